@@ -12,6 +12,7 @@
 #include "engines/components/pipe/correlations/methods_view.h"
 #include "engines/components/pipe/correlations/single_phase.h"
 #include "engines/components/pipe/correlations/tuning.h"
+#include "engines/components/pipe/correlations/usercorr.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -272,7 +273,7 @@ double no_slip_elevation(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s) noex
 }  // namespace
 
 void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& lv,
-            std::span<char> /*regime_name*/, std::span<char> /*holdup_name*/,
+            std::span<char> regime_name, std::span<char> holdup_name,
             std::span<char> loss_name, int32_t& ierr) {
   ierr = 0;
   z.seg.reynolds = -1.0;
@@ -295,7 +296,12 @@ void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
       unavailable("in-house mechanistic model", ierr);
       return;
     case LossRoute::Tira: zwk::BOMBOUT("programmer error: ploss=TIRA in deltap");
-    case LossRoute::User: unavailable("plug-in correlation layer", ierr); return;
+    case LossRoute::User:
+      USERCORR(z, s, lv, code, loss_name, ierr);
+      if (ierr != 0) return;
+      assign(regime_name, std::string_view(loss_name.data(), loss_name.size()));
+      assign(holdup_name, std::string_view(loss_name.data(), loss_name.size()));
+      break;
     case LossRoute::Aziz: unavailable("Aziz, Govier and Fogarasi", ierr); return;
     case LossRoute::Orkiszewski: unavailable("Orkiszewski", ierr); return;
     case LossRoute::HagedornBrown:

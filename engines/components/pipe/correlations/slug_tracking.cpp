@@ -1,5 +1,6 @@
 #include "engines/components/pipe/correlations/slug_tracking.h"
 
+#include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 
@@ -22,6 +23,12 @@ void ZWKSLART_INIT_RA(PIPE_MAIN_CONTEXT& z) noexcept {
     zwk::ftext::assign(z.slug.text3, "");
   }
   g_slug.header_pending = PIPE_TRUE;
+}
+
+void ZWKSLART(PIPE_MAIN_CONTEXT& /*z*/, USERCORR_BLOCK& /*u*/, void* /*routine*/,
+              std::span<char> /*name*/, int32_t& status) {
+  report_texts(kMsgNotAvailable, "slug-tracking interface");
+  status = kStatusInputError;
 }
 
 }  // namespace pipe_eng

@@ -204,8 +204,7 @@ TEST_F(DispatchTest, CorrelationsOfLaterBuildsAreRefusedByName) {
                {"BBO", "HBR", "BB", "Hagedorn and Brown"},
                {"BBO", "GRAY", "BB", "Gray"},
                {"DKAGAF", "BBO", "BB", "Dukler (AGA) and Flanigan"},
-               {"MB", "MB", "MB", "Mukherjee and Brill"},
-               {"USER", "USER", "USER", "plug-in correlation layer"}};
+               {"MB", "MB", "MB", "Mukherjee and Brill"}};
   for (const auto& c : cases) {
     kvo_testing_reset();
     codes(c.loss, c.holdup, c.map);
