@@ -48,6 +48,17 @@ struct HeatData {
   std::vector<Coat> coats;
 };
 
+// A plug-in correlation: the shared library (a path as the user gives it,
+// never searched for), the routine's name, its link type and what the
+// correlation set carries for it. It serves every correlation whose name
+// begins with "USER".
+struct PluginData {
+  std::string library;
+  std::string routine;
+  int link_type = 0;
+  std::string options, display_name, initial_regime;
+};
+
 struct CaseData {
   std::string name;
   FluidData fluid;
@@ -69,6 +80,7 @@ struct CaseData {
   double inlet_pressure = 0.0, inlet_temperature = 0.0, rate = 0.0;
   std::string rate_type;
   std::optional<double> outlet_pressure;
+  std::optional<PluginData> plugin;
 };
 
 // Reads and checks the case file; throws CaseError.

@@ -10,6 +10,8 @@
 //                   gnuplot script profile.gp and data profile.dat)
 // Exit status: 0 a completed calculation (also one ended by a physical
 // limit), 1 an engine error, 2 bad arguments or a bad case file.
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +43,45 @@ extern "C" void on_results(FLUID_STREAM*, pipe_results_type* record) {
 void assign_text(char* dst, std::size_t n, const std::string& src) {
   std::memset(dst, ' ', n);
   std::memcpy(dst, src.data(), std::min(n, src.size()));
+}
+
+// The plug-in correlation of the case: the library is loaded from the path
+// the case file gives (never searched for) and the routine's address goes
+// into every "USER" correlation set of the sector when its calculation
+// starts, as a host does.
+struct LoadedPlugin {
+  void* handle = nullptr;
+  void* routine = nullptr;
+  piperun::PluginData data;
+};
+LoadedPlugin g_plugin;
+
+extern "C" void on_sector_start(PIPE_SECTOR* sector, int32_t* /*direction*/) {
+  if (!sector || !g_plugin.routine) return;
+  for (CORRELATION_SET* set : {&sector->methods.vertical, &sector->methods.horizontal}) {
+    if (std::strncmp(set->pressure_loss_code, "USER", 4) != 0) continue;
+    set->plugin_routine = g_plugin.routine;
+    set->link_type = g_plugin.data.link_type;
+    assign_text(set->option_string, sizeof set->option_string, g_plugin.data.options);
+    assign_text(set->display_name, sizeof set->display_name, g_plugin.data.display_name);
+    assign_text(set->initial_regime, sizeof set->initial_regime, g_plugin.data.initial_regime);
+  }
+}
+
+void load_plugin(const piperun::PluginData& d) {
+  g_plugin.data = d;
+  g_plugin.handle = dlopen(d.library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!g_plugin.handle) {
+    const char* why = dlerror();
+    throw CaseError("plugin.library: cannot be loaded (" + std::string(why ? why : "?") + ")");
+  }
+  g_plugin.routine = dlsym(g_plugin.handle, d.routine.c_str());
+  if (!g_plugin.routine) throw CaseError("plugin.routine: \"" + d.routine + "\" is not in the library");
+  int32_t st = 0;
+  const char name[] = "PRPROF_SECTOR_START";
+  PIPE_BIND_EXTERNAL(name, reinterpret_cast<pipe_host_routine>(&on_sector_start), &st,
+                     static_cast<int64_t>(sizeof name - 1));
+  if (st != 0) throw CaseError("plugin: the engine refused the sector-start routine");
 }
 
 int usage(const char* what) {
@@ -106,6 +147,7 @@ void write_csv(const std::filesystem::path& file, int geometry_mode) {
 
 int run(const std::string& case_path, const std::filesystem::path& out_dir) {
   const CaseData c = piperun::read_case(case_path);
+  if (c.plugin) load_plugin(*c.plugin);
 
   std::error_code ec;
   std::filesystem::create_directories(out_dir, ec);

@@ -11,6 +11,9 @@ endforeach()
 foreach(t tests_components_pipe_correlations_usercorr_test tests_host_plugin_run_test)
   if(TARGET ${t})
     add_dependencies(${t} testcorr steadylib tuplugin)
+    if(TARGET pipe-run AND t MATCHES "^tests_host_")
+      add_dependencies(${t} pipe-run)
+    endif()
     target_link_libraries(${t} PRIVATE ${CMAKE_DL_LIBS})
     target_compile_definitions(${t} PRIVATE
       TESTCORR_LIBRARY="$<TARGET_FILE:testcorr>"

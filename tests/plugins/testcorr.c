@@ -153,7 +153,7 @@ EXPORT void corr_type6(double* first, double* usht, double* usw, double* usg, do
 }
 
 /* Kind 3: a total gradient of 0.05 psi/ft (in Pa/m, 6895 x 3.2808 per
- * psi/ft) at a holdup of 0.4, regime index 4 ("Slug"), status 0. */
+ * psi/ft) at a holdup of 0.4, regime index 3 ("Slug"), status 0. */
 EXPORT void const_gradient(double* first, double* usl, double* usg, double* rol, double* rog,
                            double* visl, double* visg, double* eps, double* sigma, double* diam,
                            double* fi, double* p, double* dp, double* h, int32_t* id,
@@ -162,7 +162,7 @@ EXPORT void const_gradient(double* first, double* usl, double* usg, double* rol,
   (void)sigma, (void)diam, (void)fi, (void)p;
   *dp = 0.05 * 6895.0 * 3.2808;
   *h = 0.4;
-  *id = 4;
+  *id = 3;
   *ii = 0;
   *istat = 0;
   memset(msg, ' ', (size_t)msg_len);
