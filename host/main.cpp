@@ -12,6 +12,7 @@
 // limit), 1 an engine error, 2 bad arguments or a bad case file.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,10 +55,26 @@ struct LoadedPlugin {
   void* handle = nullptr;
   void* routine = nullptr;
   piperun::PluginData data;
+  bool slug_tracking = false;  // link number 11
+  std::string case_directory;  // where the slug-tracking routine writes its error files
 };
 LoadedPlugin g_plugin;
+// The slug length (m) by section and segment number of a slug-tracking
+// case, from the segment record at each segment-end event (the last march
+// over a segment wins); sections are counted by their start events.
+std::map<std::pair<int32_t, int32_t>, double> g_slug_lengths;
+int32_t g_event_section = 0;
+
+extern "C" void on_event(const char* text, int32_t* /*status*/, PIPE_SECTION* /*section*/,
+                         FLUID_STREAM* /*stream*/, PIPE_SEGMENT_RESULTS* psr, int64_t len) {
+  const std::string_view t(text, static_cast<std::size_t>(std::max<int64_t>(len, 0)));
+  if (t.substr(0, 11) == "section new") ++g_event_section;
+  if (!psr || t.substr(0, 11) != "segment end") return;
+  g_slug_lengths[{g_event_section, psr->segment_no}] = psr->slug_tracking.slug_length;
+}
 
 extern "C" void on_sector_start(PIPE_SECTOR* sector, int32_t* /*direction*/) {
+  g_event_section = 0;
   if (!sector || !g_plugin.routine) return;
   for (CORRELATION_SET* set : {&sector->methods.vertical, &sector->methods.horizontal}) {
     if (std::strncmp(set->pressure_loss_code, "USER", 4) != 0) continue;
@@ -66,6 +84,9 @@ extern "C" void on_sector_start(PIPE_SECTOR* sector, int32_t* /*direction*/) {
     assign_text(set->display_name, sizeof set->display_name, g_plugin.data.display_name);
     assign_text(set->initial_regime, sizeof set->initial_regime, g_plugin.data.initial_regime);
   }
+  if (g_plugin.slug_tracking)
+    assign_text(sector->further.case_directory, sizeof sector->further.case_directory,
+                g_plugin.case_directory);
 }
 
 void load_plugin(const piperun::PluginData& d) {
@@ -82,6 +103,15 @@ void load_plugin(const piperun::PluginData& d) {
   PIPE_BIND_EXTERNAL(name, reinterpret_cast<pipe_host_routine>(&on_sector_start), &st,
                      static_cast<int64_t>(sizeof name - 1));
   if (st != 0) throw CaseError("plugin: the engine refused the sector-start routine");
+  if (d.link_type % 1000 == 11) {
+    g_plugin.slug_tracking = true;
+    const pipe_logical on = PIPE_TRUE;
+    PIPE_ZWKSLART_START_OF_JOB(&on);
+    const char event[] = "DO_SGLV5";
+    PIPE_BIND_EXTERNAL(event, reinterpret_cast<pipe_host_routine>(&on_event), &st,
+                       static_cast<int64_t>(sizeof event - 1));
+    if (st != 0) throw CaseError("plugin: the engine refused the event routine");
+  }
 }
 
 int usage(const char* what) {
@@ -128,7 +158,8 @@ void write_csv(const std::filesystem::path& file, int geometry_mode) {
   csv << "section,segment," << a << "," << b
       << ",length_ft,angle_deg,pressure_psia,temperature_degF,holdup,regime,flow_regime,"
          "dpdl_friction_psi_ft,dpdl_elevation_psi_ft,dpdl_acceleration_psi_ft,"
-         "dpdl_total_psi_ft,mixture_velocity_ft_s\n";
+         "dpdl_total_psi_ft,mixture_velocity_ft_s"
+      << (g_plugin.slug_tracking ? ",slug_length_m" : "") << "\n";
   csv << std::setprecision(10);
   for (const pipe_results_type& r : g_results) {
     // The downstream end of the segment in the direction of the flow.
@@ -141,19 +172,27 @@ void write_csv(const std::filesystem::path& file, int geometry_mode) {
     csv << r.section_no << ',' << r.segment_no << ',' << pa << ',' << pb << ','
         << r.segment_length << ',' << r.inclination << ',' << r.p2 << ',' << r.t2 << ','
         << r.hl << ',' << r.regime << ',' << regime << ',' << r.dpfg << ',' << r.dpeg << ','
-        << r.dpag << ',' << r.total_gradient << ',' << r.vm << '\n';
+        << r.dpag << ',' << r.total_gradient << ',' << r.vm;
+    if (g_plugin.slug_tracking) {
+      const auto it = g_slug_lengths.find({r.section_no, r.segment_no});
+      csv << ',' << (it != g_slug_lengths.end() ? it->second : PIPE_UNSET_REAL);
+    }
+    csv << '\n';
   }
 }
 
 int run(const std::string& case_path, const std::filesystem::path& out_dir) {
   const CaseData c = piperun::read_case(case_path);
-  if (c.plugin) load_plugin(*c.plugin);
 
   std::error_code ec;
   std::filesystem::create_directories(out_dir, ec);
   if (ec || !std::filesystem::is_directory(out_dir)) {
     std::cerr << "pipe-run: cannot create the output directory " << out_dir << "\n";
     return 2;
+  }
+  if (c.plugin) {
+    g_plugin.case_directory = std::filesystem::absolute(out_dir, ec).lexically_normal().string();
+    load_plugin(*c.plugin);
   }
   // The engine opens its optional outputs from these on its first call;
   // the names come from the command line only, never from the case file.

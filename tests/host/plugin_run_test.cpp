@@ -77,6 +77,29 @@ TEST_F(PluginRunTest, ConstantGradientPlugin) {
   }
 }
 
+TEST_F(PluginRunTest, SlugTrackingCarriesTheSlugFromSegmentToSegment) {
+  // The stand-in routine lengthens the previous segment's slug by 1 m; the
+  // section starts without a slug, so the five segments show 1 to 5 m. Its
+  // friction gradient is 226.21 Pa/m = 226.21 / (6895 * 3.2808) psi/ft.
+  const CaseRun r = run(flowline_case(std::string(R"(,
+  "plugin": {"library": ")") + SLUGTRACK_LIBRARY + R"(", "routine": "I_KSLART",
+             "link_type": 11, "options": "SLUG"})"));
+  ASSERT_TRUE(r.ran) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.summary;
+  const auto csv = read_csv(dir / "out" / "segments.csv");
+  ASSERT_TRUE(csv);
+  ASSERT_EQ(csv->rows.size(), 5u);
+  ASSERT_EQ(csv->names.back(), "slug_length_m");
+  std::size_t friction = 0;
+  for (std::size_t k = 0; k < csv->names.size(); ++k)
+    if (csv->names[k] == "dpdl_friction_psi_ft") friction = k;
+  for (std::size_t k = 0; k < csv->rows.size(); ++k) {
+    EXPECT_NEAR(std::stod(csv->rows[k].back()), k + 1.0, 1e-6) << k;
+    // 4-byte reals on the way: 1e-6 relative.
+    EXPECT_NEAR(std::stod(csv->rows[k][friction]), 226.21 / (6895.0 * 3.2808), 1e-8);
+  }
+}
+
 TEST_F(PluginRunTest, BadPluginBlocksAreCaseErrors) {
   struct Case {
     std::string text, field;
