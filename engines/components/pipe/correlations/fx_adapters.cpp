@@ -244,13 +244,17 @@ void library_results(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u) {
   set_plugin_regime_text(z, "Tira ", u.id);
 }
 
-// Opens the debug dump file of a library adapter on its first use.
+// The debug dump unit of a library adapter: the dump file is opened once
+// and shared by both adapters, so that they never hold it open twice.
 int32_t debug_unit(int kind) {
   int32_t& unit = g_fx.lib_unit[kind];
   if (unit <= 0) {
-    int32_t u = -1, ierr = 0;
-    zwk::MACOPEN(u, kind == 0 ? "tira3.dmp" : "tira2.dmp", "U??F", 0, ierr);
-    unit = ierr == 0 ? u : -1;
+    if (g_fx.dump_file_unit <= 0) {
+      int32_t u = -1, ierr = 0;
+      zwk::MACOPEN(u, "tira3.dmp", "U??F", 0, ierr);
+      g_fx.dump_file_unit = ierr == 0 ? u : -1;
+    }
+    unit = g_fx.dump_file_unit;
   }
   return unit;
 }

@@ -66,6 +66,7 @@ struct FxAdapterState {
   char type5_options[40];
   int32_t type4_dumps = 0;
   int32_t lib_unit[2] = {-1, -1};   // debug-dump units of kinds 7 and 8
+  int32_t dump_file_unit = -1;      // the unit of the debug dump file
   int32_t lib_calls[2] = {0, 0};    // debug calls of kinds 7 and 8
   int32_t lib_dumps[2] = {0, 0};    // error dumps of kinds 7 and 8
   double tau7[3] = {-999.0, -999.0, -999.0};  // TAUG, TAUO, TAUW of kind 7
