@@ -260,7 +260,9 @@ SlugTrackingState::SlugTrackingState() noexcept {
 SlugTrackingState& slug_tracking_state() { return g_slug; }
 void slug_tracking_state_reset() { g_slug = SlugTrackingState{}; }
 
-void ZWKSLART_INIT_RA(PIPE_MAIN_CONTEXT& z) noexcept {
+void ZWKSLART_INIT_RA(PIPE_MAIN_CONTEXT& z) {
+  PIPE_TRACE("zwkslart_init_ra");
+  trace_line(" entered ", "zwkslart_init_ra");
   if (active()) {
     z.slug.cur_index = 0;
     for (double& v : z.slug.cur) v = kUnset;
@@ -270,9 +272,12 @@ void ZWKSLART_INIT_RA(PIPE_MAIN_CONTEXT& z) noexcept {
     assign(z.slug.text3, "");
   }
   g_slug.header_pending = PIPE_TRUE;
+  trace_line(" leaving ", "zwkslart_init_ra");
 }
 
-void ZWKSLART_SNAP(PIPE_MAIN_CONTEXT& z, std::string_view which, double (&r)[9]) noexcept {
+void ZWKSLART_SNAP(PIPE_MAIN_CONTEXT& z, std::string_view which, double (&r)[9]) {
+  PIPE_TRACE("zwkslart_snap");
+  trace_line(" entered ", "zwkslart_snap");
   if (active()) {
     auto& st = z.slug;
     if (zwk::ftext::padded_equal(which, "save")) {
@@ -297,9 +302,12 @@ void ZWKSLART_SNAP(PIPE_MAIN_CONTEXT& z, std::string_view which, double (&r)[9])
     }
   }
   g_slug.header_pending = PIPE_TRUE;
+  trace_line(" leaving ", "zwkslart_snap");
 }
 
-void ZWKSLART_NEXT(PIPE_MAIN_CONTEXT& z) noexcept {
+void ZWKSLART_NEXT(PIPE_MAIN_CONTEXT& z) {
+  PIPE_TRACE("zwkslart_next");
+  trace_line(" entered ", "zwkslart_next");
   auto& st = z.slug;
   if (active() && st.cur_index != 0) {
     for (int k = 0; k < 3; ++k) st.prev[k] = st.cur[k];
@@ -307,6 +315,7 @@ void ZWKSLART_NEXT(PIPE_MAIN_CONTEXT& z) noexcept {
     if (st.segment_count < INT32_MAX) ++st.segment_count;
   }
   g_slug.header_pending = PIPE_TRUE;
+  trace_line(" leaving ", "zwkslart_next");
 }
 
 void ZWKSLART_HEAD(const PIPE_MAIN_CONTEXT& z) {
@@ -646,6 +655,7 @@ int32_t kslart_plot_code(int k) noexcept {
 
 extern "C" PIPE_API void PIPE_ZWKSLART_START_OF_JOB(const pipe_logical* flag) {
   zwk::c_entry_guard([&] {
+    PIPE_TRACE("pipe_zwkslart_start_of_job");
     if (!flag) return;
     pipe_eng::slug_tracking_state().job_active = *flag;
     pipe_eng::slug_tracking_state().header_pending = PIPE_TRUE;

@@ -41,15 +41,15 @@ inline double& kslart_r(SlugTrackingState& s, int k) noexcept { return s.rpar[k 
 
 // When the job flag is set: current flow-pattern index 0, the current slug
 // values and growth rate unset, the three texts blank.
-void ZWKSLART_INIT_RA(PIPE_MAIN_CONTEXT& z) noexcept;
+void ZWKSLART_INIT_RA(PIPE_MAIN_CONTEXT& z);
 
 // When the job flag is set: which = "save" copies the state into the nine
 // reals (segment count, previous three reals and index, current three reals
 // and index); any other text copies them back, the integers rounded.
-void ZWKSLART_SNAP(PIPE_MAIN_CONTEXT& z, std::string_view which, double (&record)[9]) noexcept;
+void ZWKSLART_SNAP(PIPE_MAIN_CONTEXT& z, std::string_view which, double (&record)[9]);
 // When the job flag is set and the current index is not 0: the current
 // state becomes the previous one and the segment count rises by 1.
-void ZWKSLART_NEXT(PIPE_MAIN_CONTEXT& z) noexcept;
+void ZWKSLART_NEXT(PIPE_MAIN_CONTEXT& z);
 
 // The location line before the first diagnostic output of a call, and its
 // re-arming.
