@@ -112,11 +112,12 @@ void map_heading(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& map_stream,
   char plabel[80], tlabel[80];
   units::UNITSTR(plabel, 102, col);
   units::UNITSTR(tlabel, 708, col);
-  std::string work = "Flow Regime Map at or " + std::string(node_word) + " node" + fmt::I(node, 4) +
-                     "," + std::string(ft::view(label_field).substr(0, ft::last_nonblank(label_field))) +
-                     fmt::F(pfac != 0.0 ? map_stream.ptmbp / pfac : map_stream.ptmbp, 8, 1) + " " +
-                     fmt::A(ft::view(plabel), 4) + " &" + fmt::F(units::FCTEMPO(map_stream.ptmbt), 7, 1) +
-                     " " + fmt::A(ft::view(tlabel), 1) + " :";
+  const std::string work =
+      "Flow Regime Map at or " + std::string(node_word) + " node" + fmt::I(node, 4) + "," +
+      label_field.substr(0, ft::last_nonblank(label_field)) +
+      fmt::F(pfac != 0.0 ? map_stream.ptmbp / pfac : map_stream.ptmbp, 8, 1) + " " +
+      fmt::A(ft::view(plabel), 4) + " &" + fmt::F(units::FCTEMPO(map_stream.ptmbt), 7, 1) + " " +
+      fmt::A(ft::view(tlabel), 1) + " :";
   zwk::QCONCAT(heading, work, 1);
 }
 

@@ -7,6 +7,7 @@
 #include "engines/components/pipe/maps/maps.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/results_output.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/numeric.h"
