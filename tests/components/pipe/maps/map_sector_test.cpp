@@ -3,6 +3,8 @@
 // the march's results exactly as they are without maps.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -144,6 +146,77 @@ TEST_F(MapSector, PrintedMapLayout) {
   int marks = 0;
   for (int f = 0; f < 20; ++f) marks += static_cast<int>(count(lines[h + 3 + f].substr(6, 60), "++"));
   EXPECT_EQ(marks, 1);
+}
+
+// The Mandhane-Gregory-Aziz map coded from its published band table (x =
+// log10 vsg, y = log10 vsl, ft/s): per band of y a base regime, a mist line
+// M(y) (x >= M is mist) and a lower line L(y) (x <= L the lower regime).
+std::string mga_code(double vsg, double vsl) {
+  const double x = std::log10(vsg), y = std::log10(vsl);
+  struct Band {
+    double y_top;
+    const char* base;
+    double m0, m_slope, m_y0;  // M = m0 + m_slope (y - m_y0)
+    double l0, l_slope, l_y0;  // L = l0 + l_slope (y - l_y0); l0 < -90: no lower line
+    const char* lower;
+  };
+  static const Band bands[] = {
+      {-2.0, "W ", 1.845, 0.0, 0.0, 1.525, 0.0, 0.0, "St"},
+      {-1.0, "W ", 1.845, -0.045, -2.0, 1.525, -0.374, -2.0, "St"},
+      {-0.523, "W ", 1.8, -0.461, -1.0, 1.151, -0.526, -1.0, "St"},
+      {-0.301, "Sl", 1.58, 0.0, 0.0, 0.9, -0.878, -0.523, "St"},
+      {0.081, "Sl", 1.58, 0.535, -0.301, 0.705, -0.623, -0.301, "B "},
+      {0.301, "Sl", 1.58, 0.535, -0.301, 0.352, 0.0, 0.0, "B "},
+      {1.173, "Sl", 1.58, 0.535, -0.301, 0.352, 0.202, 0.301, "B "},
+      {1.301, "Dp", 1.58, 0.535, -0.301, -99.0, 0.0, 0.0, ""},
+      {1e9, "Dp", 2.44, 0.0, 0.0, -99.0, 0.0, 0.0, ""},
+  };
+  for (const Band& b : bands) {
+    if (y > b.y_top) continue;
+    if (x >= b.m0 + b.m_slope * (y - b.m_y0)) return "M ";
+    if (b.l0 > -90.0 && x <= b.l0 + b.l_slope * (y - b.l_y0)) return b.lower;
+    return b.base;
+  }
+  return "??";
+}
+
+TEST_F(MapSector, MgaMapCellByCell) {
+  open_units();
+  request(0, "MGA");
+  march();
+  close_units();
+  const std::string report = read("maps_report.txt");
+  std::vector<std::string> lines;
+  std::istringstream in(report);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  std::size_t h = 0;
+  while (h < lines.size() && lines[h].find("Mandhane, Gregory & Aziz Flow Regime Map") ==
+                                 std::string::npos)
+    ++h;
+  ASSERT_LT(h + 23, lines.size()) << report;
+  // Field output: vsl_f = 10^(1.4 - 0.1789 (f - 1)), vsg_i = 10^(0.1034 (i - 1) - 1).
+  std::string cell[20][30];
+  for (int f = 0; f < 20; ++f)
+    for (int i = 0; i < 30; ++i)
+      cell[f][i] = mga_code(std::pow(10.0, 0.1034 * i - 1.0), std::pow(10.0, 1.4 - 0.1789 * f));
+  int marks = 0;
+  for (int f = 0; f < 20; ++f) {
+    const std::string row = lines[h + 3 + f].substr(6, 60);
+    for (int i = 0; i < 30; ++i) {
+      std::string want = cell[f][i];
+      if ((i > 0 && cell[f][i - 1] != want) || (f > 0 && cell[f - 1][i] != want)) want = "  ";
+      const std::string got = row.substr(2 * i, 2);
+      if (got == "++") {
+        ++marks;
+        continue;
+      }
+      EXPECT_EQ(got, want) << "row " << f + 1 << " column " << i + 1;
+    }
+  }
+  EXPECT_EQ(marks, 1);
+  // The key lists the regimes met, in regime-number order: 1, 3, 4, 17, 23, 24.
+  EXPECT_EQ(lines[h + 5].substr(73, 16), "St = Stratified ");
+  EXPECT_EQ(lines[h + 10].substr(73, 12), "Dp = Dispers");
 }
 
 TEST_F(MapSector, MapsThatAreNotDrawn) {
