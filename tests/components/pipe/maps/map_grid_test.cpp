@@ -12,7 +12,7 @@ namespace {
 TEST(MapGrid, RowsAndColumnsSpanTheDefaultWindow) {
   // vsl_f = 10^(1.4 - 0.1789 (f - 1)), vsg_i = 10^(0.1034 (i - 1) - 1).
   EXPECT_NEAR(printed_map_vsl(1), 25.11886, 5e-6);
-  EXPECT_NEAR(printed_map_vsl(20), 0.0100231, 5e-7);
+  EXPECT_NEAR(printed_map_vsl(20), 0.0100207, 5e-7);  // 10^-1.9991
   EXPECT_NEAR(printed_map_vsg(1), 0.1, 1e-12);
   EXPECT_NEAR(printed_map_vsg(30), 99.67816, 5e-5);
   EXPECT_NEAR(printed_map_vsg(10), 0.852314, 5e-6);

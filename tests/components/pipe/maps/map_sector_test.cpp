@@ -33,12 +33,17 @@ class MapSector : public SectorMarch {
     pipe_eng::map_state_reset();
     SectorMarch::TearDown();
   }
-  // Report and message units on files in the test's temporary directory.
+  // Report and message units on files of this test in the temporary
+  // directory (ctest runs the tests of this file side by side).
+  static std::string path(const char* file) {
+    return ::testing::TempDir() +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + file;
+  }
   void open_units() {
     for (auto [unit, file, slot] : {std::tuple{44, "maps_report.txt", pipe_eng::PipeUnit::Nreport},
                                     std::tuple{42, "maps_main.txt", pipe_eng::PipeUnit::NMAIN}}) {
       zwk::uio::OpenRequest req;
-      req.file = ::testing::TempDir() + file;
+      req.file = path(file);
       req.status = "REPLACE";
       ASSERT_EQ(zwk::uio::open(unit, req), 0);
       pipe_eng::pipe_setup_state().io_units[static_cast<int>(slot)] = unit;
@@ -50,7 +55,7 @@ class MapSector : public SectorMarch {
     pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NMAIN)] = -1;
   }
   static std::string read(const char* file) {
-    std::ifstream in(::testing::TempDir() + file);
+    std::ifstream in(path(file));
     std::stringstream t;
     t << in.rdbuf();
     return t.str();
