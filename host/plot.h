@@ -25,7 +25,9 @@ std::vector<ProfilePoint> profile_points(const std::vector<pipe_results_type>& r
 
 // Characters of a case name that may stand in the plot's title: letters,
 // digits, blanks and plain punctuation. Everything else becomes a blank, so
-// no text of the case file can reach gnuplot as anything but a title.
+// no text of the case file can reach gnuplot as anything but a title. A name
+// longer than kTitleLength characters is cut there and ends in "...".
+inline constexpr std::size_t kTitleLength = 120;
 std::string plot_safe_title(const std::string& name);
 
 // Writes profile.dat and profile.gp under out_dir and runs gnuplot on the
