@@ -238,10 +238,14 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
       std::cerr << "pipe-run: the engine refused its heat-transfer record image\n";
       return 1;
     }
-    dhtd.wall_conductivity = c.heat.wall_conductivity;
-    dhtd.earth_conductivity = c.heat.earth_conductivity;
-    dhtd.burial_depth = c.heat.burial_depth;
-    dhtd.ambient_velocity = c.heat.ambient_velocity;
+    // What the case file leaves out keeps the record's default.
+    auto given = [](double& field, double value) {
+      if (value > -1e30) field = value;
+    };
+    given(dhtd.wall_conductivity, c.heat.wall_conductivity);
+    given(dhtd.earth_conductivity, c.heat.earth_conductivity);
+    given(dhtd.burial_depth, c.heat.burial_depth);
+    given(dhtd.ambient_velocity, c.heat.ambient_velocity);
     dhtd.ambient_medium = c.heat.ambient_medium;
     for (const piperun::Coat& k : c.heat.coats) {
       PIPE_DHTD_COAT coat;
