@@ -335,6 +335,7 @@ void PIPE_SECTOR_A(PIPE_SECTOR& sector, FLUID_STREAM& inlet, int32_t direction,
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_sector_a");
   status = 0;
+  flash_refusal() = FlashRefusal{};
   auto z = std::make_unique<PIPE_MAIN_CONTEXT>();
   std::unique_ptr<PIPE_SECTION, RecordFree> section(record_new(section_image()));
   std::unique_ptr<PIPE_SEGMENT_RESULTS, RecordFree> psr(record_new(segment_results_image()));
@@ -466,12 +467,16 @@ void PIPE_SECTOR_A(PIPE_SECTOR& sector, FLUID_STREAM& inlet, int32_t direction,
             m.enthalpy = z->seg.hout;
             int32_t st = 0;
             NSFD_STREAM_FLOWING(&m, &st);
+            if (st != 0) keep_flash_refusal(m, st);
             if (status == 0) status = st;
           }
         }
       }
     }
   }
+
+  // A call that the stream manager's refusal ended says what it refused.
+  if (status > 0 && flash_refusal().status == status) report_flash_refusal(*z);
 
   // Whatever the status: the error text, the result records, the kept
   // records, the results array and the temporary heat-transfer record.
