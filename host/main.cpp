@@ -107,14 +107,15 @@ std::string meaning(int32_t status) {
   return "engine error";
 }
 
-std::string csv_text(int geometry_mode) {
+// stopped: the march ended in the last segment by a termination check.
+std::string csv_text(int geometry_mode, bool stopped) {
   std::ostringstream csv;
   const char* a = geometry_mode == 1 ? "md_ft" : "distance_ft";
   const char* b = geometry_mode == 1 ? "tvd_ft" : "elevation_ft";
   csv << "section,segment," << a << "," << b
       << ",length_ft,angle_deg,pressure_psia,temperature_degF,holdup,regime,flow_regime,"
          "dpdl_friction_psi_ft,dpdl_elevation_psi_ft,dpdl_acceleration_psi_ft,"
-         "dpdl_total_psi_ft,mixture_velocity_ft_s\n";
+         "dpdl_total_psi_ft,mixture_velocity_ft_s,note\n";
   csv << std::setprecision(10);
   for (const pipe_results_type& r : g_results) {
     // The downstream end of the segment in the direction of the flow.
@@ -127,7 +128,8 @@ std::string csv_text(int geometry_mode) {
     csv << r.section_no << ',' << r.segment_no << ',' << pa << ',' << pb << ','
         << r.segment_length << ',' << r.inclination << ',' << r.p2 << ',' << r.t2 << ','
         << r.hl << ',' << r.regime << ',' << regime << ',' << r.dpfg << ',' << r.dpeg << ','
-        << r.dpag << ',' << r.total_gradient << ',' << r.vm << '\n';
+        << r.dpag << ',' << r.total_gradient << ',' << r.vm << ','
+        << (stopped && &r == &g_results.back() ? "march stopped" : "") << '\n';
   }
   return csv.str();
 }
@@ -280,7 +282,7 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     ss << in.rdbuf();
     engine_reports = ss.str();
   }
-  std::string write_failure = piperun::write_new_file(out_dir, "segments.csv", csv_text(c.geometry_mode));
+  std::string write_failure = piperun::write_new_file(out_dir, "segments.csv", csv_text(c.geometry_mode, status == -1));
 
   std::ostringstream sum;
   sum << std::setprecision(8);
@@ -289,9 +291,19 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   sum << "segments reported: " << g_results.size() << "\n";
   sum << "inlet:  pressure " << inlet.pressure << " psia, temperature " << inlet.temperature
       << " degF\n";
-  if (status <= 0)
+  const bool stopped = status == -1 && !g_results.empty();
+  if (status == 0 || (status == -1 && g_results.empty()))
     sum << "outlet: pressure " << outlet.pressure << " psia, temperature " << outlet.temperature
         << " degF\n";
+  if (stopped) {
+    // The outlet was not reached: the march ended where its last segment,
+    // marked in the tables, ends.
+    const pipe_results_type& r = g_results.back();
+    const bool back = r.reversed == -1;
+    sum << "stopped: pressure " << (back ? r.p1 : r.p2) << " psia, temperature "
+        << (back ? r.t1 : r.t2) << " degF, at the end of section " << r.section_no
+        << " segment " << r.segment_no << " (the outlet was not reached)\n";
+  }
   if (status == -1)
     sum << "the termination line of the march is in messages.txt and report.txt\n";
   if (!g_results.empty()) {
@@ -307,7 +319,9 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
       sum << std::setw(4) << r.section_no << std::setw(5) << r.segment_no << std::setprecision(1)
           << std::setw(12) << pa << std::setw(12) << pb << std::setw(12) << r.p2
           << std::setw(10) << r.t2 << std::setprecision(3) << std::setw(8) << r.hl << "  "
-          << std::string(r.floreg, strnlen(r.floreg, sizeof r.floreg)) << "\n";
+          << std::string(r.floreg, strnlen(r.floreg, sizeof r.floreg))
+          << (stopped && &r == &g_results.back() ? "  <- the march stopped in this segment" : "")
+          << "\n";
     }
     sum << std::defaultfloat << std::setprecision(8);
   }
