@@ -38,20 +38,8 @@ using piperun::CaseError;
 
 std::vector<pipe_results_type> g_results;
 
-// A section the march rejected and marches again with more segments
-// ("Trying again with NSEG=") hands out its segments anew: the rows of the
-// rejected pass are dropped, so that the tables show accepted segments only.
 extern "C" void on_results(FLUID_STREAM*, pipe_results_type* record) {
-  if (!record) return;
-  for (std::size_t k = g_results.size(); k > 0; --k) {
-    const pipe_results_type& r = g_results[k - 1];
-    if (r.section_no != record->section_no) break;
-    if (r.segment_no == record->segment_no) {
-      g_results.erase(g_results.begin() + static_cast<std::ptrdiff_t>(k - 1), g_results.end());
-      break;
-    }
-  }
-  g_results.push_back(*record);
+  if (record) piperun::add_accepted_result(g_results, *record);
 }
 
 void assign_text(char* dst, std::size_t n, const std::string& src) {

@@ -14,6 +14,18 @@ extern char** environ;
 
 namespace piperun {
 
+void add_accepted_result(std::vector<pipe_results_type>& results, const pipe_results_type& record) {
+  for (std::size_t k = results.size(); k > 0; --k) {
+    const pipe_results_type& r = results[k - 1];
+    if (r.section_no != record.section_no) break;
+    if (r.segment_no == record.segment_no) {
+      results.erase(results.begin() + static_cast<std::ptrdiff_t>(k - 1), results.end());
+      break;
+    }
+  }
+  results.push_back(record);
+}
+
 std::vector<ProfilePoint> profile_points(const std::vector<pipe_results_type>& results,
                                          int geometry_mode) {
   std::vector<ProfilePoint> pts;

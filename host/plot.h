@@ -17,6 +17,13 @@ struct ProfilePoint {
   double temperature;
 };
 
+// Adds a result record handed out by the march to the results of the run.
+// A section the march rejected and marches again with more segments
+// ("Trying again with NSEG=") hands out its segments anew: a record whose
+// segment number the section's trailing rows already hold drops those rows
+// from that one on, so that only accepted segments remain.
+void add_accepted_result(std::vector<pipe_results_type>& results, const pipe_results_type& record);
+
 // The profile of the segment results in march order, starting where the
 // march started: the inlet end of the first segment, or its outlet end in a
 // backward march from a given outlet pressure.
