@@ -289,7 +289,7 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     const pipe_results_type& r = g_results.back();
     const bool back = r.reversed == -1;
     sum << "stopped: pressure " << (back ? r.p1 : r.p2) << " psia, temperature "
-        << (back ? r.t1 : r.t2) << " degF, at the end of section " << r.section_no
+        << (back ? r.t1 : r.t2) << " degF at the end of section " << r.section_no
         << " segment " << r.segment_no << " (the outlet was not reached)\n";
   }
   if (status == -1)
