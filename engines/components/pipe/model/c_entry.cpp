@@ -196,8 +196,15 @@ void rebuild(pipe_c_data_type& data, const double* arg3, const double* arg4, con
     array_free(s->dhtd->coats);
     std::memcpy(s->dhtd, arg8, sizeof(PIPE_DHTD));
     const int64_t coats = arg8->coats_in_use < 1 ? 0 : arg8->coats_in_use;
-    // The coats stay the host's: the record only refers to them.
-    array_refer(s->dhtd->coats, arg9, arg9 ? coats : 0, sizeof(PIPE_DHTD_COAT));
+    // The coats stay the host's: the record only refers to them. A host
+    // that passes none but keeps the coats in use in the record's own array
+    // (the count check found enough there) has those taken, not dropped.
+    PIPE_DHTD_COAT* host_coats = arg9;
+    if (!host_coats && coats > 0) {
+      ArrayView<PIPE_DHTD_COAT> own(arg8->coats);
+      host_coats = &own(own.lower());
+    }
+    array_refer(s->dhtd->coats, host_coats, host_coats ? coats : 0, sizeof(PIPE_DHTD_COAT));
   } else if (s->dhtd) {
     PIPE_DHTD_DESTRUCT_I(s->dhtd);
   }

@@ -248,6 +248,37 @@ TEST_F(CEntry, DamagedHeatTransferRecordsAreRefusedNamingTheField) {
   EXPECT_EQ(g_calls, 0);
 }
 
+// Coats in use kept in the record's own array (none passed beside it) are
+// the coats of the calculation, not dropped; damaged ones are refused.
+TEST_F(CEntry, CoatsInTheRecordsOwnArrayAreUsed) {
+  pipe_c_data_type& d = *data_;
+  d.enthalpy_option = 2;
+  pipe_detailed_heat_transfer_data_type h = pipe_eng::dhtd_image();
+  PIPE_DHTD_COAT own[2] = {pipe_eng::coat_image(), pipe_eng::coat_image()};
+  own[0].thickness = own[1].thickness = 1.0;
+  own[0].conductivity = 0.1;
+  own[1].conductivity = 0.05;
+  pipe_eng::array_refer(h.coats, own, 2, sizeof(PIPE_DHTD_COAT));
+  h.coats_in_use = 2;
+  cleanup_.push_back(&d);
+  int32_t status = 55;
+  pipe_sector_c(&d, &inlet_, elevation_, distance_, ambient_, nullptr, nullptr, &h, nullptr,
+                nullptr, nullptr, &outlet_, &status);
+  EXPECT_EQ(status, 0);
+  ASSERT_NE(d.kept_sector, nullptr);
+  ASSERT_NE(d.kept_sector->dhtd, nullptr);
+  pipe_eng::ArrayView<PIPE_DHTD_COAT> kept(d.kept_sector->dhtd->coats);
+  ASSERT_EQ(kept.size(), 2);
+  EXPECT_EQ(kept(kept.lower() + 1).conductivity, 0.05);
+  own[1].conductivity = std::nan("");
+  d.state = PIPE_TRUE;
+  kvo_testing_reset();
+  pipe_sector_c(&d, &inlet_, elevation_, distance_, ambient_, nullptr, nullptr, &h, nullptr,
+                nullptr, nullptr, &outlet_, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(count_reports("KVO_COMPONENTIZE_COCKUP"), 1);
+}
+
 TEST_F(CEntry, AnUnknownCorrelationNameIsAValidationError) {
   for (const char* name : {"XYZ", "1", "*"}) {
     kvo_testing_reset();
