@@ -147,8 +147,8 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   setenv("pipe_component_create_message_file", "messages.txt", 1);
   FILE* errors = nullptr;
   {
-    const int fd = openat(out.fd(), "errors.txt", O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0644);
+    const int fd = openat(out.fd(), "errors.txt",
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) errors = fdopen(fd, "w");
   }
   if (errors) kvo_set_message_stream(errors);
@@ -270,7 +270,8 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     ss << in.rdbuf();
     engine_reports = ss.str();
   }
-  std::string write_failure = piperun::write_new_file(out_dir, "segments.csv", csv_text(c.geometry_mode, status == -1));
+  std::string write_failure =
+      piperun::write_new_file(out_dir, "segments.csv", csv_text(c.geometry_mode, status == -1));
 
   std::ostringstream sum;
   sum << std::setprecision(8);
