@@ -287,7 +287,8 @@ void dhtd_values_check(const pipe_detailed_heat_transfer_data_type& h,
   const auto unset = [](double v) { return v <= PIPE_UNSET_REAL; };
   if (!(std::isfinite(h.wall_conductivity) && h.wall_conductivity > 0.0))
     return bad("wall_conductivity");
-  if (std::isnan(h.earth_conductivity) || !(h.earth_conductivity > 0.0 || unset(h.earth_conductivity)))
+  if (std::isnan(h.earth_conductivity) ||
+      !(h.earth_conductivity > 0.0 || unset(h.earth_conductivity)))
     return bad("earth_conductivity");
   if (std::isnan(h.burial_depth) || !(h.burial_depth >= 0.0 || unset(h.burial_depth)))
     return bad("burial_depth");

@@ -175,7 +175,8 @@ TEST_F(CEntry, HostValuesAreCheckedAndNamed) {
       {"given_u", [](pipe_c_data_type& d) { d.given_u = -1.0; }},
       {"given_u", [](pipe_c_data_type& d) { d.given_u = std::nan(""); }},
       {"vertical_holdup_tuning", [](pipe_c_data_type& d) { d.vertical_holdup_tuning = -0.5; }},
-      {"horizontal_friction_tuning", [](pipe_c_data_type& d) { d.horizontal_friction_tuning = -1.0; }},
+      {"horizontal_friction_tuning",
+       [](pipe_c_data_type& d) { d.horizontal_friction_tuning = -1.0; }},
       {"outlet_pressure", [](pipe_c_data_type& d) { d.outlet_pressure = std::nan(""); }},
       {"minimum_segments", [](pipe_c_data_type& d) { d.minimum_segments = 2147483647; }},
   };
