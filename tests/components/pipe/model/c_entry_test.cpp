@@ -288,6 +288,9 @@ TEST_F(CEntry, AnUnknownCorrelationNameIsAValidationError) {
     zwk::ftext::assign(d->vertical_name, name);
     EXPECT_EQ(call(*d), 2) << name;
     EXPECT_EQ(count_reports("ERRNUM", 1119), 1) << name;
+    cleanup_.pop_back();
+    int32_t st = 0;
+    pipe_c_data_cleanup(d.get(), &st);
   }
   EXPECT_EQ(g_calls, 0);
 }
