@@ -1,5 +1,6 @@
 #include "engines/components/pipe/correlations/fcval.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engines/components/pipe/correlations/corr_env.h"
@@ -82,8 +83,10 @@ int32_t fcval(std::string_view ploss, std::string_view holdup, std::string_view 
     // A source of neither library (a name that did not resolve leaves it
     // blank) is the host's input, not a fault of the engine: a validation
     // error like any bad combination.
-    if (S != "TULSA" && !tulsa_model)
-      return reject(form_a(P.empty() ? "named" : P, S.empty() ? "any" : S), header);
+    if (S != "TULSA" && !tulsa_model) {
+      const bool plain = std::all_of(S.begin(), S.end(), [](char c) { return c > ' ' && c < 127; });
+      return reject(form_a(P.empty() ? "named" : P, S.empty() || !plain ? "any" : S), header);
+    }
     const bool known = any_of(P, {"ORK", "GA", "DUKLER", "MB", "DR", "POTCAR", "BAXTHO", "FANBR",
                                   "ZHANG", "ANSARI", "XIAO"}) ||
                        starts(P, "BB") || starts(P, "HB");

@@ -123,6 +123,7 @@ TEST_F(FcvalTest, AnUnknownSourceIsAValidationError) {
   int32_t ierr = -1;
   PIPE_FCVAL("BBO     ", "BBO     ", "BB      ", nul, head, &ierr, 8, 8, 8, 8, 40);
   EXPECT_EQ(ierr, 2);
+  EXPECT_EQ(message(), "The BBO correlation is not available in any source.");
 }
 
 class ExheadTest : public CorrTest {
