@@ -190,12 +190,21 @@ void rebuild(pipe_c_data_type& data, const double* arg3, const double* arg4, con
     if (status != 0) return;
     dhtd_coat_count_check(*arg8, arg9, status);
     if (status != 0) return;
+    dhtd_values_check(*arg8, arg9, status);
+    if (status != 0) return;
     if (!s->dhtd) s->dhtd = dhtd_new(false);
     array_free(s->dhtd->coats);
     std::memcpy(s->dhtd, arg8, sizeof(PIPE_DHTD));
     const int64_t coats = arg8->coats_in_use < 1 ? 0 : arg8->coats_in_use;
-    // The coats stay the host's: the record only refers to them.
-    array_refer(s->dhtd->coats, arg9, arg9 ? coats : 0, sizeof(PIPE_DHTD_COAT));
+    // The coats stay the host's: the record only refers to them. A host
+    // that passes none but keeps the coats in use in the record's own array
+    // (the count check found enough there) has those taken, not dropped.
+    PIPE_DHTD_COAT* host_coats = arg9;
+    if (!host_coats && coats > 0) {
+      ArrayView<PIPE_DHTD_COAT> own(arg8->coats);
+      host_coats = &own(own.lower());
+    }
+    array_refer(s->dhtd->coats, host_coats, host_coats ? coats : 0, sizeof(PIPE_DHTD_COAT));
   } else if (s->dhtd) {
     PIPE_DHTD_DESTRUCT_I(s->dhtd);
   }
@@ -221,8 +230,11 @@ void c_data_values_check(const pipe_c_data_type& d, const double* arg3, const do
   if (!arg5 || !nodes_finite(arg5, n)) return refuse("ambient temperatures (argument 5)", status);
   for (int32_t k = 0; k < n; ++k)
     if (arg5[k] < PIPE_MISSING_TEMPERATURE) return refuse("ambient temperatures (argument 5)", status);
-  if (arg6 && !nodes_finite(arg6, n))
-    return refuse("heat-transfer coefficients (argument 6)", status);
+  if (arg6) {
+    if (!nodes_finite(arg6, n)) return refuse("heat-transfer coefficients (argument 6)", status);
+    for (int32_t k = 0; k < n; ++k)
+      if (arg6[k] < 0.0) return refuse("heat-transfer coefficients (argument 6)", status);
+  }
   if (d.flow_type < 1 || d.flow_type > 3) return refuse("flow_type", status);
   if (!usable(d.tubing_inner_diameter) || !(d.tubing_inner_diameter > 0.0))
     return refuse("tubing_inner_diameter", status);
@@ -234,9 +246,22 @@ void c_data_values_check(const pipe_c_data_type& d, const double* arg3, const do
   }
   if (!usable(d.wall_thickness) || d.wall_thickness < 0.0) return refuse("wall_thickness", status);
   if (!usable(d.roughness) || d.roughness < 0.0) return refuse("roughness", status);
-  if (!arg6 && !usable(d.given_u)) return refuse("given_u", status);
+  // A coefficient is never negative; unset it may be only beside the
+  // per-node values.
+  if (std::isnan(d.given_u) || (usable(d.given_u) && d.given_u < 0.0) ||
+      (!arg6 && !usable(d.given_u)))
+    return refuse("given_u", status);
   if (d.minimum_segments == PIPE_UNSET_INT || d.minimum_segments < 1)
     return refuse("minimum_segments", status);
+  if (d.minimum_segments > kMaxSectionSegments) {
+    const std::string text = "pipe_sector_c: minimum_segments " +
+                             std::to_string(d.minimum_segments) + " is above " +
+                             std::to_string(kMaxSectionSegments) +
+                             ", the most segments a section can keep the results of";
+    KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+    status = 1;
+    return;
+  }
   if (!(d.maximum_segment_length > 0.0) || !std::isfinite(d.maximum_segment_length))
     return refuse("maximum_segment_length", status);
   if (!usable(d.threshold_angle)) return refuse("threshold_angle", status);
@@ -245,8 +270,40 @@ void c_data_values_check(const pipe_c_data_type& d, const double* arg3, const do
   const char* names[4] = {"vertical_holdup_tuning", "vertical_friction_tuning",
                           "horizontal_holdup_tuning", "horizontal_friction_tuning"};
   for (int k = 0; k < 4; ++k)
-    if (!usable(tunings[k])) return refuse(names[k], status);
+    if (!usable(tunings[k]) || tunings[k] < 0.0) return refuse(names[k], status);
   if (d.enthalpy_option < 0 || d.enthalpy_option > 2) return refuse("enthalpy_option", status);
+  // Any number (0 or less: the forward march), but a number.
+  if (!std::isfinite(d.outlet_pressure)) return refuse("outlet_pressure", status);
+}
+
+void dhtd_values_check(const pipe_detailed_heat_transfer_data_type& h,
+                       const PIPE_DHTD_COAT* coats, int32_t& status) {
+  status = 0;
+  auto bad = [&](std::string_view field) {
+    refuse("heat-transfer data " + std::string(field), status);
+  };
+  // Unset (-1e31) and none (1e31) keep their meanings; NaN and values no
+  // heat-transfer calculation can take are refused.
+  const auto unset = [](double v) { return v <= PIPE_UNSET_REAL; };
+  if (!(std::isfinite(h.wall_conductivity) && h.wall_conductivity > 0.0))
+    return bad("wall_conductivity");
+  if (std::isnan(h.earth_conductivity) ||
+      !(h.earth_conductivity > 0.0 || unset(h.earth_conductivity)))
+    return bad("earth_conductivity");
+  if (std::isnan(h.burial_depth) || !(h.burial_depth >= 0.0 || unset(h.burial_depth)))
+    return bad("burial_depth");
+  if (!(std::isfinite(h.ambient_velocity) && h.ambient_velocity >= 0.0))
+    return bad("ambient_velocity");
+  if (h.ambient_medium != 1 && h.ambient_medium != 2) return bad("ambient_medium (1 water, 2 air)");
+  const bool own = !coats && array_count(h.coats) >= h.coats_in_use;
+  if (!coats && !own) return;  // the coat count check refuses that
+  const ArrayView<const PIPE_DHTD_COAT> v(h.coats);
+  for (int32_t k = 0; k < h.coats_in_use; ++k) {
+    const PIPE_DHTD_COAT& c = coats ? coats[k] : v(v.lower() + k);
+    const std::string at = "coat " + std::to_string(k + 1);
+    if (!(std::isfinite(c.thickness) && c.thickness >= 0.0)) return bad(at + " thickness");
+    if (std::isnan(c.conductivity) || !(c.conductivity > 0.0)) return bad(at + " conductivity");
+  }
 }
 
 void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* arg3,

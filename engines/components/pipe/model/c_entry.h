@@ -28,4 +28,10 @@ void c_data_values_check(const pipe_c_data_type& data, const double* depth_or_el
                          const double* md_or_distance, const double* ambient,
                          const double* node_htc, int32_t& status);
 
+// Checks the values of a host's detailed heat-transfer record and of the
+// coats in use (the host's array, else the record's own): status 0, or 1
+// with a message naming the first field no calculation can take.
+void dhtd_values_check(const pipe_detailed_heat_transfer_data_type& data,
+                       const PIPE_DHTD_COAT* coats, int32_t& status);
+
 }  // namespace pipe_eng
