@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engines/components/pipe/maps/maps.h"
+#include "engines/components/pipe/maps/trace.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -62,7 +63,95 @@ bool evaluate_flag(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s) {
   return true;
 }
 
+// The high-resolution pass: the window around the operating point, then one
+// trace with its labels and plot output.
+void traced_map_pass(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream, std::string_view method,
+                     bool evaluate, double vsg0, double vsl0, std::string_view heading,
+                     int32_t& status) {
+  const std::string unit = velocity_unit_text();
+  const std::string x_label =
+      padded(std::string(16, ' ') + "vsg  (Superficial Gas Velocity) [" + unit + "]", 67);
+  const std::string y_label =
+      padded(std::string(16, ' ') + "vsl  (Superficial Liquid Velocity) [" + unit + "]", 67);
+  double left, top, right, bottom;
+  map_window_edges(vsg0, vsl0, left, top, right, bottom);
+  set_map_window(left, top, right, bottom, evaluate, method);
+  int32_t span = 500;
+  DO_POINT_APP(z, map_stream, 1, span, left, top, right, bottom, heading, x_label, y_label, vsg0,
+               vsl0, status);
+}
+
 }  // namespace
+
+void set_map_window(double left, double top, double right, double bottom, bool evaluate,
+                    std::string_view method) {
+  MAP_WINDOW& w = map_state().window;
+  w.left = left;
+  w.top = top;
+  w.right = right;
+  w.bottom = bottom;
+  w.width = std::fabs(left - right);
+  w.height = std::fabs(top - bottom);
+  w.evaluate = evaluate ? PIPE_TRUE : PIPE_FALSE;
+  ft::assign(w.method, method);
+  REGION_RESET_STATISTICS();
+}
+
+void MAPDRAW_INIT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double& vsg0, double& vsl0,
+                  ContextSlug& snapshot, std::string_view which, bool& evaluate,
+                  int32_t& status) {
+  status = 0;
+  vsg0 = z.seg.vsg;
+  vsl0 = z.seg.vsl;
+  snapshot = z.slug;
+  double p = 0.0, t = 0.0, h = 0.0;
+  if (!node_state(z, which, p, t, h))
+    zwk::BOMBOUT("WHICH is unrecognised in pipe\\highres_mapdraw: " +
+                 std::string(ft::trimmed(which)));
+  PIPE_MBAL4(z, s, p, t, h, status);
+  if (status != 0) return;
+  evaluate = evaluate_flag(z, s);
+}
+
+void CORE_FUNCTION(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double vsg, double vsl, bool evaluate,
+                   std::string_view method, int32_t& regime, std::span<char> plugin_code,
+                   std::span<char> plugin_text, int32_t& status) {
+  status = classify_map_point(z, s, vsg, vsl, method, evaluate);
+  regime = z.corr.regime;
+  ft::assign(plugin_code, ft::view(z.plugin_regime_code));
+  ft::assign(plugin_text, ft::view(z.plugin_regime_text));
+}
+
+void REGION(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double left, double top, double right,
+            double bottom, bool evaluate, std::string_view method, std::string_view heading,
+            std::string_view x_label, std::string_view y_label, double vsg0, double vsl0,
+            int32_t& status) {
+  status = 0;
+  // A window needs positive, distinct edges: its axes are logarithmic.
+  if (!(left > 0.0 && right > 0.0 && top > 0.0 && bottom > 0.0) || left == right ||
+      top == bottom || !std::isfinite(left + right + top + bottom)) {
+    line(nmain(z), " **** Flow regime map window refused: its edges must be positive and "
+                   "distinct (left " + std::to_string(left) + ", right " + std::to_string(right) +
+                   ", top " + std::to_string(top) + ", bottom " + std::to_string(bottom) + ")");
+    status = kMapMethodStatus;
+    return;
+  }
+  LITTLE_AND_BIG(left, right, left, right, vsg0);
+  LITTLE_AND_BIG(bottom, top, bottom, top, vsl0);
+  set_map_window(left, top, right, bottom, evaluate, method);
+  int32_t span = 500;
+  DO_POINT_APP(z, s, 1, span, left, top, right, bottom, heading, x_label, y_label, vsg0, vsl0,
+               status);
+}
+
+void MAPDRAW_WINDUP(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double vsg0, double vsl0,
+                    const ContextSlug& snapshot, int32_t& status) {
+  status = 0;
+  z.seg.vsg = vsg0;
+  z.seg.vsl = vsl0;
+  z.slug = snapshot;
+  if (vsg0 + vsl0 > 0.0) MAP_FLOW(z, s, status);
+}
 
 void MAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, std::string_view which,
          std::string_view method, std::string_view title, int32_t& status) {
@@ -123,16 +212,6 @@ void MAPDRAW_WITH_RESOLUTION(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream,
   PipeTrace trace(handle, "mapdraw_with_resolution");
   status = 0;
   if (nterm(z) <= 0 && nmain(z) <= 0) return;
-  if (high_resolution) {
-    // The traced map with its boundary lines and plot files is not part of
-    // this build: say so once and leave everything as it is.
-    if (!map_state().traced_note_given) {
-      line(nmain(z), " The traced (high-resolution) flow-regime map is not available in this "
-                     "build: only the printed map is drawn.");
-      map_state().traced_note_given = true;
-    }
-    return;
-  }
   const double vsg0 = z.seg.vsg, vsl0 = z.seg.vsl;
   const ContextSlug slug = z.slug;
   double p = 0.0, t = 0.0, h = 0.0;
@@ -144,8 +223,12 @@ void MAPDRAW_WITH_RESOLUTION(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream,
   const bool evaluate = evaluate_flag(z, map_stream);
   char heading[132];
   MAPDRAW_HEADING(z, map_stream, heading, method, which);
-  printed_map_pass(z, map_stream, method, evaluate, vsg0, vsl0, ft::view(heading), status);
-  if (status == kMapMethodStatus) refuse_method(z, method);
+  if (!high_resolution) {
+    printed_map_pass(z, map_stream, method, evaluate, vsg0, vsl0, ft::view(heading), status);
+    if (status == kMapMethodStatus) refuse_method(z, method);
+  } else {
+    traced_map_pass(z, map_stream, method, evaluate, vsg0, vsl0, ft::view(heading), status);
+  }
   z.seg.vsg = vsg0;
   z.seg.vsl = vsl0;
   z.slug = slug;

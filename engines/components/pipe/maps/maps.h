@@ -59,7 +59,8 @@ struct MapState {
   std::array<std::string, 20> key_lines;
   int32_t failed_points = 0;   // points whose flow step failed in the last pass
   char title[128] = {};        // title of the map being drawn (the plot output's)
-  bool traced_note_given = false;
+  int32_t trace_evaluations = 0;   // point evaluations of the current trace
+  bool trace_budget_spent = false;
 };
 MapState& map_state();
 void map_state_reset();

@@ -81,8 +81,31 @@ void first_call_setup(int32_t& status) {
              nullptr, nullptr, nullptr);
 }
 
+// The host's map requests onto the kept sector.
+void apply_maps(PIPE_SECTOR& s) {
+  const CEntryState::Maps& m = c_entry_state().maps;
+  if (!m.given) return;
+  PIPE_SECTOR_EXTRA& x = sector_extra_ensure(s);
+  for (int k = 0; k < 2; ++k) {
+    std::memcpy(x.map_key[k], m.key[k], sizeof x.map_key[k]);
+    std::memcpy(x.map_title[k], m.title[k], sizeof x.map_title[k]);
+  }
+  x.map2_node = m.node2;
+  x.case_number = m.case_number;
+  std::memcpy(x.case_base_name, m.case_base_name, sizeof x.case_base_name);
+  x.map_file_counter = m.map_file_counter;
+  std::memcpy(s.further.case_directory, m.case_directory, sizeof s.further.case_directory);
+}
+
 void refuse(std::string_view field, int32_t& status) {
   const std::string text = "pipe_sector_c: " + std::string(field) + " is unset or out of range";
+  KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+  status = 1;
+}
+
+void refuse_text(std::string_view field, std::size_t width, int32_t& status) {
+  const std::string text = "pipe_sector_c_maps: " + std::string(field) + " is longer than " +
+                           std::to_string(width) + " characters";
   KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
   status = 1;
 }
@@ -350,6 +373,7 @@ void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* ar
     status = 1;
     return;
   }
+  apply_maps(*data.kept_sector);
   const double p_out = data.outlet_pressure;
   SectorOptional opt;
   opt.outlet_pressure = &p_out;
@@ -357,7 +381,65 @@ void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* ar
   PIPE_SECTOR_A(*data.kept_sector, inlet, data.direction, status, outlet, opt);
 }
 
+void pipe_sector_c_maps(std::string_view key1, std::string_view title1, std::string_view key2,
+                        std::string_view title2, int32_t node2, std::string_view case_directory,
+                        std::string_view case_base_name, int32_t case_number,
+                        int32_t* map_file_counter, int32_t& status) {
+  status = 0;
+  CEntryState::Maps m;
+  struct Text {
+    const char* field;
+    std::string_view text;
+    std::span<char> into;
+  } texts[] = {{"key1", key1, m.key[0]},
+               {"title1", title1, m.title[0]},
+               {"key2", key2, m.key[1]},
+               {"title2", title2, m.title[1]},
+               {"case_directory", case_directory, m.case_directory},
+               {"case_base_name", case_base_name, m.case_base_name}};
+  for (const Text& t : texts) {
+    const std::string_view v = zwk::ftext::trimmed(t.text);
+    if (v.size() > t.into.size()) {
+      refuse_text(t.field, t.into.size(), status);
+      return;
+    }
+    zwk::ftext::assign(t.into, v);
+  }
+  if (!zwk::ftext::is_blank_text(zwk::ftext::view(m.key[1])) && node2 < 1) {
+    refuse("node2 (the node of the second map)", status);
+    return;
+  }
+  m.node2 = node2;
+  m.case_number = case_number;
+  m.map_file_counter = map_file_counter;
+  m.given = true;
+  c_entry_state().maps = m;
+}
+
 }  // namespace pipe_eng
+
+extern "C" PIPE_API void pipe_sector_c_maps(const char* key1, const char* title1,
+                                            const char* key2, const char* title2,
+                                            const int32_t* node2, const char* case_directory,
+                                            const char* case_base_name,
+                                            const int32_t* case_number, int32_t* map_file_counter,
+                                            int32_t* status, int64_t key1_len, int64_t title1_len,
+                                            int64_t key2_len, int64_t title2_len,
+                                            int64_t case_directory_len,
+                                            int64_t case_base_name_len) {
+  zwk::c_entry_guard(status, [&] {
+    auto text = [](const char* p, int64_t n) {
+      return p && n > 0 ? std::string_view(p, static_cast<std::size_t>(n)) : std::string_view{};
+    };
+    int32_t st = 0;
+    pipe_eng::pipe_sector_c_maps(text(key1, key1_len), text(title1, title1_len),
+                                 text(key2, key2_len), text(title2, title2_len),
+                                 node2 ? *node2 : -17777, text(case_directory, case_directory_len),
+                                 text(case_base_name, case_base_name_len),
+                                 case_number ? *case_number : 0, map_file_counter, st);
+    if (status) *status = st;
+  });
+}
 
 extern "C" PIPE_API void pipe_sector_c(pipe_c_data_type* data, FLUID_STREAM* inlet,
                                        const double* depth_or_elevation,

@@ -156,6 +156,8 @@ TEST_F(MapSector, PrintedMapLayout) {
 // The Mandhane-Gregory-Aziz map coded from its published band table (x =
 // log10 vsg, y = log10 vsl, ft/s): per band of y a base regime, a mist line
 // M(y) (x >= M is mist) and a lower line L(y) (x <= L the lower regime).
+// The bubble line of -0.301 < y <= 0.081 falls with slope 0.923 so that it
+// meets the 0.352 of the band above, as the published line is continuous.
 std::string mga_code(double vsg, double vsl) {
   const double x = std::log10(vsg), y = std::log10(vsl);
   struct Band {
@@ -170,7 +172,7 @@ std::string mga_code(double vsg, double vsl) {
       {-1.0, "W ", 1.845, -0.045, -2.0, 1.525, -0.374, -2.0, "St"},
       {-0.523, "W ", 1.8, -0.461, -1.0, 1.151, -0.526, -1.0, "St"},
       {-0.301, "Sl", 1.58, 0.0, 0.0, 0.9, -0.878, -0.523, "St"},
-      {0.081, "Sl", 1.58, 0.535, -0.301, 0.705, -0.623, -0.301, "B "},
+      {0.081, "Sl", 1.58, 0.535, -0.301, 0.705, -0.923, -0.301, "B "},
       {0.301, "Sl", 1.58, 0.535, -0.301, 0.352, 0.0, 0.0, "B "},
       {1.173, "Sl", 1.58, 0.535, -0.301, 0.352, 0.202, 0.301, "B "},
       {1.301, "Dp", 1.58, 0.535, -0.301, -99.0, 0.0, 0.0, ""},
