@@ -294,6 +294,47 @@ TEST_F(TwoPhaseTest, AnnularPairBlendedByInclination) {
   EXPECT_NEAR(o.h, o.h1 * std::pow(1.0 + 10.0 / vsl, 0.25), 1e-9 * o.h);
 }
 
+// Each two-phase treatment at the annular state of the fixture, with
+// P = 5e6 Pa and the gradients dp_ref 2000, dp_tp 5000, dp_fref 1000, dp_f
+// 3000 Pa/m, worked by hand. Single phase (form 10, Drexel-McAdams): Nu1 =
+// 0.021 (3e4)^0.8 3^0.4 = 124.384, h1 = Nu1 0.6 / 0.1 = 746.304. vsl =
+// 0.27, vsg = 10 m/s (ratio 37.037), in-situ u_L = 1.35, u_G = 12.5:
+// alpha = 12.5 / 13.85 = 0.902527, k_m = 0.04 alpha + 0.6 (1 - alpha) =
+// 0.0945848; Re_SL = 3e4, Re_SG = 3.33333e6, mu_G / mu_L = 1/60, phi = 1.
+//   2  h1 sqrt(dp_f / dp_fref) sqrt(pi D) (annular: wetted fraction 1)
+//   3  h1 / (1 - alpha)^0.83 (Re_SL >= 2300)
+//   4  h1 (1 + vsg/vsl)^(1/3)        5  h1 (1 + 0.64 sqrt(vsg/vsl))
+//   6  h1 (1 + vsg/vsl)^0.25
+//   7  h1 (1 - alpha)^-0.52 (dp_tp / dp_ref)^0.32 / (1 + 0.025 Re_SG^0.5)
+//   8  h1 (dp_f / dp_ref)^0.451
+//   9  Nu = 0.43 (Re_SL / (1 - alpha))^0.55 Pr^(1/3) (1e5 / P)
+//  10  Nu = 0.5 (Re_SG + Re_SL)^0.7 Pr^(1/3) (mu_G/mu_L)^0.25
+//  11  Nu = 125 Re_SL^0.25 Pr^(1/3) (mu_G/mu_L)^0.6 (vsg/vsl)^0.125
+//  12  Nu = (1.2 / (1 - alpha)^0.36 - 0.2 / (1 - alpha)) Nu1
+//  13  Nu = 0.56 Re_SL^0.6 Pr^(1/3) (mu_G/mu_L)^0.2 (vsg/vsl)^0.3
+//  14  Nu = 0.26 Re_SL^0.55 Pr^0.4 Re_SG^0.2
+//  15  h1 (1 - alpha)^-0.9
+// with h = Nu k_m / D for the Nusselt treatments and Nu = D h / k_m always.
+// Tolerance 1e-5 relative (references to 6 digits).
+TEST_F(TwoPhaseTest, EveryTreatmentAgainstItsHandValue) {
+  const double h[16] = {0, 0, 724.522, 5153.98, 2509.87, 3653.10, 1853.39, 71.9856,
+                        896.052, 12.2431, 9078.90, 302.163, 85.0172, 483.374, 2231.70, 6066.25};
+  for (int32_t tp = 2; tp <= 15; ++tp) {
+    InsideFilmInputs in = annular(45.0, tp);
+    in.p = 5e6;
+    in.dp_ref = 2000.0;
+    in.dp_tp = 5000.0;
+    in.dp_fref = 1000.0;
+    in.dp_f = 3000.0;
+    in.sigma = 0.03;
+    in.threshold_angle = 10.0;
+    const InsideFilmOutputs o = run(in);
+    EXPECT_NEAR(o.h1, 746.304, 1e-5 * 746.304) << tp;
+    EXPECT_NEAR(o.h, h[tp], 1e-5 * h[tp]) << "treatment " << tp;
+    EXPECT_NEAR(o.nu, 0.1 * o.h / 0.0945848, 1e-5 * o.nu) << "treatment " << tp;
+  }
+}
+
 TEST_F(TwoPhaseTest, HoldupOutsideLimitsIsSinglePhase) {
   InsideFilmInputs in = annular(45.0, 1);
   in.holdup = 0.995;
