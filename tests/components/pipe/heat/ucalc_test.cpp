@@ -321,6 +321,19 @@ TEST_F(UcalcTest, NonConvergenceIsReported) {
   EXPECT_GT(z->heat.u, 0.0);
 }
 
+// The running mean of an unsettled layer iteration: passes 11, 12, 13 and
+// 14 giving 100, 110, 90 and 120 F continue from 100, (100 + 110) / 2 =
+// 105, (2 x 105 + 90) / 3 = 100 and (3 x 100 + 120) / 4 = 105 F.
+TEST(LayerIteration, RunningMeanFromPass11) {
+  const double values[] = {100.0, 110.0, 90.0, 120.0};
+  const double means[] = {100.0, 105.0, 100.0, 105.0};
+  double m = kUnset;
+  for (int32_t j = 11; j <= 14; ++j) {
+    m = layer_running_mean(m, values[j - 11], j);
+    EXPECT_NEAR(m, means[j - 11], 1e-12) << "pass " << j;
+  }
+}
+
 TEST_F(UcalcTest, InsideFilmFailureLeavesValues) {
   z->heat.film_method_1 = 7;
   wax_data_for("BP");
