@@ -98,7 +98,7 @@ TEST_F(EnergyBalance, HeatInputPerLengthWithNoExchange) {
 // T1)) = 50 / (|Q - 70| + 50), T_out = 60 + 40 f, with Q = A ((T_out + 200)
 // / 2 - 60). Solved by substitution: T_out = 66.66715 F (f = 0.166679, Q =
 // 319.978). Tolerance 1e-3 F; the cap or the factor f wrong moves T_out by
-// 1 F or more, u 1 % off by 0.09 F (through Q - 70 in f).
+// 1 F or more, u 1 % off by 0.07 F (through Q - 70 in f).
 TEST_F(EnergyBalance, CappedLossEndsBetweenAmbientAndInlet) {
   ASSERT_TRUE(run(1.0, 10.0, 72.0, 70.0));
   EXPECT_NEAR(z.seg.tout, 66.66715, 1e-3);
@@ -120,9 +120,10 @@ TEST_F(EnergyBalance, CappedLossWithoutInputReachesAmbient) {
 // (T_in - T_amb)(1 - a/2) / (1 + a/2) = 140 / 3: T_out = 106.6667 F. With the
 // relaxation factor supp(97) = -0.5 the plain iteration multiplies its error
 // by r + (1 - r) g' = -1.25 at each pass (g' = -a/2), so it changes sign and
-// grows, and only the bisection brings it home within the 20 passes. At the default tolerance 0.1 F of the test the outlet is
-// within |g'| / (1 - g') x 0.1 = 0.033 F of the fixed point (g' = -a/2);
-// tolerance 0.04 F, while u 1 % off moves the fixed point by 0.6 F.
+// grows, and only the bisection brings it home within the 20 passes. At
+// the default tolerance 0.1 F of the test the outlet is within |g'| / (1 -
+// g') x 0.1 = 0.033 F of the fixed point (g' = -a/2); tolerance 0.04 F,
+// while u 1 % off moves the fixed point by 0.6 F.
 TEST_F(EnergyBalance, OscillatingIterationConvergesByBisection) {
   const double u = 0.5 * 3600.0 / (kPi * 0.5 * 1000.0);
   ASSERT_TRUE(run(1.0, u, 0.0));
