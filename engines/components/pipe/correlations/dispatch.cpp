@@ -11,6 +11,7 @@
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/correlations/methods_view.h"
 #include "engines/components/pipe/correlations/single_phase.h"
+#include "engines/components/pipe/correlations/taitel_dukler.h"
 #include "engines/components/pipe/correlations/tuning.h"
 #include "engines/components/pipe/correlations/usercorr.h"
 #include "engines/zwklib/common/fatal.h"
@@ -129,7 +130,8 @@ void REGIME(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& /*s*/, const LIMITED_VALUE
     case MapRoute::DunsRos: assign(name, "DUNS & ROS"); unavailable("Duns and Ros", ierr); return;
     case MapRoute::TaitelDukler:
       assign(name, "TAITEL-DUKLER");
-      unavailable("Taitel-Dukler", ierr);
+      ierr = TAIDUK(z, D, z.conduit.ruff, z.seg.arad, lv.rho_g(), lv.rho_l(), lv.vsg(), lv.vsl(),
+                    lv.mu_g(), lv.mu_l(), text, z.corr.regime);
       return;
     case MapRoute::BeggsBrill:
       assign(name, "BEGGS & BRILL");
@@ -156,7 +158,7 @@ void REGIME(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& /*s*/, const LIMITED_VALUE
     case MapRoute::MukherjeeBrill: assign(name, "MB"); return;
     case MapRoute::Mga:
       assign(name, "MGA");
-      unavailable("Mandhane-Gregory-Aziz", ierr);
+      ierr = MGAMAP(z, lv.vsg(), lv.vsl(), text);
       return;
     case MapRoute::Unknown:
       unknown_code("Invalid map in routine REGIME: ", code, ierr);
@@ -363,6 +365,11 @@ void ZWKFLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& 
   if (ierr != 0) return;
   DELTAP(z, s, lv, st.regime_name, st.holdup_name, st.loss_name, ierr);
   if (ierr != 0) return;
+  // The nearly-dry-gas mark goes on the Taitel-Dukler text only now, after
+  // the holdup and gradient routines have recognised it.
+  if ((z.strat.td_mark & 1) && route_map(map_code(z)) == MapRoute::TaitelDukler &&
+      zwk::ftext::view(z.seg.floreg).substr(0, 4) == "T/D ")
+    td_mark_text(z.seg.floreg);
   const bool vertical = field_is(zwk::ftext::view(z.corr.orientation), "VERTICAL");
   store_method_names(z, vertical, std::string_view(st.regime_name, 80),
                      std::string_view(st.holdup_name, 80), std::string_view(st.loss_name, 80));
