@@ -9,6 +9,7 @@
 #include "engines/components/pipe/correlations/code_text.h"
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/corr_report.h"
+#include "engines/components/pipe/correlations/dukler_eaton.h"
 #include "engines/components/pipe/correlations/methods_view.h"
 #include "engines/components/pipe/correlations/single_phase.h"
 #include "engines/components/pipe/correlations/taitel_dukler.h"
@@ -171,6 +172,7 @@ void HOLDUP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
   const std::string_view code = holdup_code(z);
   const double D = dispatch_diameter(z);
   double& hl = z.seg.hl;
+  z.strat.layer_set = PIPE_FALSE;  // the layer of an earlier holdup is not this one's
   switch (route_holdup(code)) {
     case HoldupRoute::DunsRos: assign(name, "DUNS & ROS"); unavailable("Duns and Ros", ierr); return;
     case HoldupRoute::Zwk:
@@ -178,8 +180,15 @@ void HOLDUP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
       else if (exact(code, "ZWK2")) assign(name, "ZWK-2 CORRELATION");
       unavailable("in-house mechanistic model", ierr);
       return;
-    case HoldupRoute::DuklerAga: assign(name, "DUKLER (AGA) "); unavailable("Dukler (AGA)", ierr); return;
-    case HoldupRoute::Eaton: assign(name, "EATON "); unavailable("Eaton", ierr); return;
+    case HoldupRoute::DuklerAga:
+      assign(name, "DUKLER (AGA) ");
+      DUKHL(z.seg.arad, D, lv.rho_l(), lv.rho_g(), s.ptstnl, lv.vsg(), lv, lv.mu_g(), lv.mu_l(), hl);
+      break;
+    case HoldupRoute::Eaton:
+      assign(name, "EATON ");
+      ierr = EATHL(z, z.seg.pave, D, lv.rho_l(), lv.rho_g(), s.ptstnl, lv.vsg(), lv, lv.mu_g(),
+                   lv.mu_l(), hl);
+      break;
     case HoldupRoute::Brimin: assign(name, "BRIMIN "); unavailable("Minami and Brill", ierr); return;
     case HoldupRoute::Brimin2: assign(name, "BRIMIN2"); unavailable("Minami and Brill", ierr); return;
     case HoldupRoute::BeggsBrill:
@@ -284,8 +293,9 @@ void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
     case LossRoute::DunsRos: unavailable("Duns and Ros", ierr); return;
     case LossRoute::DuklerAgaFlanigan:
       assign(loss_name, "DUKLER (AGA) & FLANIGAN ELEV.");
-      unavailable("Dukler (AGA) and Flanigan", ierr);
-      return;
+      DUKDP(z.opt.drag_factor, g.arad, g.ehdft, g.pave, z.conduit.ruff, lv.rho_l(), lv.rho_g(),
+            lv.vsg(), lv, lv.mu_g(), lv.mu_l(), g.reynolds, g.hl, g.dpag, g.dpeg, g.dpfg, g.fric);
+      break;
     case LossRoute::BeggsBrill:
       assign(loss_name, exact(code, "BBR") ? "BEGGS & BRILL (REVISED)" : "BEGGS & BRILL (ORIGINAL)");
       BBDP(z, code, g.arad, g.ehdft, g.pave, z.conduit.ruff, lv.rho_l(), lv.rho_g(), lv.vsg(), lv,
