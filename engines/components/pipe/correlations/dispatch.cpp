@@ -11,6 +11,7 @@
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/correlations/dukler_eaton.h"
 #include "engines/components/pipe/correlations/methods_view.h"
+#include "engines/components/pipe/correlations/mukherjee_brill.h"
 #include "engines/components/pipe/correlations/single_phase.h"
 #include "engines/components/pipe/correlations/taitel_dukler.h"
 #include "engines/components/pipe/correlations/tuning.h"
@@ -321,7 +322,12 @@ void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
       if (ierr != 0) return;
       break;
     case LossRoute::Oliemans: assign(loss_name, "OLIEMAN"); unavailable("Oliemans", ierr); return;
-    case LossRoute::MukherjeeBrill: assign(loss_name, "MB"); unavailable("Mukherjee and Brill", ierr); return;
+    case LossRoute::MukherjeeBrill:
+      assign(loss_name, "MB");
+      MUKBR(z, s, g.arad, g.ehdft, g.pave, z.strat.mb_vm, lv.rho_g(), lv.rho_l(), lv.mu_g(),
+            lv.mu_l(), g.hl, g.dpfg, g.dpeg, g.dpag, g.floreg, z.conduit.ruff, lv, lv.vsg(),
+            s.ptstnl, g.fric, z.corr.regime);
+      break;
     case LossRoute::Gray:
       if (exact(code, "GRAYM")) assign(loss_name, "GRAY CORRELATION (Modified)");
       else if (exact(code, "GRAYO")) assign(loss_name, "GRAY CORRELATION (Original)");
