@@ -11,7 +11,10 @@
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/correlations/dukler_eaton.h"
 #include "engines/components/pipe/correlations/methods_view.h"
+#include "engines/components/pipe/correlations/minami_brill.h"
 #include "engines/components/pipe/correlations/mukherjee_brill.h"
+#include "engines/components/pipe/correlations/oliemans.h"
+#include "engines/components/pipe/correlations/shippen.h"
 #include "engines/components/pipe/correlations/single_phase.h"
 #include "engines/components/pipe/correlations/taitel_dukler.h"
 #include "engines/components/pipe/correlations/tuning.h"
@@ -190,8 +193,15 @@ void HOLDUP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
       ierr = EATHL(z, z.seg.pave, D, lv.rho_l(), lv.rho_g(), s.ptstnl, lv.vsg(), lv, lv.mu_g(),
                    lv.mu_l(), hl);
       break;
-    case HoldupRoute::Brimin: assign(name, "BRIMIN "); unavailable("Minami and Brill", ierr); return;
-    case HoldupRoute::Brimin2: assign(name, "BRIMIN2"); unavailable("Minami and Brill", ierr); return;
+    case HoldupRoute::Brimin:
+      assign(name, "BRIMIN ");
+      BRIMIN(z, z.seg.pave, D, lv.rho_l(), lv.rho_g(), s.ptstnl, lv.vsg(), lv, lv.mu_g(), lv.mu_l(),
+             hl);
+      break;
+    case HoldupRoute::Brimin2:
+      assign(name, "BRIMIN2");
+      BRIMIN2(z, D, lv.rho_l(), s.ptstnl, lv.vsg(), lv, hl);
+      break;
     case HoldupRoute::BeggsBrill:
       assign(name, exact(code, "BBR") ? "BEGGS & BRILL (REVISED)" : "BEGGS & BRILL (ORIGINAL)");
       BBHL(z, code, zwk::ftext::view(z.seg.floreg), z.seg.arad, D, lv.rho_l(), s.ptstnl, lv.vsg(),
@@ -213,7 +223,7 @@ void HOLDUP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
     case HoldupRoute::LockMar: assign(name, "Lockhart & Martinelli"); hl = kUnset; break;
     case HoldupRoute::MukherjeeBrill: assign(name, "MB"); hl = kUnset; break;
     case HoldupRoute::Gray: assign(name, "GRAY CORRELATION"); unavailable("Gray", ierr); return;
-    case HoldupRoute::Shippen: unavailable("Shippen", ierr); return;
+    case HoldupRoute::Shippen: SHIPPEN1(D, lv.rho_l(), s.ptstnl, lv.vsg(), lv, lv.mu_l(), hl); break;
     case HoldupRoute::Unknown:
       // The previous segment's holdup is not carried on (nor tuned again).
       unknown_code("Invalid flow correlation in routine HOLDUP:", code, ierr);
@@ -321,7 +331,12 @@ void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
       ierr = no_slip(z, s, lv, route_loss(code) == LossRoute::LockMar, loss_name);
       if (ierr != 0) return;
       break;
-    case LossRoute::Oliemans: assign(loss_name, "OLIEMAN"); unavailable("Oliemans", ierr); return;
+    case LossRoute::Oliemans:
+      assign(loss_name, "OLIEMAN");
+      OLIDP(z, zwk::ftext::view(g.floreg), z.opt.drag_factor, g.arad, g.pave, g.ehdft,
+            z.conduit.ruff, s.ptstnl, lv.rho_l(), lv.rho_g(), lv.vsg(), lv, lv.mu_g(), lv.mu_l(),
+            g.reynolds, g.hl, g.dpag, g.dpeg, g.dpfg, g.fric);
+      break;
     case LossRoute::MukherjeeBrill:
       assign(loss_name, "MB");
       MUKBR(z, s, g.arad, g.ehdft, g.pave, z.strat.mb_vm, lv.rho_g(), lv.rho_l(), lv.mu_g(),

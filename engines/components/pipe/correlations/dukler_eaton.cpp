@@ -9,6 +9,7 @@
 
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/corr_report.h"
+#include "engines/components/pipe/correlations/velocity_numbers.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
 #include "engines/zwklib/common/numeric.h"
@@ -190,13 +191,7 @@ int32_t EATHL(PIPE_MAIN_CONTEXT& z, double P, double D, double rho_l, double /*r
     if (u > 0) unit_write(u, (zwk::fmt::FreeLine{} << "Pipe/Eathl: no liquid: " << vsl).str());
     hl = 0.0;
   } else {
-    const double r4 = std::sqrt(std::sqrt(rho_l / sigma));
-    const double nlv = 1.938 * vsl * r4;
-    const double ngv = 1.938 * vsg * r4;
-    const double nd = 120.872 * D * std::sqrt(rho_l / sigma);
-    const double nl = 0.15726 * mu_l / std::sqrt(std::sqrt(rho_l * sigma * sigma * sigma));
-    const double x = std::pow(nlv, 0.575) * std::pow(P / 14.7, 0.05) * std::pow(nl / 0.00226, 0.1) /
-                     std::max(0.01, ngv * std::pow(nd, 0.0277));
+    const double x = eaton_abscissa(velocity_numbers(vsl, vsg, D, rho_l, sigma, mu_l), P, 0.01);
     hl = std::max(eaton_holdup_of_x(x), vsl / vm);
   }
   chord_into_layer(z, hl, D);

@@ -10,6 +10,7 @@
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/correlations/tuning.h"
+#include "engines/components/pipe/correlations/velocity_numbers.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -48,10 +49,10 @@ void MBPREP(double roughness, double D, const LIMITED_VALUES& lv, double vsg, do
   if (!(vm > 0.0)) killer("zero or -ve no slip holdup in MBPREP");
   e = roughness / (12.0 * D);
   lambda = vsl / vm;
-  const double r4 = std::sqrt(std::sqrt(rho_l / sigma));
-  nlv = 1.938 * vsl * r4;
-  ngv = 1.938 * vsg * r4;
-  nl = 0.15726 * mu_l / std::sqrt(std::sqrt(rho_l * sigma * sigma * sigma));
+  const VelocityNumbers v = velocity_numbers(vsl, vsg, D, rho_l, sigma, mu_l);
+  nlv = v.nlv;
+  ngv = v.ngv;
+  nl = v.nl;
 }
 
 MbBoundaries mb_boundaries(double nlv, double ngv, double nl, double s) noexcept {
