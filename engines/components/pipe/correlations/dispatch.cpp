@@ -10,6 +10,7 @@
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/correlations/dukler_eaton.h"
+#include "engines/components/pipe/correlations/inhouse_model.h"
 #include "engines/components/pipe/correlations/methods_view.h"
 #include "engines/components/pipe/correlations/minami_brill.h"
 #include "engines/components/pipe/correlations/mukherjee_brill.h"
@@ -182,8 +183,9 @@ void HOLDUP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
     case HoldupRoute::Zwk:
       if (exact(code, "ZWK1")) assign(name, "ZWK-1 CORRELATION");
       else if (exact(code, "ZWK2")) assign(name, "ZWK-2 CORRELATION");
-      unavailable("in-house mechanistic model", ierr);
-      return;
+      ierr = BPSHL(z, code, D, z.conduit.ruff, z.seg.arad, lv.rho_g(), lv.rho_l(), lv.vsg(), lv,
+                   lv.mu_g(), lv.mu_l(), hl, z.seg.floreg, z.corr.regime);
+      break;
     case HoldupRoute::DuklerAga:
       assign(name, "DUKLER (AGA) ");
       DUKHL(z.seg.arad, D, lv.rho_l(), lv.rho_g(), s.ptstnl, lv.vsg(), lv, lv.mu_g(), lv.mu_l(), hl);
@@ -315,8 +317,10 @@ void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
     case LossRoute::Zwk:
       if (exact(code, "ZWK1")) assign(loss_name, "ZWK-1 CORRELATION");
       else if (exact(code, "ZWK2")) assign(loss_name, "ZWK-2 CORRELATION");
-      unavailable("in-house mechanistic model", ierr);
-      return;
+      BPSDP(z, code, zwk::ftext::view(g.floreg), z.opt.drag_factor, g.arad, g.pave, g.ehdft,
+            z.conduit.ruff, s.ptstnl, lv.rho_l(), lv.rho_g(), lv.vsg(), lv, lv.mu_g(), lv.mu_l(),
+            g.reynolds, g.hl, g.dpag, g.dpeg, g.dpfg, g.fric);
+      break;
     case LossRoute::Tira: zwk::BOMBOUT("programmer error: ploss=TIRA in deltap");
     case LossRoute::User: unavailable("plug-in correlation layer", ierr); return;
     case LossRoute::Aziz: unavailable("Aziz, Govier and Fogarasi", ierr); return;
