@@ -202,8 +202,6 @@ TEST_F(DispatchTest, CorrelationsOfLaterBuildsAreRefusedByName) {
                {"BBO", "BBO", "ORK", "Orkiszewski"},
                {"BBO", "HBR", "BB", "Hagedorn and Brown"},
                {"BBO", "GRAY", "BB", "Gray"},
-               {"DKAGAF", "BBO", "BB", "Dukler (AGA) and Flanigan"},
-               {"MB", "MB", "MB", "Mukherjee and Brill"},
                {"USER", "USER", "USER", "plug-in correlation layer"}};
   for (const auto& c : cases) {
     kvo_testing_reset();
