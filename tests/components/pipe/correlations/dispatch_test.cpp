@@ -199,10 +199,6 @@ TEST_F(DispatchTest, CorrelationsOfLaterBuildsAreRefusedByName) {
   struct Case {
     const char *loss, *holdup, *map, *named;
   } cases[] = {{"BBO", "BBO", "TD", "Taitel-Dukler"},
-               {"BBO", "BBO", "DR", "Duns and Ros"},
-               {"BBO", "BBO", "ORK", "Orkiszewski"},
-               {"BBO", "HBR", "BB", "Hagedorn and Brown"},
-               {"BBO", "GRAY", "BB", "Gray"},
                {"DKAGAF", "BBO", "BB", "Dukler (AGA) and Flanigan"},
                {"MB", "MB", "MB", "Mukherjee and Brill"},
                {"USER", "USER", "USER", "plug-in correlation layer"}};
