@@ -66,9 +66,10 @@ AgfNumbers agf_numbers(double rho_g, double rho_l, double sigma, double vsg, dou
   const double y = std::sqrt(std::sqrt(1.154 * rho_l / sigma));
   n.nx = vsg * std::pow(rho_g / 0.0764, 0.33) * y;
   n.ny = vsl * y;
-  n.n1 = 0.51 * std::pow(100.0 * n.ny, 0.172);
+  const double l100 = std::log(100.0 * n.ny);  // both boundaries are powers of 100 Ny
+  n.n1 = 0.51 * std::exp(0.172 * l100);
   n.n2 = 8.6 + 3.8 * n.ny;
-  n.n3 = 70.0 / std::pow(100.0 * n.ny, 0.152);
+  n.n3 = 70.0 * std::exp(-0.152 * l100);
   return n;
 }
 

@@ -94,17 +94,23 @@ MistFlow mist_flow(const PIPE_MAIN_CONTEXT& z, const MistLimits& lim, double D, 
   double kn = k, eps = e, v = vsg;
   bool converged = false;
   // The Weber number 454 rho_g v^2 k / sigma times the viscosity number
-  // 454 (mu_l / 1488)^2 / (rho_l sigma k): the film thickness cancels.
+  // 454 (mu_l / 1488)^2 / (rho_l sigma k): the film thickness cancels,
+  // leaving nw = c_nw v^2. With v = vsg / s^2, s = (D - k) / D, the film's
+  // relative roughness is (0.0749, or 0.3713 nw^0.302) sigma / (rho_g v^2
+  // D); the loop is written without divisions, its one cost per pass.
   const double mu_lb = mu_l / kReynoldsFactor;
+  const double c_nw = 454.0 * 454.0 * rho_g * mu_lb * mu_lb / (rho_l * sigma * sigma);
+  const double c_eps = sigma / (rho_g * D * vsg * vsg);  // times s^4 it is sigma / (rho_g v^2 D)
+  const double inv_d = 1.0 / D;
   for (int it = 1; it <= lim.iterations; ++it) {
-    const double bore = D - k;
-    v = vsg * D * D / (bore * bore);
-    const double nw = (454.0 * rho_g * v * v * k / sigma) * (454.0 * mu_lb * mu_lb / (rho_l * sigma * k));
-    const double q = rho_g * v * v * D;
-    const double en = nw <= 0.005 ? 0.0749 * sigma / q : 0.3713 * sigma * std::pow(nw, 0.302) / q;
+    const double sb = (D - k) * inv_d;
+    const double s4 = (sb * sb) * (sb * sb);
+    v = vsg / (sb * sb);
+    const double nw = c_nw * v * v;
+    const double en = (nw <= 0.005 ? 0.0749 : 0.3713 * std::pow(nw, 0.302)) * c_eps * s4;
     eps = std::min(0.5, std::max(e, en));
     kn = eps * D;
-    if (it <= lim.tested && std::fabs(k - kn) / kn <= 1e-4) {
+    if (it <= lim.tested && std::fabs(k - kn) <= 1e-4 * kn) {
       converged = true;
       break;
     }
