@@ -22,8 +22,6 @@ namespace {
 
 namespace rt = regime_text;
 
-constexpr int32_t kMsgAgfGradientRegime = 1102;  // gradient: regime not handled
-constexpr int32_t kMsgAgfHoldupRegime = 1103;    // holdup: regime not handled
 constexpr double kNyNoTransition = 4.0;  // from this Ny on, slug flow meets mist flow directly
 constexpr double kNxSlugMist = 26.5;     // the slug-mist boundary there
 constexpr double kRootG = 2.3816408150735566;  // 32.174^0.25

@@ -8,9 +8,14 @@ namespace pipe_eng {
 
 inline constexpr int32_t kStatusInputError = 2;  // status of a refused input
 
+inline constexpr int32_t kMsgAgfGradientRegime = 1102;  // Aziz-Govier-Fogarasi gradient: regime not handled
+inline constexpr int32_t kMsgAgfHoldupRegime = 1103;    // Aziz-Govier-Fogarasi holdup: regime not handled
 inline constexpr int32_t kMsgBbRegime = 1104;          // Beggs and Brill: regime not handled
+inline constexpr int32_t kMsgDrGradientRegime = 1115;  // Duns and Ros gradient: regime not handled
+inline constexpr int32_t kMsgDrHoldupRegime = 1116;    // Duns and Ros holdup: regime not handled
 inline constexpr int32_t kMsgFcval = 1119;             // invalid correlation combination
 inline constexpr int32_t kMsgWrongRegime = 1141;       // method cannot handle the regime
+inline constexpr int32_t kMsgOrkHoldupRegime = 1142;   // Orkiszewski holdup: regime not handled
 inline constexpr int32_t kMsgNotAvailable = 1180;      // item 1: correlation or source not in this build
 inline constexpr int32_t kMsgBadInput = 1181;          // items: routine, quantity
 inline constexpr int32_t kMsgNonFinite = 1182;         // items: routine, quantity

@@ -23,9 +23,6 @@ namespace {
 
 namespace rt = regime_text;
 
-constexpr int32_t kMsgDrGradientRegime = 1115;  // Duns and Ros gradient: regime not handled
-constexpr int32_t kMsgDrHoldupRegime = 1116;    // Duns and Ros holdup: regime not handled
-
 // Chart 1: bubble boundary L1 + L2 Nlv against Nd; L linear in ln Nd.
 constexpr std::array<double, 11> kNd{20, 30, 40, 50, 60, 70, 80, 90, 100, 150, 200};
 constexpr std::array<double, 11> kL1{2, 1.97, 1.6, 1.3, 1.05, 1, 1, 1, 1, 1, 1};

@@ -22,8 +22,7 @@ namespace {
 
 namespace rt = regime_text;
 
-constexpr int32_t kMsgOrkHoldupRegime = 1142;  // Orkiszewski holdup: regime not handled
-constexpr double kGriffithSlip = 0.8;          // ft/s, bubble slip of the Griffith holdup
+constexpr double kGriffithSlip = 0.8;  // ft/s, bubble slip of the Griffith holdup
 
 enum class OrkBranch { Bubble, Slug, Transition, Mist, Unknown };
 
