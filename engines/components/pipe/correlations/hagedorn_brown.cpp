@@ -244,8 +244,8 @@ void GRAYDP(const PIPE_MAIN_CONTEXT& z, std::string_view code, double rho_n, dou
   double ke = 28.5 * 0.002204 * sigma / (rho_n * vm * vm);
   if ((R < 0.007 && !pipe_switch(710)) || pipe_switch(711)) {  // 710: never, 711: always
     constexpr double kK722 = 7.833333333333333e-05;
-    if (pipe_switch(722)) ke = (k - kK722) * R / 0.0007 + kK722;
-    else ke = k + (ke - k) * R / (pipe_switch(714) ? 0.0007 : 0.007);
+    if (pipe_switch(722)) ke = (k - kK722) * R / 0.0007 + kK722;  // 722: from a fixed roughness
+    else ke = k + (ke - k) * R / (pipe_switch(714) ? 0.0007 : 0.007);  // 714: a tenth of the ratio
   }
   double eps;
   if (pipe_switch(102)) {
