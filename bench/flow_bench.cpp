@@ -1,6 +1,7 @@
 // Cost of the flow step of one two-phase segment with a fixed flashed
-// stream (Beggs and Brill, and each pipeline correlation), of the
-// Taitel-Dukler map alone, and of the Colebrook-White friction factor.
+// stream (Beggs and Brill, each pipeline correlation and each vertical-well
+// correlation), of the Taitel-Dukler map alone, and of the Colebrook-White
+// friction factor.
 #include <benchmark/benchmark.h>
 
 #include <iterator>
@@ -40,6 +41,38 @@ void BM_FlowBeggsBrill(benchmark::State& state) {
   if (ierr != 0) state.SkipWithError("flow step failed");
 }
 BENCHMARK(BM_FlowBeggsBrill);
+
+// The codes of the vertical-well correlation names, in the same segment
+// turned upright.
+struct VerticalCodes {
+  const char *name, *loss, *holdup, *map;
+};
+constexpr VerticalCodes kVertical[] = {
+    {"DR", "DR", "DR", "DR"},          {"ORK", "ORK", "ORK", "ORK"},
+    {"HBO", "HBO", "HBO", "ORK"},      {"HBR", "HBR", "HBR", "ORK"},
+    {"GRAYM", "GRAYM", "GRAY", "DR"},  {"GRAYO", "GRAYO", "GRAY", "DR"},
+    {"GA", "GA", "GA", "GA"}};
+
+void BM_FlowVertical(benchmark::State& state) {
+  pipe_eng::corr_env_reset();
+  const VerticalCodes& c = kVertical[state.range(0)];
+  PIPE_MAIN_CONTEXT z;
+  pipe_eng::testing::two_phase_context(z, 90.0);
+  zwk::ftext::assign(z.corr.loss_code, c.loss);
+  zwk::ftext::assign(z.corr.holdup_code, c.holdup);
+  zwk::ftext::assign(z.corr.map_code, c.map);
+  FLUID_STREAM s = pipe_eng::testing::two_phase_stream();
+  s.mass_rate = 10.0;
+  int32_t ierr = 0;
+  for (auto _ : state) {
+    pipe_eng::FLOW(z, s, ierr);
+    benchmark::DoNotOptimize(z.seg.dpfg);
+    benchmark::DoNotOptimize(ierr);
+  }
+  state.SetLabel(c.name);
+  if (ierr != 0) state.SkipWithError("flow step failed");
+}
+BENCHMARK(BM_FlowVertical)->DenseRange(0, std::size(kVertical) - 1);
 
 void BM_MoodyTurb(benchmark::State& state) {
   pipe_eng::corr_env_reset();

@@ -103,7 +103,7 @@ std::string csv_text(int geometry_mode, bool stopped) {
   csv << "section,segment," << a << "," << b
       << ",length_ft,angle_deg,pressure_psia,temperature_degF,holdup,regime,flow_regime,"
          "dpdl_friction_psi_ft,dpdl_elevation_psi_ft,dpdl_acceleration_psi_ft,"
-         "dpdl_total_psi_ft,mixture_velocity_ft_s,note\n";
+         "dpdl_total_psi_ft,mixture_velocity_ft_s,noslip_holdup,note\n";
   csv << std::setprecision(10);
   for (const pipe_results_type& r : g_results) {
     // The downstream end of the segment in the direction of the flow.
@@ -117,6 +117,7 @@ std::string csv_text(int geometry_mode, bool stopped) {
         << r.segment_length << ',' << r.inclination << ',' << r.p2 << ',' << r.t2 << ','
         << r.hl << ',' << r.regime << ',' << regime << ',' << r.dpfg << ',' << r.dpeg << ','
         << r.dpag << ',' << r.total_gradient << ',' << r.vm << ','
+        << (r.vsl + r.vsg > 0.0 ? r.vsl / (r.vsl + r.vsg) : 0.0) << ','
         << (stopped && &r == &g_results.back() ? "march stopped" : "") << '\n';
   }
   return csv.str();

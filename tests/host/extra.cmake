@@ -21,3 +21,11 @@ endif()
 if(TARGET tests_host_backward_test AND TARGET pipe-run)
   add_dependencies(tests_host_backward_test pipe-run)
 endif()
+
+# The vertical-well checks run the built pipe-run on the bundled oil well,
+# edited as JSON.
+if(TARGET tests_host_vertical_wells_test AND TARGET pipe-run)
+  add_dependencies(tests_host_vertical_wells_test pipe-run)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(tests_host_vertical_wells_test PRIVATE nlohmann_json::nlohmann_json)
+endif()
