@@ -303,3 +303,34 @@ TEST_F(SectorMarch, EstimateUpdatesAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+// The results array of a real march keeps every segment of every section:
+// three sections of three segments leave nine records, numbered by section
+// and segment, their outlet pressures falling along the flow.
+TEST_F(SectorMarch, ResultsArrayKeepsEverySectionOfTheMarch) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 250.0, 500.0, 750.0}, {0.0, 0.0, 0.0, 0.0}, 100.0);  // 250 ft: 3 segments
+  feed(fluid, 10.0, 2000.0, 100.0);
+  int32_t st = 0;
+  const int32_t two = 2;
+  pipe_eng::PIPE_SEGMENT_RESULTS_ARRAY_GROW_I(sector->results, st, &two);
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(totals.record_count, 9);
+  ASSERT_EQ(pipe_eng::array_count(sector->results), 9);
+  pipe_eng::ArrayView<PIPE_SEGMENT_RESULTS*> a(sector->results);
+  double p = 2000.0;
+  for (int64_t k = 1; k <= 9; ++k) {
+    ASSERT_NE(a(k), nullptr) << k;
+    EXPECT_EQ(a(k)->section_number, (k - 1) / 3 + 1) << k;
+    EXPECT_EQ(a(k)->segment_number, (k - 1) % 3 + 1) << k;
+    EXPECT_LT(a(k)->pout, p) << k;
+    p = a(k)->pout;
+  }
+  EXPECT_DOUBLE_EQ(a(9)->pout, outlet.pressure);
+  for (int64_t k = 1; k <= 9; ++k) pipe_eng::PIPE_SEGMENT_RESULTS_DESTROY(a(k), st);
+  pipe_eng::array_free(sector->results);
+}
+
+}  // namespace

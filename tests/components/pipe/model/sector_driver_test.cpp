@@ -53,7 +53,6 @@ void march_double(pipe_eng::PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, pipe_log
   const int32_t n = z.ctl.segment_count;
   for (int32_t k = 1; k <= n; ++k) {
     z.seg.segment_no = k;
-    z.ref.psr->section_number = z.seg.section_no;
     z.ref.psr->segment_number = k;
     z.seg.pin = p0 + (p1 - p0) * (k - 1) / n;
     z.seg.pout = p0 + (p1 - p0) * k / n;
@@ -417,3 +416,29 @@ TEST_F(Driver, BadDirectionAndTooFewNodes) {
 }
 
 }  // namespace
+
+// The kept per-section counts belong to the sections in the order they are
+// marched: element 1 is the first section marched, in a backward march the
+// one at the outlet end.
+TEST_F(Driver, KeptSegmentCountsGoByTheOrderOfTheMarch) {
+  nodes({0.0, 300.0, 600.0, 900.0}, {0.0, 0.0, 0.0, 0.0});
+  pipe_eng::array_allocate(sector_->min_segments, 3, 4);
+  pipe_eng::ArrayView<int32_t> kept(sector_->min_segments);
+  kept(1) = 7;
+  kept(2) = 1;
+  kept(3) = 1;
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(g_march.segment_counts, (std::vector<int32_t>{7, 4, 4}));
+
+  g_march = MarchDouble{};
+  g_march.drop = -1234.0;
+  sector_->methods.enthalpy_option = 0;
+  const double p_out = 1000.0;
+  pipe_eng::SectorOptional opt;
+  opt.outlet_pressure = &p_out;
+  EXPECT_EQ(run(opt), 0);
+  ASSERT_EQ(g_march.directions.size(), 3u);
+  EXPECT_EQ(g_march.directions[0], -1);
+  EXPECT_EQ(g_march.segment_counts, (std::vector<int32_t>{7, 4, 4}));
+  pipe_eng::array_free(sector_->min_segments);
+}
