@@ -33,9 +33,21 @@ using piperun::CaseData;
 using piperun::CaseError;
 
 std::vector<pipe_results_type> g_results;
+// The ambient film coefficient of each reported segment: the full segment
+// record reaches the host just before the flat one.
+std::vector<double> g_ambient_film;
+double g_pending_ambient_film = PIPE_UNSET_REAL;
 
 extern "C" void on_results(FLUID_STREAM*, pipe_results_type* record) {
-  if (record) g_results.push_back(*record);
+  if (!record) return;
+  g_results.push_back(*record);
+  g_ambient_film.push_back(g_pending_ambient_film);
+  g_pending_ambient_film = PIPE_UNSET_REAL;
+}
+
+extern "C" void on_segment(int32_t*, PIPE_SECTION*, FLUID_STREAM*, PIPE_SEGMENT_RESULTS* r,
+                           const char*, int64_t) {
+  g_pending_ambient_film = r ? r->heat.further_40[PIPE_HEAT_AMBIENT_FILM] : PIPE_UNSET_REAL;
 }
 
 void assign_text(char* dst, std::size_t n, const std::string& src) {
@@ -80,6 +92,14 @@ std::string meaning(int32_t status) {
   return "engine error";
 }
 
+// A value the engine did not compute is an empty field, not -1e31.
+std::string csv_value(double v) {
+  if (!(v > PIPE_UNSET_REAL)) return "";
+  std::ostringstream o;
+  o << std::setprecision(10) << v;
+  return o.str();
+}
+
 void write_csv(const std::filesystem::path& file, int geometry_mode) {
   std::ofstream csv(file);
   const char* a = geometry_mode == 1 ? "md_ft" : "distance_ft";
@@ -87,9 +107,11 @@ void write_csv(const std::filesystem::path& file, int geometry_mode) {
   csv << "section,segment," << a << "," << b
       << ",length_ft,angle_deg,pressure_psia,temperature_degF,holdup,regime,flow_regime,"
          "dpdl_friction_psi_ft,dpdl_elevation_psi_ft,dpdl_acceleration_psi_ft,"
-         "dpdl_total_psi_ft,mixture_velocity_ft_s\n";
+         "dpdl_total_psi_ft,mixture_velocity_ft_s,u_btu_hr_ft2_F,film_btu_hr_ft2_F,"
+         "ambient_film_btu_hr_ft2_F\n";
   csv << std::setprecision(10);
-  for (const pipe_results_type& r : g_results) {
+  for (std::size_t k = 0; k < g_results.size(); ++k) {
+    const pipe_results_type& r = g_results[k];
     // The downstream end of the segment in the direction of the flow.
     const double pa = geometry_mode == 1 ? r.second_coordinate_2 : r.first_coordinate_2;
     const double pb = geometry_mode == 1 ? r.first_coordinate_2 : r.second_coordinate_2;
@@ -100,7 +122,8 @@ void write_csv(const std::filesystem::path& file, int geometry_mode) {
     csv << r.section_no << ',' << r.segment_no << ',' << pa << ',' << pb << ','
         << r.segment_length << ',' << r.inclination << ',' << r.p2 << ',' << r.t2 << ','
         << r.hl << ',' << r.regime << ',' << regime << ',' << r.dpfg << ',' << r.dpeg << ','
-        << r.dpag << ',' << r.total_gradient << ',' << r.vm << '\n';
+        << r.dpag << ',' << r.total_gradient << ',' << r.vm << ',' << csv_value(r.u) << ','
+        << csv_value(r.film_coefficient) << ',' << csv_value(g_ambient_film[k]) << '\n';
   }
 }
 
@@ -223,7 +246,8 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
   pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
                 u.empty() ? nullptr : u.data(), nullptr, dhtd_arg,
                 coats.empty() ? nullptr : coats.data(),
-                reinterpret_cast<pipe_host_routine>(&on_results), nullptr, &outlet, &status);
+                reinterpret_cast<pipe_host_routine>(&on_results),
+                reinterpret_cast<pipe_host_routine>(&on_segment), &outlet, &status);
 
   kvo_set_message_stream(nullptr);
   std::string engine_reports;

@@ -20,3 +20,10 @@ endif()
 if(TARGET tests_host_backward_test AND TARGET pipe-run)
   add_dependencies(tests_host_backward_test pipe-run)
 endif()
+
+# The case-key checks run the built pipe-run on the bundled cases.
+if(TARGET tests_host_case_keys_test AND TARGET pipe-run)
+  add_dependencies(tests_host_case_keys_test pipe-run)
+  target_compile_definitions(tests_host_case_keys_test PRIVATE
+    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()

@@ -767,7 +767,7 @@ typedef struct pipe_detailed_heat_transfer_results_type {
   double u;                     /* Btu/(h ft2 F) */
   double film_coefficient;
   double wall_conductance;
-  double further_40[12];        /* the second is the wax-layer coefficient */
+  double further_40[12];        /* outside, wax-layer, ground and ambient-film coefficients first */
   int32_t film_method;
   int32_t padding_140;
   double overall_144[7];
@@ -786,6 +786,8 @@ typedef struct pipe_detailed_heat_transfer_results_type {
   char end_mark[8];
 } pipe_detailed_heat_transfer_results_type;
 PIPE_SIZE(pipe_detailed_heat_transfer_results_type, 1432);
+/* Index in further_40 of the ambient film coefficient, Btu/(h ft2 F). */
+#define PIPE_HEAT_AMBIENT_FILM 3
 PIPE_AT(pipe_detailed_heat_transfer_results_type, ambient_velocity, 8);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, u, 16);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, film_coefficient, 24);

@@ -334,3 +334,53 @@ TEST_F(SectorMarch, ResultsArrayKeepsEverySectionOfTheMarch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Layer temperatures that do not settle (an impossible U tolerance) are a
+// warning, not an error: the march ends normally, every segment carries the
+// mark "U" and the warning is written once for each section.
+TEST_F(SectorMarch, UnsettledLayerIterationWarnsOncePerSectionAndMarksTheSegments) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 1000.0, 2000.0}, {0.0, 0.0, 0.0}, 50.0);
+  sector->methods.maximum_segment_length = 500.0;
+  sector->methods.enthalpy_option = 2;
+  const pipe_logical no_coats = PIPE_FALSE;
+  if (!sector->dhtd) pipe_eng::PIPE_DHTD_CONSTRUCT_I(sector, nullptr, nullptr, &no_coats);
+  ASSERT_NE(sector->dhtd, nullptr);
+  sector->dhtd->wall_conductivity = 26.0;
+  sector->dhtd->ambient_medium = 1;
+  sector->dhtd->ambient_velocity = 1.0;
+  sector->dhtd->model_year = 2;
+  pipe_eng::pipe_setup_state().settings.supp[93 - 1] = -1.0;
+  const std::string name = ::testing::TempDir() + "layer_warning.txt";
+  zwk::uio::OpenRequest req;
+  req.file = name;
+  req.status = "REPLACE";
+  ASSERT_EQ(zwk::uio::open(44, req), 0);
+  pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NMAIN)] = 44;
+  int32_t st = 0;
+  const int32_t two = 2;
+  pipe_eng::PIPE_SEGMENT_RESULTS_ARRAY_GROW_I(sector->results, st, &two);
+  feed(fluid, 10.0, 1000.0, 150.0);
+  const int32_t status = run();
+  pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NMAIN)] = -1;
+  zwk::uio::close(44);
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(outlet.temperature, 150.0);
+  std::ifstream in(name);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::size_t warnings = 0;
+  for (std::size_t p = text.str().find("did not converge"); p != std::string::npos;
+       p = text.str().find("did not converge", p + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 2u) << text.str();
+  pipe_eng::ArrayView<PIPE_SEGMENT_RESULTS*> a(sector->results);
+  ASSERT_GE(totals.record_count, 4);
+  for (int64_t k = 1; k <= totals.record_count; ++k) EXPECT_EQ(a(k)->seg_marks[0], 'U') << k;
+  for (int64_t k = a.lower(); k <= a.upper(); ++k) pipe_eng::PIPE_SEGMENT_RESULTS_DESTROY(a(k), st);
+  pipe_eng::array_free(sector->results);
+}
+
+}  // namespace
