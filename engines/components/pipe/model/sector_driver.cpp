@@ -17,6 +17,7 @@
 #include "engines/components/pipe/model/results_output.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/components/pipe/model/sector_driver_internal.h"
+#include "engines/components/pipe/model/termination.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -462,6 +463,11 @@ void PIPE_SECTOR_A(PIPE_SECTOR& sector, FLUID_STREAM& inlet, int32_t direction,
             m.enthalpy = z->seg.hout;
             int32_t st = 0;
             NSFD_STREAM_FLOWING(&m, &st);
+            // An outlet below the stream manager's range is where the
+            // pressure ran out: the minimum-pressure termination.
+            if (status == 0 && st != 0)
+              PIPE_CHECKP_REFUSED(*z, p, inlet.pressure, m.temperature,
+                                  st);
             if (status == 0) status = st;
           }
         }

@@ -384,3 +384,33 @@ TEST_F(SectorMarch, UnsettledLayerIterationWarnsOncePerSectionAndMarksTheSegment
 }
 
 }  // namespace
+
+namespace {
+
+// A liquid line that runs out of pressure ends at the minimum-pressure
+// termination whatever its inlet pressure, also when its last pressures
+// land between the march's own limit (0.147 psia) and the stream manager's
+// lowest pressure (1 psia), where the stream manager refuses the flash.
+TEST_F(SectorMarch, RunningOutOfPressureIsTheTerminationWhereverTheLastPressureLands) {
+  const int32_t fluid = march_test::const_liquid(62.4, 1.0);
+  nodes({0.0, 40000.0}, {0.0, 0.0}, 60.0);
+  sector->methods.maximum_segment_length = 1000.0;
+  // About 0.0153 psi/ft of friction (10 lb/s of water, Re 93000, f 0.019):
+  // 40 to 60 psia run out within the first 4000 ft, the half-psia steps put
+  // the last pressures all over the 0 to 1 psia band.
+  char text[200];
+  for (double p = 40.0; p <= 60.0; p += 0.5) {
+    feed(fluid, 10.0, p, 60.0);
+    pipe_eng::SectorOptional opt;
+    opt.error_text = text;
+    opt.error_text_len = sizeof text;
+    int32_t status = 77;
+    pipe_eng::PIPE_SECTOR_A(*sector, inlet, 1, status, outlet, opt);
+    const std::string message(text, sizeof text);
+    EXPECT_EQ(status, -1) << "inlet " << p << " psia: " << message;
+    EXPECT_NE(message.find("Calculated pressure is too low"), std::string::npos)
+        << "inlet " << p << " psia: " << message;
+  }
+}
+
+}  // namespace

@@ -23,6 +23,7 @@ struct MarchDouble {
   int32_t fail_on_call = 0;      // call number that returns fail_status
   int32_t fail_status = 0;
   bool fail_when_printing = false;  // -1 on a march that is not quiet
+  bool runs_out = false;  // a march whose pressure falls below 0 ends at the limit (-1, pout 0)
   int calls = 0;
   std::vector<int32_t> directions;
   std::vector<bool> quiet;
@@ -62,6 +63,11 @@ void march_double(pipe_eng::PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, pipe_log
   z.seg.tout = stream.temperature;
   z.seg.hout = stream.enthalpy;
   stream.pressure = p1;
+  if (m.runs_out && p1 < 0.0) {
+    z.seg.pout = 0.0;
+    zwk::ftext::assign(z.message, " **** Calculated pressure is too low");
+    status = -1;
+  }
   if (m.fail_on_call == m.calls) status = m.fail_status;
   if (m.fail_when_printing && !(z.quiet & 1)) {
     zwk::ftext::assign(z.message, " **** Calculated pressure is too low");
@@ -441,4 +447,19 @@ TEST_F(Driver, KeptSegmentCountsGoByTheOrderOfTheMarch) {
   EXPECT_EQ(g_march.directions[0], -1);
   EXPECT_EQ(g_march.segment_counts, (std::vector<int32_t>{7, 4, 4}));
   pipe_eng::array_free(sector_->min_segments);
+}
+
+// A trial that runs out of pressure ends at the physical limit with its
+// outlet at 0: the search takes it as a low side and goes higher.
+TEST_F(Driver, IterationTrialThatRunsOutOfPressureSendsTheSearchHigher) {
+  sector_->methods.enthalpy_option = 1;
+  g_march.runs_out = true;
+  inlet_.pressure = 1000.0;  // the first trial ends at -234 psia
+  const double goal = 1000.0;
+  pipe_eng::SectorOptional opt;
+  opt.outlet_pressure = &goal;
+  EXPECT_EQ(run(opt), 0);
+  EXPECT_NEAR(inlet_.pressure, 2234.0, 2234.0 * 1e-5);
+  ASSERT_GE(g_march.start_pressures.size(), 2u);
+  EXPECT_DOUBLE_EQ(g_march.start_pressures[1], 2000.0);
 }
