@@ -414,3 +414,26 @@ TEST_F(SectorMarch, RunningOutOfPressureIsTheTerminationWhereverTheLastPressureL
 }
 
 }  // namespace
+
+namespace {
+
+// Switch 97 keeps the acceleration drop from the step before; the first
+// step of a march has none, so an incompressible liquid (no acceleration
+// at all) ends where it ends without the switch.
+TEST_F(SectorMarch, Switch97MarchesWithTheAccelerationOfTheStepBefore) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 0.0}, {0.0, 1000.0}, 100.0);
+  feed(fluid, 10.0, 2000.0, 100.0);
+  ASSERT_EQ(run(), 0);
+  const double without = outlet.pressure;
+  set_switch(97);
+  feed(fluid, 10.0, 2000.0, 100.0);
+  ASSERT_EQ(run(), 0);
+  // Tolerance: a liquid of constant density has no acceleration drop; the
+  // two marches differ only in the round-off of the segment iteration.
+  EXPECT_NEAR(outlet.pressure, without, 1e-6 * 2000.0);
+  EXPECT_NEAR(totals.dp_sums[1], 50.0 * 1000.0 / 144.0, 0.05);  // rho L / 144
+  EXPECT_DOUBLE_EQ(totals.dp_sums[0], 0.0);  // the acceleration sum
+}
+
+}  // namespace
