@@ -437,3 +437,33 @@ TEST_F(SectorMarch, Switch97MarchesWithTheAccelerationOfTheStepBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shut-in well: at zero rate the column is static, its gradient the
+// hydrostatic one with no friction and no acceleration. 1000 ft of a
+// 50 lb/ft3 liquid: 50 x 1000 / 144 = 347.222 psi.
+TEST_F(SectorMarch, ShutInColumnIsHydrostatic) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 0.0}, {0.0, 1000.0}, 100.0);
+  feed(fluid, 0.0, 2000.0, 100.0);
+  ASSERT_EQ(run(), 0);
+  // Tolerance: the segment pressure iteration's absolute test (0.1 psi a
+  // segment, ten segments at most).
+  EXPECT_NEAR(2000.0 - outlet.pressure, 347.222, 0.05);
+  EXPECT_NEAR(totals.dp_sums[1], 347.222, 0.05);
+  EXPECT_DOUBLE_EQ(totals.dp_sums[3], 0.0);  // friction
+  EXPECT_DOUBLE_EQ(totals.dp_sums[0], 0.0);  // acceleration
+
+  // Gas and liquid at rest take the same path through a two-phase
+  // correlation: no flow pattern, no friction.
+  const int32_t wet_gas = march_test::const_gas_with_liquid(2000.0);
+  sector_setup::set_methods(sector->methods, "BBR", 100.0, 0);
+  feed(wet_gas, 0.0, 2000.0, 100.0);
+  ASSERT_EQ(run(), 0);
+  EXPECT_GT(totals.dp_sums[1], 0.0);
+  EXPECT_LT(totals.dp_sums[1], 347.222);
+  EXPECT_DOUBLE_EQ(totals.dp_sums[3], 0.0);
+}
+
+}  // namespace
