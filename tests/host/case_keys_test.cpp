@@ -85,4 +85,22 @@ TEST_F(CaseKeys, SegmentsCsvCarriesTheHeatTransferCoefficients) {
   }
 }
 
+// A survey that repeats a node (a station surveyed twice) is no error: the
+// section between the two is of no length and the march crosses it (a
+// section of 0.001 ft marched as 0.002 ft), so the well ends where it ends
+// without the repeated node, within the 0.1 psi test of a segment.
+TEST_F(CaseKeys, RepeatedSurveyNodeIsMarchedAcross) {
+  const std::string well = example("oil_well");
+  const host_test::CaseRun plain = run_text("plain", well);
+  ASSERT_EQ(plain.exit_code, 0) << plain.summary << plain.err;
+  const std::string node = "{\"md_ft\": 4000.0, \"tvd_ft\": 4000.0, \"ambient_degF\": 140.0},";
+  const host_test::CaseRun twice = run_text("twice", replace(well, node, node + "\n" + node));
+  ASSERT_EQ(twice.exit_code, 0) << twice.summary << twice.err;
+  const auto a = host_test::summary_state(plain.summary, "outlet:");
+  const auto b = host_test::summary_state(twice.summary, "outlet:");
+  ASSERT_TRUE(a && b) << twice.summary;
+  EXPECT_NEAR(b->pressure, a->pressure, 0.5);
+  EXPECT_NE(twice.summary.find("status: 0"), std::string::npos) << twice.summary;
+}
+
 }  // namespace

@@ -1414,7 +1414,7 @@ PIPE_AT(pipe_c_data_type, self_address, 192);
 /* Error numbers of the engine's own reports beyond the shared catalogue. */
 #define PIPE_ERR_RECORD_CHECK 10101   /* items: record type name, "pipe_sector_c" */
 #define PIPE_ERR_BAD_COUNT 10102      /* items: record type name, field name; the count */
-#define PIPE_ERR_SURVEY_NODES 10103   /* items: node numbers; fewer than two or coincident nodes */
+#define PIPE_ERR_SURVEY_NODES 10103   /* items: node numbers; fewer than two nodes */
 #define PIPE_ERR_BAD_RECORD 10104     /* items: record type name, routine name; record not freed */
 #define PIPE_ERR_SURVEY 1167
 #define PIPE_ERR_TAMB_FIRST 1694
