@@ -55,8 +55,15 @@ void assign_text(char* dst, std::size_t n, const std::string& src) {
   std::memcpy(dst, src.data(), std::min(n, src.size()));
 }
 
+constexpr const char* kUsage =
+    "usage: pipe-run CASE.json [--out DIR]\n"
+    "  runs the case file CASE.json and writes its results under DIR (default out):\n"
+    "  summary.txt, segments.csv, profile.png, report.txt, messages.txt, errors.txt\n"
+    "  exit status: 0 completed (also when ended by a physical limit), 1 engine error,\n"
+    "  2 bad arguments or a bad case file\n";
+
 int usage(const char* what) {
-  std::cerr << "pipe-run: " << what << "\nusage: pipe-run CASE.json [--out DIR]\n";
+  std::cerr << "pipe-run: " << what << "\n" << kUsage;
   return 2;
 }
 
@@ -80,10 +87,50 @@ int32_t register_fluid(const CaseData& c) {
   desc.gas_viscosity = f.gas_viscosity;
   desc.ideal_gas = f.ideal_gas ? -1 : 0;
   desc.gas_z = f.gas_z;
+  if (f.bomodel > 0) desc.bomodel = f.bomodel;
+  desc.cp_oil = f.cp_oil;
+  desc.cp_gas = f.cp_gas;
+  desc.cp_water = f.cp_water;
+  desc.k_oil = f.k_oil;
+  desc.k_gas = f.k_gas;
+  desc.k_water = f.k_water;
+  desc.oil_water_tension = f.oil_water_tension;
+  desc.oil_gas_tension = f.oil_gas_tension;
+  desc.water_gas_tension = f.water_gas_tension;
+  desc.bubble_point = f.bubble_point;
   int32_t id = 0;
   if (nsfd_register_fluid(&desc, &id) != NSFD_OK)
     throw CaseError("fluid: the stream manager refused the fluid description");
   return id;
+}
+
+// The heat-transfer record's fields the case file sets; the others keep the
+// record's default image.
+void fill_heat_record(const piperun::HeatData& h, pipe_detailed_heat_transfer_data_type& d) {
+  auto put = [](const auto& from, auto& to) {
+    if (from) to = *from;
+  };
+  put(h.wax_conductivity, d.wax_conductivity);
+  put(h.reference_diameter, d.reference_diameter);
+  put(h.given_u_film_mode, d.given_u_film_mode);
+  put(h.film_method, d.film_method_1);
+  put(h.film_method_two_phase, d.film_method_2);
+  if (h.holdup_velocities) d.holdup_velocities = *h.holdup_velocities ? PIPE_TRUE : PIPE_FALSE;
+  put(h.film_laminar_limit, d.film_laminar_limit);
+  put(h.film_turbulent_limit, d.film_turbulent_limit);
+  put(h.wax_layer_mode, d.wax_layer_mode);
+  put(h.model_year_code, d.model_year);
+  if (h.use_burial_depth) d.burial_flag = *h.use_burial_depth ? PIPE_TRUE : PIPE_FALSE;
+  put(h.buried_film_factor, d.buried_film_factor);
+  for (int i = 0; i < 5; ++i) {
+    put(h.water.values[i], d.water_properties[i]);
+    put(h.air.values[i], d.air_properties[i]);
+  }
+  if (h.burial_reference) assign_text(d.burial_reference, sizeof d.burial_reference, *h.burial_reference);
+  if (h.transient_model) assign_text(d.transient_model, sizeof d.transient_model, *h.transient_model);
+  put(h.earth_heat_capacity, d.earth_heat_capacity);
+  put(h.earth_density, d.earth_density);
+  put(h.energy_option, d.energy_option);
 }
 
 std::string meaning(int32_t status) {
@@ -184,8 +231,10 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
   assign_text(d.vertical_name, 12, c.vertical);
   assign_text(d.horizontal_name, 12, c.horizontal);
   d.threshold_angle = c.threshold_angle;
-  d.vertical_holdup_tuning = d.horizontal_holdup_tuning = c.holdup_tuning;
-  d.vertical_friction_tuning = d.horizontal_friction_tuning = c.friction_tuning;
+  d.vertical_holdup_tuning = c.vertical_holdup_tuning;
+  d.vertical_friction_tuning = c.vertical_friction_tuning;
+  d.horizontal_holdup_tuning = c.horizontal_holdup_tuning;
+  d.horizontal_friction_tuning = c.horizontal_friction_tuning;
   d.enthalpy_option = c.enthalpy_option;
   d.ambient_profile = c.ambient_profile ? PIPE_TRUE : PIPE_FALSE;
   d.geometry_mode = c.geometry_mode;
@@ -224,15 +273,16 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
     dhtd.burial_depth = c.heat.burial_depth;
     dhtd.ambient_velocity = c.heat.ambient_velocity;
     dhtd.ambient_medium = c.heat.ambient_medium;
+    fill_heat_record(c.heat, dhtd);
     for (const piperun::Coat& k : c.heat.coats) {
       PIPE_DHTD_COAT coat;
       std::memset(&coat, 0, sizeof coat);
       assign_text(coat.name, sizeof coat.name, k.name);
       coat.thickness = k.thickness;
       coat.conductivity = k.conductivity;
-      coat.film_coefficient = PIPE_UNSET_REAL;
-      coat.reference_diameter = PIPE_UNSET_REAL;
-      coat.annulus_parameter = PIPE_UNSET_REAL;
+      coat.film_coefficient = k.film_coefficient;
+      coat.reference_diameter = k.reference_diameter;
+      coat.annulus_parameter = k.annulus_parameter.value_or(1000.0);
       coat.annulus_table = nullptr;
       coats.push_back(coat);
     }
@@ -310,6 +360,10 @@ int main(int argc, char** argv) {
   std::filesystem::path out_dir = "out";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
     if (a == "--out") {
       if (i + 1 >= argc) return usage("--out needs a directory");
       out_dir = argv[++i];
