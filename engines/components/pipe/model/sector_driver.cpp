@@ -466,7 +466,7 @@ void PIPE_SECTOR_A(PIPE_SECTOR& sector, FLUID_STREAM& inlet, int32_t direction,
             // An outlet below the stream manager's range is where the
             // pressure ran out: the minimum-pressure termination.
             if (status == 0 && st != 0)
-              PIPE_CHECKP_REFUSED(*z, p, inlet.pressure, m.temperature,
+              PIPE_CHECKP_REFUSED(*z, p, inlet.pressure, z->seg.tout,
                                   st);
             if (status == 0) status = st;
           }

@@ -411,6 +411,23 @@ TEST_F(SectorMarch, RunningOutOfPressureIsTheTerminationWhereverTheLastPressureL
     EXPECT_NE(message.find("Calculated pressure is too low"), std::string::npos)
         << "inlet " << p << " psia: " << message;
   }
+  // A line whose outlet comes near the band (inlets of 28 to 34 psia for
+  // about 30.6 psi of friction): every run ends completed or at the
+  // termination, never as an error.
+  nodes({0.0, 2000.0}, {0.0, 0.0}, 60.0);
+  for (double p = 28.0; p <= 34.0; p += 0.05) {
+    feed(fluid, 10.0, p, 60.0);
+    pipe_eng::SectorOptional opt;
+    opt.error_text = text;
+    opt.error_text_len = sizeof text;
+    int32_t status = 77;
+    pipe_eng::PIPE_SECTOR_A(*sector, inlet, 1, status, outlet, opt);
+    const std::string message(text, sizeof text);
+    EXPECT_LE(status, 0) << "inlet " << p << " psia: " << message;
+    if (status == -1)
+      EXPECT_NE(message.find("Calculated pressure is too low"), std::string::npos)
+          << "inlet " << p << " psia: " << message;
+  }
 }
 
 }  // namespace
