@@ -424,9 +424,10 @@ TEST_F(SectorMarch, RunningOutOfPressureIsTheTerminationWhereverTheLastPressureL
     pipe_eng::PIPE_SECTOR_A(*sector, inlet, 1, status, outlet, opt);
     const std::string message(text, sizeof text);
     EXPECT_LE(status, 0) << "inlet " << p << " psia: " << message;
-    if (status == -1)
+    if (status == -1) {
       EXPECT_NE(message.find("Calculated pressure is too low"), std::string::npos)
           << "inlet " << p << " psia: " << message;
+    }
   }
 }
 
