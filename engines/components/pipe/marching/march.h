@@ -143,6 +143,10 @@ void PSTEMP2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& temperature_err
              double& enthalpy_error, int32_t& property_rc, pipe_logical& converged,
              int32_t& status);
 
+// The limits of the balance's outlet temperature (F): -200 to 1000, to 5000
+// for steam.
+double limited_outlet_temperature(double t, bool steam) noexcept;
+
 // ---- Energy-balance terms --------------------------------------------------
 
 void PSELEV2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double& term, int32_t& status);

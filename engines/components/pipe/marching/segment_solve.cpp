@@ -84,6 +84,16 @@ void DOSEGMT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& converged, int
   auto balance_possible = [&]() { return !below_limit(m.poute) && !below_limit(g.pout); };
 
   auto exit_steps = [&]() {
+    // A flash the stream manager refused because the segment's pressure has
+    // fallen below the range of its fluid ends the march at the minimum
+    // pressure, like the march's own check, not as an error.
+    if (status == NSFD_OUT_OF_RANGE) {
+      double low = g.pin;
+      for (double p : {g.pave, m.poute, g.pout})
+        if (p > MarchContext::kUnsetValue) low = std::min(low, p);
+      PIPE_CHECKP_REFUSED(z, low, g.pin, g.tin, status);
+      if (status == -1) return;
+    }
     if (!energy && !below_limit(g.pout)) {
       const int32_t fluid = z.march.fluid_id;
       double h = 0.0;

@@ -277,10 +277,33 @@ TEST_F(SinglePhaseTest, ThousandToOneRule) {
   EXPECT_EQ(name(r), "Weymouth Equation");
 }
 
+// No flow (a shut-in well): the static column of the fluid as flashed, by
+// the liquid fraction of its volume. Water: 62.4 / 144 = 0.43333 psi/ft;
+// a quarter liquid, the rest gas of 0.1 lb/ft3: (15.6 + 0.075) / 144 =
+// 0.108854 psi/ft; no friction, no acceleration.
+TEST_F(SinglePhaseTest, NoFlowIsAStaticColumn) {
+  struct Case {
+    double lambda, dpeg;
+  };
+  for (const Case c : {Case{1.0, 0.433333}, Case{0.25, 0.108854}}) {
+    SinglePhaseInput in = water();
+    in.vsl = 0.0;
+    in.QL = 0.0;
+    in.lambda_static = c.lambda;
+    SinglePhaseResult r;
+    ASSERT_EQ(DPSNGL(z, in, r), 0) << c.lambda;
+    EXPECT_NEAR(r.dpeg, c.dpeg, 1e-6) << c.lambda;
+    EXPECT_DOUBLE_EQ(r.dpfg, 0.0);
+    EXPECT_DOUBLE_EQ(r.dpag, 0.0);
+    EXPECT_DOUBLE_EQ(r.f, 0.0);
+    EXPECT_DOUBLE_EQ(r.hl, c.lambda);
+  }
+}
+
 TEST_F(SinglePhaseTest, UndefinedInputsGiveAnErrorStatus) {
   SinglePhaseResult r;
   SinglePhaseInput in = water();
-  in.vsl = 0.0;  // no flow
+  in.vsl = -1.0;  // a negative superficial velocity
   EXPECT_EQ(DPSNGL(z, in, r), kStatusInputError);
   in = water();
   in.mu_l = 0.0;

@@ -314,11 +314,20 @@ TEST_F(UcalcTest, ConvergesNearZeroFahrenheit) {
   EXPECT_EQ(z->hx.layer_iteration_status, 0);
 }
 
-TEST_F(UcalcTest, NonConvergenceIsReported) {
+// Layer temperatures that do not settle are not an error: the last pass
+// stands, the context says so for the segment's mark, and the warning is
+// written once for the section.
+TEST_F(UcalcTest, NonConvergenceIsAWarningOncePerSection) {
   set_supp(93, -1.0);  // an impossible U tolerance
-  EXPECT_EQ(run(), kLayerNotConverged);
+  z->seg.section_no = 2;
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(z->hx.layer_iteration_status, kLayerNotConverged);
   EXPECT_TRUE(std::isfinite(z->heat.u));
   EXPECT_GT(z->heat.u, 0.0);
+  z->hx.layer_iteration_status = 0;
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(z->hx.layer_iteration_status, kLayerNotConverged);
+  EXPECT_EQ(z->hx.layer_warning_section, 2);
 }
 
 // The running mean of an unsettled layer iteration: passes 11, 12, 13 and

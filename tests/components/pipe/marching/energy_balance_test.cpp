@@ -135,4 +135,15 @@ TEST_F(EnergyBalance, OscillatingIterationConvergesByBisection) {
   EXPECT_GT(z.mch.energy_iterations, 6) << "a few passes of plain iteration came first";
 }
 
+// The outlet temperature limits: a computed 1200 F becomes 1000 F, or stays
+// for steam (limit 5000 F); -300 F becomes -200 F for both.
+TEST(EnergyBalanceLimits, OutletTemperatureLimits) {
+  EXPECT_EQ(limited_outlet_temperature(1200.0, false), 1000.0);
+  EXPECT_EQ(limited_outlet_temperature(1200.0, true), 1200.0);
+  EXPECT_EQ(limited_outlet_temperature(6000.0, true), 5000.0);
+  EXPECT_EQ(limited_outlet_temperature(-300.0, false), -200.0);
+  EXPECT_EQ(limited_outlet_temperature(-300.0, true), -200.0);
+  EXPECT_EQ(limited_outlet_temperature(150.0, false), 150.0);
+}
+
 }  // namespace
