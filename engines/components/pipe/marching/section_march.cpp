@@ -322,14 +322,5 @@ void DOPNODE(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& marched, pipe_
 
 void DO_HORWELL_SEGMENT_INITIALIZE() {}
 
-double CULSMTHGASCORR_Q(PIPE_MAIN_CONTEXT& z, const double&, const double&, const double&,
-                        const double&, const double&, const double&, const double&,
-                        const double&, const double&) {
-  constexpr std::string_view text =
-      "The Cullender-Smith gas-well march is not built yet: no pressure was calculated";
-  KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
-  zwk::ftext::assign(z.message, text);
-  return -1.0e31;
-}
 
 }  // namespace pipe_eng

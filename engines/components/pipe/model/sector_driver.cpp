@@ -132,6 +132,9 @@ void sector_march(SectorCall& c, int32_t& status) {
   }
   z.march.march_points = 0;
   DO_HORWELL_SEGMENT_INITIALIZE();
+  // The inlet state of the march, for the Cullender-Smith check after it.
+  const double p_start = stream.pressure, q_start = stream.gas_rate_std;
+  const double g_start = stream.gas_specific_gravity;
 
   ArrayView<int32_t> kept(s.min_segments);
   for (int32_t d = c.first_node; dir > 0 ? d <= c.last_start : d >= c.last_start; d += dir) {
@@ -261,6 +264,19 @@ void sector_march(SectorCall& c, int32_t& status) {
     if (keeps_counts && kept.contains(kept.lower() + low - 1) && z.ctl.segment_count > n)
       kept(kept.lower() + low - 1) = z.ctl.segment_count;
     if (stop & 1) break;
+  }
+
+  if (setup_switch(752)) {
+    // The Cullender-Smith integration down the well and back, beside the
+    // march; neither pressure replaces the march's.
+    const double t_last = node(s.ambient, c.last_start);
+    const double t_first = node(s.ambient, c.first_node);
+    const double far = CULSMTHGASCORR_Q(z, p_start, q_start, g_start, t_last, t_first,
+                                        s.point.tubing_inner_diameter, s.total_measured_length,
+                                        s.total_vertical_depth, s.point.roughness);
+    (void)CULSMTHGASCORR(z, far, q_start, g_start, t_last, t_first,
+                         s.point.tubing_inner_diameter, s.total_measured_length,
+                         s.total_vertical_depth, s.point.roughness);
   }
 
   if (!quiet(z) && c.last_marched) {
