@@ -7,6 +7,7 @@
 
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/marching/well_models.h"
 #include "engines/components/pipe/model/march_services.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
@@ -23,9 +24,6 @@ using namespace march_detail;
 
 constexpr double kPi = 3.14159265358979;
 constexpr double kShortSection = 0.002;  // ft
-// Status of a section that asks for the explicit gradient march, which is
-// not part of this build.
-constexpr int32_t kStatusNoExplicitMarch = 5055;
 // Status of a section with wax data, whose deposition is not part of this
 // build.
 constexpr int32_t kStatusNoWax = 5056;
@@ -297,13 +295,7 @@ void DOPNODE(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& marched, pipe_
     if (status != 0) break;
 
     if (sw(129)) {
-      // The explicit gradient march is a separate method that this build
-      // does not have: refuse the case instead of marching it otherwise.
-      constexpr std::string_view text =
-          "The explicit gradient march (switch 129) is not built yet: no profile was calculated";
-      KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
-      zwk::ftext::assign(z.message, text);
-      status = kStatusNoExplicitMarch;
+      DOPNODE_LOOP_2(z, s, is_set(m.end_segments), marched, stop, status);
       break;
     }
     pipe_logical repeat = PIPE_FALSE;

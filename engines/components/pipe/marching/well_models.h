@@ -56,4 +56,52 @@ double integrand(const Well& w, double p, double t_rankine, const GasPvt& pvt,
 
 }  // namespace cullender_smith
 
+// ---- Explicit gradient march ----------------------------------------------
+
+// Marches the section with lengths chosen from the gradients (switch 129).
+// The end-segment flag is not used.
+void DOPNODE_LOOP_2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, bool end_segments,
+                    pipe_logical& marched, pipe_logical& stop, int32_t& status);
+// One explicit segment: its length and outlet state; last: it ends the
+// section.
+void DO_SEGMENT_GRADIENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, pipe_logical& last,
+                         int32_t& status);
+// The energy gradients of the current segment: temperature F/ft, heat loss
+// F/ft, enthalpy Btu/(lb ft), each a fall along the march.
+void GET_TEMP_GRADIENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& dtdl,
+                       double& loss_gradient, double& dhdl, int32_t& status);
+
+namespace explicit_march {
+
+using Gradients = ExplicitGradients;
+
+// Largest change per segment: length ft, pressure psi, temperature F,
+// enthalpy Btu/lb (1e31: no limit).
+struct Limits {
+  double length = 1.0e31;
+  double pressure = 1.0e31;
+  double temperature = 1.0e31;
+  double enthalpy = 1.0e31;
+};
+// The sector's limits; a limit of 0 or unset is no limit.
+Limits limits_of(const PIPE_MAIN_CONTEXT& z) noexcept;
+// The step (ft) that keeps every change within its limit, each gradient's
+// magnitude floored at 1e-10, and at most the remaining length.
+double step_length(const Limits& limits, const Gradients& gradients, double remaining) noexcept;
+
+struct EnergyGradient {
+  bool valid = false;
+  double temperature = 0.0;  // F/ft
+  double enthalpy = 0.0;     // Btu/(lb ft)
+  double loss = 0.0;         // F/ft
+};
+EnergyGradient energy_gradient(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
+
+// Segments of one section: the results array keeps a record of about 10 kB
+// per segment, so the count is held to what 200 MB of records take.
+inline constexpr int32_t kMaxExplicitSegments =
+    static_cast<int32_t>((200u << 20) / sizeof(PIPE_SEGMENT_RESULTS));
+
+}  // namespace explicit_march
+
 }  // namespace pipe_eng
