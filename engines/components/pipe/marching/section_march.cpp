@@ -312,7 +312,5 @@ void DOPNODE(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& marched, pipe_
   exit_steps();
 }
 
-void DO_HORWELL_SEGMENT_INITIALIZE() {}
-
 
 }  // namespace pipe_eng

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engines/components/pipe/marching/horwell.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/model/prescribed_profile.h"
@@ -25,9 +26,6 @@ using namespace march_detail;
 
 constexpr int32_t kSegmentLimitMessage = 5054;
 constexpr int32_t kVelocityMessage = 12001;
-// Status of a completion section: its horizontal-well segment is not part
-// of this build.
-constexpr int32_t kStatusNoHorizontalWell = 5053;
 constexpr double kGc = 32.174;
 
 void progress(std::string_view mark) { zwk::CONSOLE_PROGRESS_WRITE_TRIM(mark); }
@@ -298,22 +296,21 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
     stop = PIPE_FALSE;
     pipe_logical converged = PIPE_FALSE;
     if (sec && sec->completion) {
-      // Completion sections march through the horizontal-well segment,
-      // which this build does not have: say so instead of marching them as
-      // plain pipe.
-      constexpr std::string_view text =
-          "Completion sections need the horizontal-well segment, which is not built yet";
-      KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
-      zwk::ftext::assign(z.message, text);
-      status = kStatusNoHorizontalWell;
-      return;
+      // A segment wholly before the completion is not marched.
+      if (!completion_segment_length(z, dl, stop)) {
+        for (int k = 0; k < 4; ++k) pos[k] = pos[4 + k];
+        continue;
+      }
+      g.segment_no += 1;
+      DO_HORWELL_SEGMENT(z, s, converged, status);
+    } else {
+      g.segmtl = dl;
+      g.segment_no += 1;
+      if (control_off(z))
+        DOSEGMT(z, s, converged, status);
+      else
+        DOASLC(z, s, converged, status);
     }
-    g.segmtl = dl;
-    g.segment_no += 1;
-    if (control_off(z))
-      DOSEGMT(z, s, converged, status);
-    else
-      DOASLC(z, s, converged, status);
 
     marched = PIPE_TRUE;
     if (status != 0) {
