@@ -26,6 +26,7 @@
 #include "host/plot.h"
 #include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
+#include "platform/wendrake/wendrake.h"
 
 namespace {
 
@@ -72,6 +73,22 @@ int32_t register_fluid(const CaseData& c) {
   if (nsfd_register_fluid(&desc, &id) != NSFD_OK)
     throw CaseError("fluid: the stream manager refused the fluid description");
   return id;
+}
+
+// The completion record of the case's completion.
+void fill_completion(const piperun::CompletionData& k, WELL_COMPLETION& w) {
+  wendrake_completion_init(&w, k.layer_pressure);
+  assign_text(w.inflow_model, sizeof w.inflow_model, k.inflow_model);
+  assign_text(w.skin_model, sizeof w.skin_model, "UNUSED");
+  w.given_skin = k.skin;
+  w.kx = k.permeability;
+  w.kz = k.vertical_permeability;
+  w.thickness = k.thickness;
+  w.drainage_radius = k.drainage_radius;
+  w.given_pi = k.productivity_index;
+  assign_text(w.given_pi_phase, sizeof w.given_pi_phase, k.productivity_phase);
+  w.interval_start = k.interval_start;
+  w.interval_end = k.interval_end;
 }
 
 std::string meaning(int32_t status) {
@@ -219,9 +236,12 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
 
   for (int k : c.switches) pipe_setup_c(2, k);
 
+  WELL_COMPLETION completion;
+  if (c.completion) fill_completion(*c.completion, completion);
+
   status = 0;
   pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
-                u.empty() ? nullptr : u.data(), nullptr, dhtd_arg,
+                u.empty() ? nullptr : u.data(), c.completion ? &completion : nullptr, dhtd_arg,
                 coats.empty() ? nullptr : coats.data(),
                 reinterpret_cast<pipe_host_routine>(&on_results), nullptr, &outlet, &status);
 

@@ -20,3 +20,8 @@ endif()
 if(TARGET tests_host_backward_test AND TARGET pipe-run)
   add_dependencies(tests_host_backward_test pipe-run)
 endif()
+
+# So do the well-model cases.
+if(TARGET tests_host_well_models_test AND TARGET pipe-run)
+  add_dependencies(tests_host_well_models_test pipe-run)
+endif()
