@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engines/components/pipe/flowassurance/flow_assurance.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/marching/well_models.h"
@@ -39,6 +40,19 @@ void set_code(char (&field)[N], std::string_view text) {
 
 void set_switch(int k, bool on) {
   pipe_setup_state().switches[k - 1] = on ? PIPE_TRUE : PIPE_FALSE;
+}
+
+// The section's flow-assurance keys: an unknown one is an error of the
+// calculation before any segment is marched.
+bool flow_assurance_keys_checked(PIPE_MAIN_CONTEXT& z, const PIPE_SECTION& sec,
+                                 int32_t& status) {
+  std::string text;
+  if (flow_assurance_keys_valid(sec.methods, text)) return true;
+  line(nmain(z), " " + text);
+  KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+  zwk::ftext::assign(z.message, text);
+  status = 5060;
+  return false;
 }
 
 }  // namespace
@@ -293,6 +307,7 @@ void DOPNODE(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& marched, pipe_
 
     raise_event(z, s, "section start", status);
     if (status != 0) break;
+    if (sec && !flow_assurance_keys_checked(z, *sec, status)) break;
 
     if (sw(129)) {
       DOPNODE_LOOP_2(z, s, is_set(m.end_segments), marched, stop, status);
