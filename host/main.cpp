@@ -39,6 +39,28 @@ extern "C" void on_results(FLUID_STREAM*, pipe_results_type* record) {
   if (record) g_results.push_back(*record);
 }
 
+// The flow-assurance values of each printed segment, from the engine's
+// segment record (the flat record has no room for them).
+struct FlowAssurance {
+  double erosional_velocity, corrosion_rate, slug_length;
+};
+std::vector<FlowAssurance> g_flow_assurance;
+
+extern "C" void on_segment(int32_t*, PIPE_SECTION*, FLUID_STREAM*, PIPE_SEGMENT_RESULTS* r,
+                           const char*, int64_t) {
+  if (r)
+    g_flow_assurance.push_back({r->erosional_velocity, r->corrosion_rate,
+                                r->slug.mean_slug_length});
+}
+
+// A value for the CSV: empty when the engine left it unset or not computed.
+std::string cell(double v) {
+  if (!(v > -1e30) || !(v < 1e19)) return "";
+  std::ostringstream o;
+  o << std::setprecision(10) << v;
+  return o.str();
+}
+
 void assign_text(char* dst, std::size_t n, const std::string& src) {
   std::memset(dst, ' ', n);
   std::memcpy(dst, src.data(), std::min(n, src.size()));
@@ -104,9 +126,13 @@ void write_csv(const std::filesystem::path& file, int geometry_mode) {
   csv << "section,segment," << a << "," << b
       << ",length_ft,angle_deg,pressure_psia,temperature_degF,holdup,regime,flow_regime,"
          "dpdl_friction_psi_ft,dpdl_elevation_psi_ft,dpdl_acceleration_psi_ft,"
-         "dpdl_total_psi_ft,mixture_velocity_ft_s\n";
+         "dpdl_total_psi_ft,mixture_velocity_ft_s,erosional_velocity_ft_s,corrosion_rate_mpy,"
+         "slug_length_ft\n";
   csv << std::setprecision(10);
-  for (const pipe_results_type& r : g_results) {
+  for (std::size_t i = 0; i < g_results.size(); ++i) {
+    const pipe_results_type& r = g_results[i];
+    const FlowAssurance fa = i < g_flow_assurance.size() ? g_flow_assurance[i]
+                                                          : FlowAssurance{-1e31, -1e31, -1e31};
     // The downstream end of the segment in the direction of the flow.
     const double pa = geometry_mode == 1 ? r.second_coordinate_2 : r.first_coordinate_2;
     const double pb = geometry_mode == 1 ? r.first_coordinate_2 : r.second_coordinate_2;
@@ -117,7 +143,8 @@ void write_csv(const std::filesystem::path& file, int geometry_mode) {
     csv << r.section_no << ',' << r.segment_no << ',' << pa << ',' << pb << ','
         << r.segment_length << ',' << r.inclination << ',' << r.p2 << ',' << r.t2 << ','
         << r.hl << ',' << r.regime << ',' << regime << ',' << r.dpfg << ',' << r.dpeg << ','
-        << r.dpag << ',' << r.total_gradient << ',' << r.vm << '\n';
+        << r.dpag << ',' << r.total_gradient << ',' << r.vm << ',' << cell(fa.erosional_velocity)
+        << ',' << cell(fa.corrosion_rate) << ',' << cell(fa.slug_length) << '\n';
   }
 }
 
@@ -243,7 +270,8 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
   pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
                 u.empty() ? nullptr : u.data(), c.completion ? &completion : nullptr, dhtd_arg,
                 coats.empty() ? nullptr : coats.data(),
-                reinterpret_cast<pipe_host_routine>(&on_results), nullptr, &outlet, &status);
+                reinterpret_cast<pipe_host_routine>(&on_results),
+                reinterpret_cast<pipe_host_routine>(&on_segment), &outlet, &status);
 
   kvo_set_message_stream(nullptr);
   std::string engine_reports;
