@@ -67,7 +67,8 @@ void relperms_at(const WENDRAKE_SATURATION_TABLE& t, double s, double& kro, doub
   }
   int k = 1;
   while (t.water_saturation[k] < s) ++k;
-  const double f = (s - t.water_saturation[k - 1]) / (t.water_saturation[k] - t.water_saturation[k - 1]);
+  const double f =
+      (s - t.water_saturation[k - 1]) / (t.water_saturation[k] - t.water_saturation[k - 1]);
   kro = t.oil_relperm[k - 1] + f * (t.oil_relperm[k] - t.oil_relperm[k - 1]);
   krw = t.water_relperm[k - 1] + f * (t.water_relperm[k] - t.water_relperm[k - 1]);
 }

@@ -279,7 +279,8 @@ extern "C" void PIPE_EROSION_GET_SAND_RATE(const double* value, const char* unit
                                            double* rate, int64_t units_len) {
   using namespace pipe_eng;
   if (!value || !units || !sand_sg || !stream || !rate || units_len < 0) return;
-  const fa::SandUnits u = fa::sand_units(std::string_view(units, static_cast<std::size_t>(units_len)));
+  const std::string_view key(units, static_cast<std::size_t>(units_len));
+  const fa::SandUnits u = fa::sand_units(key);
   if (u == fa::SandUnits::kUnknown) return;
   if (u == fa::SandUnits::kLiquid && !(stream->liquid_rate > 0.0) && setup_switch(295)) return;
   *rate = fa::sand_rate_kg_day(*value, u, *sand_sg, stream->mass_rate, stream->liquid_rate,

@@ -180,8 +180,9 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
   hw.reservoir_temperature = t_res;
   const double pin = g.pin;
   double p_est = std::min(std::max(pin - g.segmtl * saved_gradient(), 0.9 * pin), 1.1 * pin);
-  int32_t fluid = c->inflow_fluid != 0 ? c->inflow_fluid
-                                       : (c->second_fluid != 0 ? c->second_fluid : z.march.fluid_id);
+  int32_t fluid = c->inflow_fluid;
+  if (fluid == 0) fluid = c->second_fluid;
+  if (fluid == 0) fluid = z.march.fluid_id;
   double p_layer = c->layer_pressure;
   z.unp.layer[1] = z.unp.layer[0];
   if (sw(932)) {

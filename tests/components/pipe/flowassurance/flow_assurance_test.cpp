@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engines/components/pipe/flowassurance/flow_assurance.h"
 #include "engines/components/pipe/flowassurance/slug_state.h"
@@ -11,6 +13,8 @@
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "platform/nesfield/nesfield.h"
+#include "platform/velktar/testing.h"
+#include "platform/velktar/velktar.h"
 
 namespace {
 
@@ -276,6 +280,40 @@ TEST_F(ErosionSegment, SalamaTwoWithSand) {
   EXPECT_NEAR(psr.sand_rate, 10.0 * 2.204634, 1e-9);
   EXPECT_NEAR(psr.erosional_velocity, 19.0727471 * 3.2808399, 1e-5);
   EXPECT_NEAR(psr.erosion_rate, 0.0102155891 / 25.4 * 1000.0, 1e-7);
+}
+
+// The compositional CO2 fraction: names compared in lower case, the first
+// "co2" or "carbon dioxide" wins; a fluid of more than 50 components is read
+// in its first 50 without overflowing; the cache is keyed by the fluid.
+TEST(Co2Lookup, ByNameAndCachedByFluid) {
+  velktar_testing_reset();
+  flow_assurance_state_reset();
+  std::string names(3 * 40, ' ');
+  names.replace(0, 7, "METHANE");
+  names.replace(40, 14, "Carbon Dioxide");
+  names.replace(80, 3, "CO2");
+  const double x[3] = {0.9, 0.06, 0.04};
+  const int32_t a = velktar_fluid_add(3, names.data(), 40, x, nullptr, 0.0);
+  ASSERT_GT(a, 0);
+  std::string many(60 * 40, ' ');
+  std::vector<double> y(60, 1.0);
+  for (int k = 0; k < 60; ++k)
+    many.replace(static_cast<std::size_t>(k) * 40, 2, "C" + std::to_string(k % 10));
+  many.replace(55 * 40, 3, "CO2");  // beyond the first 50: not seen
+  const int32_t b = velktar_fluid_add(60, many.data(), 40, y.data(), nullptr, 0.0);
+  ASSERT_GT(b, 0);
+  double f = -1.0;
+  GET_COMPOSITIONAL_CO2_FLOWRATE(a, f);
+  EXPECT_NEAR(f, 0.06, 1e-12);
+  GET_COMPOSITIONAL_CO2_FLOWRATE(b, f);
+  EXPECT_EQ(f, 0.0);
+  GET_COMPOSITIONAL_CO2_FLOWRATE(a, f);
+  EXPECT_NEAR(f, 0.06, 1e-12);
+  // Identifier 0 before any look-up: the cache's 0 without asking.
+  flow_assurance_state_reset();
+  GET_COMPOSITIONAL_CO2_FLOWRATE(0, f);
+  EXPECT_EQ(f, 0.0);
+  velktar_testing_reset();
 }
 
 }  // namespace
