@@ -197,6 +197,20 @@ TEST(Erosion, SandRates) {
   EXPECT_EQ(fa::sand_rate_kg_day(0.0, fa::SandUnits::kAbsolute, 2.65, 0, 0, 0), 0.0);
 }
 
+// The exported entry: the same rules; an unknown key leaves the rate.
+TEST(Erosion, ExportedSandRate) {
+  FLUID_STREAM s;
+  NSFD_RESET_STREAM(&s);
+  s.liquid_rate = 10000.0;
+  const double v = 10.0, sg = 2.65;
+  double rate = -1.0;
+  PIPE_EROSION_GET_SAND_RATE(&v, "LIQ     ", &sg, &s, &rate, 8);
+  EXPECT_NEAR(rate, 10000.0 * 1e-5 / 6.29 * 2650.0, 1e-9);
+  rate = -1.0;
+  PIPE_EROSION_GET_SAND_RATE(&v, "TONS    ", &sg, &s, &rate, 8);
+  EXPECT_EQ(rate, -1.0);
+}
+
 // Salama's second form with the default allowable rate 0.1 mm/yr (3.937
 // mils/yr), G = 5.5, 10 lb/ft3 = 160.183 kg/m3, D = 101.6 mm, dp = 250 um,
 // 10 kg/day of sand at 20 ft/s = 6.096 m/s:

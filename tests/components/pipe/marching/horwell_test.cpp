@@ -68,6 +68,25 @@ TEST_F(Inflow, JoshiOilOnOneLayer) {
   EXPECT_NEAR(pi(), 0.0074844685, 1e-9);
 }
 
+// Joshi in squared pressures for gas on the same layer (no eccentricity, no
+// floor), mu_g = 0.02 cP, Z = 0.9, flash temperature 200 degF (660 R):
+//   PI = 7.027e-7 x 50 x 100 / (0.02 x 0.9 x 660 x (1.9180679 + 2)) / 1000
+//      = 7.5483419e-8 MMscf/d per psi^2 per ft
+TEST_F(Inflow, JoshiGasOnOneLayer) {
+  c.kx = c.ky = 100.0;
+  c.kz = 25.0;
+  c.thickness = 50.0;
+  c.drainage_radius = 1000.0;
+  s.gas_viscosity = 0.02;
+  s.gas_z_factor = 0.9;
+  s.ptmbt = 200.0;
+  int32_t st = 0;
+  HSSGAS(z, s, 1000.0, 0.25, 2.0, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(pi(), 7.5483419e-8, 1e-14);
+  EXPECT_EQ(std::string(psr.horwell.phase_word, 3), "GAS");
+}
+
 // An eccentricity beyond half the layer is an error, and the PI of the
 // last good call is not handed on as this one's.
 TEST_F(Inflow, EccentricityBeyondTheLayerIsAnError) {
