@@ -84,7 +84,9 @@ void HORWELL_SEGMENT_MIX(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& in, double p_
 
   FLUID_STREAM si = in;
   if (injection) {
-    si.temperature = z.seg.tave;
+    // The well's fluid enters the layer at the segment's mean temperature
+    // (its inlet temperature before the segment was first solved).
+    si.temperature = z.seg.tave > kUnset ? z.seg.tave : z.seg.tin;
   } else {
     si.fluid_id = fluid;
     si.temperature = t_res;
