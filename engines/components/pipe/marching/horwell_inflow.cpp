@@ -204,7 +204,16 @@ void HORWELL_PI_TO_RATE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double perf
   if (zwk::ftext::padded_equal(zwk::ftext::cmptext(type), zwk::ftext::cmptext(phase))) {
     rate = Q;
   } else {
-    rate = Q * rate_in(s, type) / std::max(rate_in(s, phase), 1e-10);
+    const double own = rate_in(s, type), other = rate_in(s, phase);
+    // Rates the stream does not have (it was not flashed) convert nothing.
+    if (!(own >= 0.0) || !(other > -kNotGiven) || !std::isfinite(own) || !std::isfinite(other)) {
+      horwell::fail(z, kMsgBadInflowInput,
+                    "Horizontal well: the inflow stream has no rates to convert the inflow with",
+                    status);
+      rate = 0.0;
+      return;
+    }
+    rate = Q * own / std::max(other, 1e-10);
   }
 }
 

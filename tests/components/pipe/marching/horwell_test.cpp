@@ -140,6 +140,35 @@ TEST_F(Inflow, BabuOdehOilOnOneLayer) {
   EXPECT_EQ(horwell::babu_odeh_partial_skin(box, 4000.0, 0.3, 100.0, 100.0, 10.0, true), 0.0);
 }
 
+// Skin from the geometry, k = 100 md everywhere in the layer, r_w = 0.25 ft:
+//   damage (k_d = 50 md to r_d = 1 ft): ln(1 / 0.25)(100 / 50 - 1) = 1.3862944
+//   crushed zone (k_c = 20 md, r_c = 2/48 ft around perforations of r_p =
+//   1/48 ft, 1 ft long, 4 per ft): ln 2 / 4 x (100/20 - 100/50) = 0.5198604
+TEST_F(Inflow, SkinFromPerforationAndDamage) {
+  zwk::ftext::assign(c.inflow_model, "SSOIL");
+  zwk::ftext::assign(c.skin_model, "PERFOR");
+  c.kx = 100.0;
+  c.thickness = 50.0;
+  c.drainage_radius = 1000.0;
+  c.wellbore_radius = 0.25;
+  c.interval_end = 1000.0;
+  c.damage_permeability = 50.0;
+  c.damage_radius = 1.0;
+  c.crushed_permeability = 20.0;
+  c.crushed_radius = 2.0 / 48.0;
+  c.perforation_length = 1.0;
+  z.seg.segmtl = 100.0;
+  zwk::ftext::assign(s.rate_type, "LIQ");
+  int32_t st = 0;
+  double q = 0.0;
+  HORWELL_CALC_SEG_INFLOW(z, s, 1000.0, 2000.0, q, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(psr.horwell.damage_skin, 1.3862944, 1e-7);
+  EXPECT_NEAR(psr.horwell.perforation_skin, 0.5198604, 1e-7);
+  EXPECT_NEAR(psr.horwell.total_skin, 1.9061548, 1e-7);
+  EXPECT_GT(q, 0.0);
+}
+
 TEST(Hpssfun, PublishedFormAndItsLimits) {
   // F(0.5) = -0.5 (ln 0.5 + 0.145 - 0.137 x 0.25) = -0.5 (-0.6931472 + 0.145 - 0.03425)
   //        = 0.2911986
