@@ -38,6 +38,14 @@ class ResultsArray : public march_test::SectorMarch {
         reinterpret_cast<pipe_host_routine>(&seen_segment);
   }
   void TearDown() override {
+    // The results array is the caller's to release.
+    if (array_allocated(sector->results)) {
+      ArrayView<PIPE_SEGMENT_RESULTS*> a(sector->results);
+      int32_t st = 0;
+      for (int64_t i = 0; i < array_count(sector->results); ++i)
+        PIPE_SEGMENT_RESULTS_DESTROY(a(a.lower() + i), st);
+      array_free(sector->results);
+    }
     flow_assurance_state_reset();
     SectorMarch::TearDown();
   }
