@@ -69,7 +69,7 @@ struct CaseData {
   double inner_diameter = 0.0, wall_thickness = 0.0, roughness = 0.0;
   double outer_diameter = 0.0, casing_inner_diameter = 0.0;
   HeatData heat;
-  std::string vertical = "HBR", horizontal = "BBR";
+  std::string vertical = "BBR", horizontal = "BBR";  // both computed by this build
   int minimum_segments = 1;
   double maximum_segment_length = 500.0;
   double threshold_angle = 45.0;
@@ -82,6 +82,9 @@ struct CaseData {
   std::string rate_type;
   std::optional<double> outlet_pressure;
   std::optional<CompletionData> completion;
+  // Things the run goes on with that the user should know (shown on
+  // standard error and in the summary).
+  std::vector<std::string> notes;
 };
 
 // Reads and checks the case file; throws CaseError.

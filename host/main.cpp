@@ -10,6 +10,9 @@
 //                   gnuplot script profile.gp and data profile.dat)
 // Exit status: 0 a completed calculation (also one ended by a physical
 // limit), 1 an engine error, 2 bad arguments or a bad case file.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +26,7 @@
 
 #include "engines/components/pipe/model/pipe_c_api.h"
 #include "host/case_file.h"
+#include "host/output_files.h"
 #include "host/plot.h"
 #include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
@@ -36,7 +40,7 @@ using piperun::CaseError;
 std::vector<pipe_results_type> g_results;
 
 extern "C" void on_results(FLUID_STREAM*, pipe_results_type* record) {
-  if (record) g_results.push_back(*record);
+  if (record) piperun::add_accepted_result(g_results, *record);
 }
 
 // The flow-assurance values of each printed segment, from the engine's
@@ -113,21 +117,33 @@ void fill_completion(const piperun::CompletionData& k, WELL_COMPLETION& w) {
   w.interval_end = k.interval_end;
 }
 
+// A correlation name the engine cannot resolve is refused before the run.
+void check_correlation_name(const std::string& name, const std::string& field) {
+  PIPE_SECTOR* probe = nullptr;
+  int32_t status = 0;
+  PIPE_SECTOR_CONSTRUCT(&probe, &status, nullptr, name.data(), nullptr, nullptr, nullptr,
+                        nullptr, static_cast<int64_t>(name.size()), 0);
+  int32_t st = 0;
+  if (probe) PIPE_SECTOR_DESTROY(&probe, &st);
+  if (status != 0) throw CaseError(field + ": \"" + name + "\" is not a correlation name");
+}
+
 std::string meaning(int32_t status) {
   if (status == 0) return "completed";
   if (status == -1) return "ended by a physical limit (termination check)";
   return "engine error";
 }
 
-void write_csv(const std::filesystem::path& file, int geometry_mode) {
-  std::ofstream csv(file);
+// stopped: the march ended in the last segment by a termination check.
+std::string csv_text(int geometry_mode, bool stopped) {
+  std::ostringstream csv;
   const char* a = geometry_mode == 1 ? "md_ft" : "distance_ft";
   const char* b = geometry_mode == 1 ? "tvd_ft" : "elevation_ft";
   csv << "section,segment," << a << "," << b
       << ",length_ft,angle_deg,pressure_psia,temperature_degF,holdup,regime,flow_regime,"
          "dpdl_friction_psi_ft,dpdl_elevation_psi_ft,dpdl_acceleration_psi_ft,"
          "dpdl_total_psi_ft,mixture_velocity_ft_s,erosional_velocity_ft_s,corrosion_rate_mpy,"
-         "slug_length_ft\n";
+         "slug_length_ft,note\n";
   csv << std::setprecision(10);
   for (std::size_t i = 0; i < g_results.size(); ++i) {
     const pipe_results_type& r = g_results[i];
@@ -144,27 +160,43 @@ void write_csv(const std::filesystem::path& file, int geometry_mode) {
         << r.segment_length << ',' << r.inclination << ',' << r.p2 << ',' << r.t2 << ','
         << r.hl << ',' << r.regime << ',' << regime << ',' << r.dpfg << ',' << r.dpeg << ','
         << r.dpag << ',' << r.total_gradient << ',' << r.vm << ',' << cell(fa.erosional_velocity)
-        << ',' << cell(fa.corrosion_rate) << ',' << cell(fa.slug_length) << '\n';
+        << ',' << cell(fa.corrosion_rate) << ',' << cell(fa.slug_length) << ','
+        << (stopped && &r == &g_results.back() ? "march stopped" : "") << '\n';
   }
+  return csv.str();
 }
 
-int run(const std::string& case_path, const std::filesystem::path& out_dir) {
+int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   const CaseData c = piperun::read_case(case_path);
+  check_correlation_name(c.vertical, "correlations.vertical");
+  check_correlation_name(c.horizontal, "correlations.horizontal");
 
-  std::error_code ec;
-  std::filesystem::create_directories(out_dir, ec);
-  if (ec || !std::filesystem::is_directory(out_dir)) {
-    std::cerr << "pipe-run: cannot create the output directory " << out_dir << "\n";
+  // The directory is this run's alone until it ends; what an earlier run
+  // left there goes first, so that no old plot stands beside new results.
+  piperun::OutputDir out(out_arg);
+  if (out.ok()) out.clear_previous();
+  if (!out.ok()) {
+    std::cerr << "pipe-run: " << out.why() << "\n";
     return 2;
   }
-  // The engine opens its optional outputs from these on its first call;
-  // the names come from the command line only, never from the case file.
-  const std::string report = (out_dir / "report.txt").string();
-  const std::string messages = (out_dir / "messages.txt").string();
-  setenv("pipe_component_create_output_file", report.c_str(), 1);
-  setenv("pipe_component_create_message_file", messages.c_str(), 1);
-  FILE* errors = std::fopen((out_dir / "errors.txt").string().c_str(), "w");
+  const std::filesystem::path& out_dir = out.path();
+  // The engine opens its optional outputs by names of at most 80
+  // characters: it is handed names relative to the output directory, made
+  // the working directory, so that they fit whatever --out is.
+  if (fchdir(out.fd()) != 0) {
+    std::cerr << "pipe-run: cannot enter the output directory " << out_dir << "\n";
+    return 2;
+  }
+  setenv("pipe_component_create_output_file", "report.txt", 1);
+  setenv("pipe_component_create_message_file", "messages.txt", 1);
+  FILE* errors = nullptr;
+  {
+    const int fd = openat(out.fd(), "errors.txt",
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) errors = fdopen(fd, "w");
+  }
   if (errors) kvo_set_message_stream(errors);
+  for (const std::string& note : c.notes) std::cerr << "pipe-run: note: " << note << "\n";
 
   const int32_t fluid = register_fluid(c);
 
@@ -240,10 +272,14 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
       std::cerr << "pipe-run: the engine refused its heat-transfer record image\n";
       return 1;
     }
-    dhtd.wall_conductivity = c.heat.wall_conductivity;
-    dhtd.earth_conductivity = c.heat.earth_conductivity;
-    dhtd.burial_depth = c.heat.burial_depth;
-    dhtd.ambient_velocity = c.heat.ambient_velocity;
+    // What the case file leaves out keeps the record's default.
+    auto given = [](double& field, double value) {
+      if (value > -1e30) field = value;
+    };
+    given(dhtd.wall_conductivity, c.heat.wall_conductivity);
+    given(dhtd.earth_conductivity, c.heat.earth_conductivity);
+    given(dhtd.burial_depth, c.heat.burial_depth);
+    given(dhtd.ambient_velocity, c.heat.ambient_velocity);
     dhtd.ambient_medium = c.heat.ambient_medium;
     for (const piperun::Coat& k : c.heat.coats) {
       PIPE_DHTD_COAT coat;
@@ -282,7 +318,8 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
     ss << in.rdbuf();
     engine_reports = ss.str();
   }
-  write_csv(out_dir / "segments.csv", c.geometry_mode);
+  std::string write_failure =
+      piperun::write_new_file(out_dir, "segments.csv", csv_text(c.geometry_mode, status == -1));
 
   std::ostringstream sum;
   sum << std::setprecision(8);
@@ -291,9 +328,19 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
   sum << "segments reported: " << g_results.size() << "\n";
   sum << "inlet:  pressure " << inlet.pressure << " psia, temperature " << inlet.temperature
       << " degF\n";
-  if (status <= 0)
+  const bool stopped = status == -1 && !g_results.empty();
+  if (status == 0 || (status == -1 && g_results.empty()))
     sum << "outlet: pressure " << outlet.pressure << " psia, temperature " << outlet.temperature
         << " degF\n";
+  if (stopped) {
+    // The outlet was not reached: the march ended where its last segment,
+    // marked in the tables, ends.
+    const pipe_results_type& r = g_results.back();
+    const bool back = r.reversed == -1;
+    sum << "stopped: pressure " << (back ? r.p1 : r.p2) << " psia, temperature "
+        << (back ? r.t1 : r.t2) << " degF at the end of section " << r.section_no
+        << " segment " << r.segment_no << " (the outlet was not reached)\n";
+  }
   if (status == -1)
     sum << "the termination line of the march is in messages.txt and report.txt\n";
   if (!g_results.empty()) {
@@ -309,7 +356,9 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
       sum << std::setw(4) << r.section_no << std::setw(5) << r.segment_no << std::setprecision(1)
           << std::setw(12) << pa << std::setw(12) << pb << std::setw(12) << r.p2
           << std::setw(10) << r.t2 << std::setprecision(3) << std::setw(8) << r.hl << "  "
-          << std::string(r.floreg, strnlen(r.floreg, sizeof r.floreg)) << "\n";
+          << std::string(r.floreg, strnlen(r.floreg, sizeof r.floreg))
+          << (stopped && &r == &g_results.back() ? "  <- the march stopped in this segment" : "")
+          << "\n";
     }
     sum << std::defaultfloat << std::setprecision(8);
   }
@@ -318,9 +367,18 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
         out_dir, c.name, c.geometry_mode, piperun::profile_points(g_results, c.geometry_mode));
     sum << (why.empty() ? "plot: profile.png\n" : "plot: not drawn (" + why + ")\n");
   }
+  for (const std::string& note : c.notes) sum << "note: " << note << "\n";
   if (!engine_reports.empty()) sum << "engine reports:\n" << engine_reports;
-  std::ofstream(out_dir / "summary.txt") << sum.str();
+  if (std::string why = piperun::write_new_file(out_dir, "summary.txt", sum.str()); !why.empty())
+    write_failure = why;
   std::cout << sum.str();
+  // A failed run says why on standard error too.
+  if (status > 0) std::cerr << "pipe-run: the engine ended with status " << status << "\n"
+                            << engine_reports;
+  if (!write_failure.empty()) {
+    std::cerr << "pipe-run: " << write_failure << "\n";
+    return 1;
+  }
 
   int32_t st = 0;
   pipe_c_data_cleanup(&d, &st);

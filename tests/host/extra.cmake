@@ -8,7 +8,8 @@ endif()
 
 # The plot helpers are part of the host program, not of a library.
 if(TARGET tests_host_plot_test)
-  target_sources(tests_host_plot_test PRIVATE ${CMAKE_SOURCE_DIR}/host/plot.cpp)
+  target_sources(tests_host_plot_test PRIVATE ${CMAKE_SOURCE_DIR}/host/plot.cpp
+                                             ${CMAKE_SOURCE_DIR}/host/output_files.cpp)
 endif()
 
 # The example checks run the built pipe-run too.

@@ -59,6 +59,11 @@ void heat_state_reset();
 void UCALC_W(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
 void UCALC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view model_year,
            std::string_view burial_mode, int32_t& status);
+// A layer temperature of a layer iteration that has not settled by pass 11:
+// from pass 11 on the passes go on from the running mean of the passes
+// since pass 11, ((pass - 11) mean + value) / (pass - 10); pass 11 starts
+// the mean with its own value.
+double layer_running_mean(double mean, double value, int32_t pass) noexcept;
 // Distributes the fluid-to-ambient difference over the chain.
 void TGRAD(PIPE_MAIN_CONTEXT& z, double r_wax, double r_inside, double r_wall,
            std::span<const double, PIPE_MAX_COATS> r_coat, double r_coats, double r_out,

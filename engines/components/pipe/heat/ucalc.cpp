@@ -595,14 +595,8 @@ void UCALC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view model_ye
       return;
     }
     if (j >= 11) {
-      const double w_old = static_cast<double>(j - 11);
-      const double w_new = static_cast<double>(j - 10);
-      for (int k = 0; k < 27; ++k) {
-        mean[k] = (w_old * (j == 11 ? 0.0 : mean[k]) + x.t_layer[k]) / w_new;
-        x.t_layer[k] = mean[k];
-      }
-      mean_deposit = (w_old * (j == 11 ? 0.0 : mean_deposit) + x.t_deposit_wall) / w_new;
-      x.t_deposit_wall = mean_deposit;
+      for (int k = 0; k < 27; ++k) x.t_layer[k] = mean[k] = layer_running_mean(mean[k], x.t_layer[k], j);
+      x.t_deposit_wall = mean_deposit = layer_running_mean(mean_deposit, x.t_deposit_wall, j);
     }
   }
   // No convergence in 101 passes: the values of the last pass stand.
@@ -618,6 +612,11 @@ void UCALC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view model_ye
     FFFFLUSH(&nterm);
   }
   status = kLayerNotConverged;
+}
+
+double layer_running_mean(double mean, double value, int32_t pass) noexcept {
+  if (pass <= 11) return value;
+  return (static_cast<double>(pass - 11) * mean + value) / static_cast<double>(pass - 10);
 }
 
 void TGRAD(PIPE_MAIN_CONTEXT& z, double r_wax, double r_inside, double r_wall,

@@ -237,7 +237,10 @@ void PSTEMP2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double& temperature_error,
           break;
         }
       }
-      if (std::fabs(dt) > 0.0) {
+      // A given coefficient of 0 means no heat transfer under every
+      // option, also where the coefficient is otherwise computed.
+      const bool adiabatic = z.ref.section && z.ref.section->point.given_u == 0.0;
+      if (std::fabs(dt) > 0.0 && !adiabatic) {
         UCALC_W(z, s, st);
         if (st != 0) {
           status = st;

@@ -6,6 +6,7 @@
 // touching the others.
 #include <cstdint>
 
+#include "engines/components/pipe/correlations/strat_context.h"
 #include "engines/components/pipe/model/context_parts.h"
 #include "engines/components/pipe/heat/heat_context.h"
 #include "engines/components/pipe/marching/march_context.h"
@@ -142,6 +143,7 @@ struct PIPE_MAIN_CONTEXT {
   ContextSlug slug;
   ContextExtra extra;
   ContextResultNames names;
+  ContextStrat strat;  // stratified-flow values of the correlations
   HeatContext hx;  // heat transfer (engines/components/pipe/heat/heat_context.h)
   char plugin_regime_text[30];
   char plugin_regime_code[2];

@@ -1576,6 +1576,20 @@ PIPE_API void pipe_sector_c(pipe_c_data_type* data, struct FLUID_STREAM* inlet,
                             pipe_host_routine pout1_callback, struct FLUID_STREAM* outlet,
                             int32_t* status);
 
+/* Flow-regime map requests of the following pipe_sector_c calculations:
+ * key and title of the map at node 1 and of the map at node node2 (blank
+ * keys: no map; a key is a map method: "1" the segment's correlation, "TD",
+ * "MGA", "0" none), and the case directory, base name and number that name
+ * the ".map" plot file with the host's map file counter (1 or less: the next
+ * map creates the file). status 1 for a text too long for its field. */
+PIPE_API void pipe_sector_c_maps(const char* key1, const char* title1, const char* key2,
+                                 const char* title2, const int32_t* node2,
+                                 const char* case_directory, const char* case_base_name,
+                                 const int32_t* case_number, int32_t* map_file_counter,
+                                 int32_t* status, int64_t key1_len, int64_t title1_len,
+                                 int64_t key2_len, int64_t title2_len,
+                                 int64_t case_directory_len, int64_t case_base_name_len);
+
 /* Prescribed-profile output array: created (count elements, default 10) or
  * resized (to count, default twice its size). */
 PIPE_API void PIPE_MARCH_MODE_GROW(pipe_array_desc* array, const int32_t* count);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -76,12 +77,12 @@ int32_t section_segment_count(double L, int32_t m, double s, bool end_segments) 
   double q;
   if (setup_switch(986)) {
     q = std::max(static_cast<double>(m), L / s + 0.9999);
-    if (q > 1.0e7) return 0;
+    if (q > kMaxSectionSegments) return 0;
     return std::max(1, static_cast<int32_t>(q));
   }
   const double length = (end_segments && L >= 3.0) ? L - 2.0 : L;
   q = std::round(length / s + 0.5);
-  if (q > 1.0e7) return 0;
+  if (q > kMaxSectionSegments || m > kMaxSectionSegments) return 0;
   return std::max({m, static_cast<int32_t>(q), 1});
 }
 
@@ -213,10 +214,18 @@ void sector_march(SectorCall& c, int32_t& status) {
                                             s.methods.maximum_segment_length,
                                             (s.methods.end_segments & 1) != 0);
     if (n < 1) {
-      driver_error(z,
-                   "Pipe_sector_a: maximum segment length must be a number above 0 "
-                   "(or too many segments)",
-                   status);
+      char text[240];
+      if (!(s.methods.maximum_segment_length > 0.0))
+        std::snprintf(text, sizeof text,
+                      "Pipe_sector_a: maximum segment length must be a number above 0");
+      else
+        std::snprintf(text, sizeof text,
+                      "Pipe_sector_a: section %d needs more than %d segments (length %.6g ft, "
+                      "maximum segment length %.6g ft, minimum segments %d)",
+                      static_cast<int>(z.seg.section_no) - 1, static_cast<int>(kMaxSectionSegments),
+                      L, s.methods.maximum_segment_length,
+                      static_cast<int>(s.methods.minimum_segments));
+      driver_error(z, text, status);
       return;
     }
     int32_t count = n;
@@ -377,6 +386,7 @@ void PIPE_SECTOR_A(PIPE_SECTOR& sector, FLUID_STREAM& inlet, int32_t direction,
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_sector_a");
   status = 0;
+  flash_refusal() = FlashRefusal{};
   auto z = std::make_unique<PIPE_MAIN_CONTEXT>();
   std::unique_ptr<PIPE_SECTION, RecordFree> section(record_new(section_image()));
   std::unique_ptr<PIPE_SEGMENT_RESULTS, RecordFree> psr(record_new(segment_results_image()));
@@ -508,12 +518,16 @@ void PIPE_SECTOR_A(PIPE_SECTOR& sector, FLUID_STREAM& inlet, int32_t direction,
             m.enthalpy = z->seg.hout;
             int32_t st = 0;
             NSFD_STREAM_FLOWING(&m, &st);
+            if (st != 0) keep_flash_refusal(m, st);
             if (status == 0) status = st;
           }
         }
       }
     }
   }
+
+  // A call that the stream manager's refusal ended says what it refused.
+  if (status > 0 && flash_refusal().status == status) report_flash_refusal(*z);
 
   // Whatever the status: the error text, the result records, the kept
   // records, the results array and the temporary heat-transfer record.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engines/zwklib/common/unit_io.h"
 
@@ -300,6 +301,62 @@ TEST_F(SectorMarch, EstimateUpdatesAgree) {
     EXPECT_NEAR(outlet.pressure, p_default, 0.5) << k;
     set_switch(k, false);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<pipe_results_type> g_host_records;
+extern "C" void keep_host_record(FLUID_STREAM*, pipe_results_type* r) {
+  g_host_records.push_back(*r);
+}
+
+// Three sections marched through the driver, every position from the march
+// itself: nodes at horizontal distances 0, 1000, 3000, 4000 ft and
+// elevations 0, 100, 50, 200 ft. The host records' segment ends follow on
+// from one another, each segment lies on its section's line, its length is
+// the distance between its ends, the section ends fall on the nodes and the
+// last end on the outlet node. Tolerance 1e-6 ft.
+TEST_F(SectorMarch, PositionsAccumulateAcrossSections) {
+  g_host_records.clear();
+  pipe_eng::pipe_setup_state().callbacks[PIPE_SLOT_PIPE_RESULTS] =
+      reinterpret_cast<pipe_host_routine>(&keep_host_record);
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  const std::vector<double> x = {0.0, 1000.0, 3000.0, 4000.0}, e = {0.0, 100.0, 50.0, 200.0};
+  nodes(x, e, 100.0);
+  feed(fluid, 10.0, 2000.0, 100.0);
+  ASSERT_EQ(run(), 0);
+  ASSERT_GE(g_host_records.size(), 3u);
+  const pipe_results_type* prev = nullptr;
+  std::vector<int> per_section(3, 0);
+  for (const pipe_results_type& r : g_host_records) {
+    ASSERT_GE(r.section_no, 1);
+    ASSERT_LE(r.section_no, 3);
+    const int k = r.section_no;  // section k runs from node k to node k + 1
+    ++per_section[k - 1];
+    const double dx = x[k] - x[k - 1], de = e[k] - e[k - 1];
+    if (prev) {
+      EXPECT_NEAR(r.first_coordinate_1, prev->first_coordinate_2, 1e-6);
+      EXPECT_NEAR(r.second_coordinate_1, prev->second_coordinate_2, 1e-6);
+    } else {
+      EXPECT_NEAR(r.first_coordinate_1, 0.0, 1e-6);
+      EXPECT_NEAR(r.second_coordinate_1, 0.0, 1e-6);
+    }
+    const double sx = r.first_coordinate_2 - r.first_coordinate_1;
+    const double se = r.second_coordinate_2 - r.second_coordinate_1;
+    EXPECT_NEAR(sx * de, se * dx, 1e-6 * std::hypot(dx, de)) << "on the line of section " << k;
+    EXPECT_NEAR(std::hypot(sx, se), r.segment_length, 1e-6);
+    EXPECT_NEAR(r.inclination, std::atan2(de, dx) * 180.0 / kPi, 1e-6);
+    if (r.segment_no == r.segment_count) {
+      EXPECT_NEAR(r.first_coordinate_2, x[k], 1e-6) << "end of section " << k;
+      EXPECT_NEAR(r.second_coordinate_2, e[k], 1e-6) << "end of section " << k;
+    }
+    prev = &r;
+  }
+  for (int n : per_section) EXPECT_GT(n, 0);
+  EXPECT_NEAR(prev->first_coordinate_2, 4000.0, 1e-6);
+  EXPECT_NEAR(prev->second_coordinate_2, 200.0, 1e-6);
 }
 
 }  // namespace

@@ -91,6 +91,15 @@ TEST_F(GeometryTest, TooFewOrCoincidentNodesAreErrors) {
   EXPECT_EQ(s.status, 0);
 }
 
+TEST_F(GeometryTest, DepthsThatAreNotNumbersAreRefused) {
+  const double nan = std::nan("");
+  for (const Survey& s : {convert({0, nan, 200}, {0, 100, 200}), convert({0, 100}, {0, nan}),
+                          convert({nan, 100}, {0, 100})}) {
+    EXPECT_EQ(s.status, 2);
+  }
+  EXPECT_EQ(reports().size(), 3u);
+}
+
 struct Tamb {
   std::vector<double> t;
   int32_t status = 123;
@@ -107,7 +116,7 @@ constexpr double kMiss = -1000.0;
 TEST_F(GeometryTest, FillInterpolatesOrCarriesForward) {
   const std::vector<double> x = {0, 100, 200, 300};
   Tamb r = fill({60, kMiss, kMiss, 90}, x, true);
-  EXPECT_EQ(r.status, 123);  // set only on failure
+  EXPECT_EQ(r.status, 0);  // a success clears the caller's status word
   EXPECT_DOUBLE_EQ(r.t[1], 70.0);
   EXPECT_DOUBLE_EQ(r.t[2], 80.0);
   r = fill({60, kMiss, kMiss, 90}, x, false);
