@@ -83,6 +83,18 @@ struct PluginData {
   std::string options, display_name, initial_regime;
 };
 
+// A completion along the whole sector: the reservoir layer and its inflow
+// model (ft, md, psia).
+struct CompletionData {
+  double layer_pressure = 0.0;
+  std::string inflow_model;  // "SSOIL", "SSGAS", "PSSOIL", "PSSGAS", "DWELLPI"
+  double permeability = 1e31, vertical_permeability = 1e31;
+  double thickness = 0.0, drainage_radius = 0.0, skin = 0.0;
+  double productivity_index = 0.0;  // per ft, "DWELLPI"
+  std::string productivity_phase = "LIQ";
+  double interval_start = 0.0, interval_end = 0.0;  // ft along the sector
+};
+
 struct CaseData {
   std::string name;
   FluidData fluid;
@@ -105,6 +117,7 @@ struct CaseData {
   double inlet_pressure = 0.0, inlet_temperature = 0.0, rate = 0.0;
   std::string rate_type;
   std::optional<double> outlet_pressure;
+  std::optional<CompletionData> completion;
   // Things the run goes on with that the user should know (shown on
   // standard error and in the summary).
   std::vector<std::string> notes;

@@ -36,3 +36,8 @@ if(TARGET tests_host_case_keys_test AND TARGET pipe-run)
   target_compile_definitions(tests_host_case_keys_test PRIVATE
     PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
+
+# So do the well-model cases.
+if(TARGET tests_host_well_models_test AND TARGET pipe-run)
+  add_dependencies(tests_host_well_models_test pipe-run)
+endif()

@@ -89,7 +89,7 @@ TEST_F(PluginRunTest, SlugTrackingCarriesTheSlugFromSegmentToSegment) {
   const auto csv = read_csv(dir / "out" / "segments.csv");
   ASSERT_TRUE(csv);
   ASSERT_EQ(csv->rows.size(), 5u);
-  ASSERT_EQ(csv->names.back(), "slug_length_m");
+  ASSERT_EQ(csv->names.back(), "tracked_slug_length_m");
   std::size_t friction = 0;
   for (std::size_t k = 0; k < csv->names.size(); ++k)
     if (csv->names[k] == "dpdl_friction_psi_ft") friction = k;
