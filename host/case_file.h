@@ -48,6 +48,19 @@ struct HeatData {
   std::vector<Coat> coats;
 };
 
+// Wax deposition over time steps: the model, its data file (absolute, or
+// relative to the case file), the step length and count.
+struct WaxData {
+  std::string model;      // "BP" or "SHELL"
+  std::string data_file;  // BP: the model's fluid data file
+  double time_step_h = 0.0;
+  int steps = 0;
+  double wax_density = 55.0000001;  // lb/ft3; the record's "not given"
+  int roughness_option = 1;         // 1: the pipe keeps its roughness
+  // SHELL: value and temperature (degF) pairs of its table.
+  std::vector<std::pair<double, double>> shell_table;
+};
+
 struct CaseData {
   std::string name;
   FluidData fluid;
@@ -69,6 +82,7 @@ struct CaseData {
   double inlet_pressure = 0.0, inlet_temperature = 0.0, rate = 0.0;
   std::string rate_type;
   std::optional<double> outlet_pressure;
+  std::optional<WaxData> wax;
 };
 
 // Reads and checks the case file; throws CaseError.

@@ -8,6 +8,8 @@
 //   summary.txt     the status, the inlet and outlet states
 //   profile.png     pressure and temperature along the path (with its
 //                   gnuplot script profile.gp and data profile.dat)
+//   wax.csv, wax_stepN.png  with wax data: after the clean-pipe march, the
+//                   deposit profile of each time step
 // Exit status: 0 a completed calculation (also one ended by a physical
 // limit), 1 an engine error, 2 bad arguments or a bad case file.
 #include <cstdio>
@@ -24,8 +26,10 @@
 #include "engines/components/pipe/model/pipe_c_api.h"
 #include "host/case_file.h"
 #include "host/plot.h"
+#include "host/wax_steps.h"
 #include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
+#include "platform/zwkq/zwkq.h"
 
 namespace {
 
@@ -123,6 +127,13 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
   if (errors) kvo_set_message_stream(errors);
 
   const int32_t fluid = register_fluid(c);
+  // Plug-ins from ZWKQ_PLUGIN_DIR when set, else from the build's lib/plugins
+  // beside this program.
+  if (!std::getenv("ZWKQ_PLUGIN_DIR")) {
+    std::error_code pe;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", pe);
+    if (!pe) zwkq_set_plugin_dir((exe.parent_path().parent_path() / "lib" / "plugins").c_str());
+  }
 
   FLUID_STREAM inlet;
   NSFD_RESET_STREAM(&inlet);
@@ -219,11 +230,28 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
 
   for (int k : c.switches) pipe_setup_c(2, k);
 
-  status = 0;
-  pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
-                u.empty() ? nullptr : u.data(), nullptr, dhtd_arg,
-                coats.empty() ? nullptr : coats.data(),
-                reinterpret_cast<pipe_host_routine>(&on_results), nullptr, &outlet, &status);
+  const FLUID_STREAM inlet_given = inlet;
+  auto march = [&](FLUID_STREAM& out) {
+    int32_t st = 0;
+    inlet = inlet_given;
+    g_results.clear();
+    pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
+                  u.empty() ? nullptr : u.data(), nullptr, dhtd_arg,
+                  coats.empty() ? nullptr : coats.data(),
+                  reinterpret_cast<pipe_host_routine>(&on_results), nullptr, &out, &st);
+    return st;
+  };
+  status = march(outlet);
+  std::string wax_summary;
+  if (c.wax && status <= 0) {
+    // Later steps march the sector the first call built, with the wax
+    // records attached.
+    d.state = PIPE_FALSE;
+    const std::vector<pipe_results_type> clean = g_results;
+    const int32_t wax_status = piperun::run_wax_steps(c, d, march, out_dir, wax_summary);
+    if (wax_status > 0) status = wax_status;
+    g_results = clean;  // the segment table and plot stay those of the clean pipe
+  }
 
   kvo_set_message_stream(nullptr);
   std::string engine_reports;
@@ -270,6 +298,7 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
         out_dir, c.name, c.geometry_mode, piperun::profile_points(g_results, c.geometry_mode));
     sum << (why.empty() ? "plot: profile.png\n" : "plot: not drawn (" + why + ")\n");
   }
+  if (!wax_summary.empty()) sum << "\n" << wax_summary;
   if (!engine_reports.empty()) sum << "engine reports:\n" << engine_reports;
   std::ofstream(out_dir / "summary.txt") << sum.str();
   std::cout << sum.str();

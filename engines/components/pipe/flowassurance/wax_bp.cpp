@@ -184,8 +184,10 @@ void PIPE_WAX_BP_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int3
   w.thickness[i] = t1 * 12.0 / kFt;
   w.inner_diameter[i] = d_free * 12.0 / kFt;
   w.deposit_volume[i] = v1 * kFt3;
+  // Absolute roughness of the deposited wall, in: the pipe's own plus the
+  // deposit's share (a clean pipe keeps exactly its roughness).
   const double fr = tune[2];
-  w.roughness[i] = d_free > 0.0 ? (eps + fr * t1) / d_free * 12.0 / kFt : 0.0;
+  w.roughness[i] = (eps + fr * t1) * 12.0 / kFt;
 
   // Mass rate: the deposit's inner surface over the wall area, times the
   // growth rate and the deposit density.
@@ -198,7 +200,7 @@ void PIPE_WAX_BP_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int3
                        : 0.0;
   w.mass_deposition_rate[i] = m;
   w.segment_mass_rate = m;
-  w.segment_deposition_rate = b * kInPerMm;
+  w.segment_deposition_rate = b * kInPerMm / 24.0;  // mm/day to in/h
   w.model_outputs[2] = stream.liquid_conductivity * tune[3];
   w.model_outputs[1] = w4 * kLbFt3PerKgM3;
   w.deposit_temperature = (w7 - kKelvin) * 1.8 + 32.0;

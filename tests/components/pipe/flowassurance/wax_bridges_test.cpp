@@ -76,11 +76,12 @@ TEST_F(WaxBp, DepositsBelowTheWaxAppearanceTemperatureInSi) {
   near_rel(results->thickness[0], 0.013054749497407127, "thickness in");
   near_rel(results->inner_diameter[0], 5.973890501005186, "flow diameter in");
   near_rel(results->deposit_volume[0], 0.1705160676164116, "volume ft3");
-  // (eps + 2 t)/(D - 2 t) x 12/0.3048 with eps = 0.0018 in in m.
-  near_rel(results->roughness[0], 0.18393359785206906, "roughness");
+  // eps + fr t: 0.0018 in + 2 x 0.01305475 in.
+  near_rel(results->roughness[0], 0.0018 + 2.0 * 0.013054749497407127, "roughness");
   near_rel(results->segment_mass_rate, 8.004883146250354, "mass rate", 1e-8);
   EXPECT_DOUBLE_EQ(results->mass_deposition_rate[0], results->segment_mass_rate);
-  near_rel(results->segment_deposition_rate, 0.331590637234141 * 0.03937008, "growth");
+  // 0.3315906 mm/day = 0.01305475 in/day = 5.439479e-4 in/h.
+  near_rel(results->segment_deposition_rate, 0.331590637234141 * 0.03937008 / 24.0, "growth in/h");
   EXPECT_DOUBLE_EQ(results->deposition_rate[0], results->segment_deposition_rate);
   near_rel(results->model_outputs[1], 900.0 * 0.0624286, "density lb/ft3");
   near_rel(results->model_outputs[2], 0.08 * 3.0, "conductivity");

@@ -1,0 +1,135 @@
+// pipe-run's time-step loop of wax deposition: the records, the model's
+// initialisation, the steps, and their CSV and plots.
+#include "host/wax_steps.h"
+
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <vector>
+
+#include "host/plot.h"
+
+namespace piperun {
+
+namespace {
+
+void assign(char* dst, std::size_t n, const std::string& src) {
+  std::memset(dst, ' ', n);
+  std::memcpy(dst, src.data(), std::min(n, src.size()));
+}
+
+// The thickness along the line after one step, by gnuplot (no shell).
+std::string plot_step(const std::filesystem::path& out_dir, int step,
+                      const std::vector<std::pair<double, double>>& points) {
+  const std::filesystem::path dir = std::filesystem::absolute(out_dir);
+  const std::string base = "wax_step" + std::to_string(step);
+  const std::filesystem::path dat = dir / (base + ".dat"), gp = dir / (base + ".gp"),
+                              png = dir / (base + ".png");
+  {
+    std::ofstream o(dat);
+    o << "# position_ft thickness_in\n" << std::setprecision(10);
+    for (const auto& p : points) o << p.first << ' ' << p.second << '\n';
+    if (!o) return "cannot write " + dat.filename().string();
+  }
+  std::string qdat, qpng;
+  if (!quoted_path(dat, qdat) || !quoted_path(png, qpng)) return "output path cannot be quoted";
+  {
+    std::ofstream s(gp);
+    s << "set terminal png size 900,500\nset output " << qpng << "\n"
+      << "set title 'wax thickness after step " << step << "'\nset grid\n"
+      << "set xlabel 'distance, ft'\nset ylabel 'deposit thickness, in'\n"
+      << "plot " << qdat << " using 1:2 with steps title 'thickness'\n";
+    if (!s) return "cannot write " + gp.filename().string();
+  }
+  return run_gnuplot(gp);
+}
+
+}  // namespace
+
+int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
+                      const std::function<int32_t(FLUID_STREAM&)>& march,
+                      const std::filesystem::path& out_dir, std::string& summary) {
+  const WaxData& w = *c.wax;
+  PIPE_SECTOR* sector = d.kept_sector;
+  if (!sector) {
+    summary += "wax: no sector was built, no steps run\n";
+    return 1;
+  }
+  PIPE_WAX_DEPOSITION_DATA* data = nullptr;
+  PIPE_WAX_DEPOSITION_RESULTS* results = nullptr;
+  int32_t st = 0;
+  PIPE_WAX_DEPOSITION_DATA_CONSTRUCT(&data, &st);
+  PIPE_WAX_DEPOSITION_RESULTS_CONSTRUCT(&results, &st);
+  assign(data->model_keyword, sizeof data->model_keyword, w.model);
+  data->time_step = w.time_step_h;
+  data->model_time_step = w.time_step_h * 3600.0;
+  data->wax_density = w.wax_density;
+  data->roughness_option = w.roughness_option;
+  // The BP model's deposit roughness and conductivity factors: a smooth
+  // deposit conducting as the liquid does.
+  data->model_parameters_3808[2] = 0.0;
+  data->model_parameters_3808[3] = 1.0;
+  assign(data->model_data_file, sizeof data->model_data_file, w.data_file);
+  for (std::size_t i = 0; i < w.shell_table.size(); ++i) {
+    data->model_tables[60 + i] = w.shell_table[i].first;
+    data->model_tables[90 + i] = w.shell_table[i].second;
+  }
+  data->table_count[1] = static_cast<int32_t>(w.shell_table.size());
+  // No deposit before the first step.
+  data->profile_position[0] = 0.0;
+  data->profile_thickness[0] = 0.0;
+  data->profile_roughness[0] = -1.0;
+  data->profile_position[1] = 1e30;
+  results->total_volume = results->total_volume_rate = 0.0;
+  results->minimum_diameter = 1e31;
+  results->maximum_thickness = 0.0;
+  // The model's own files go to the output directory, as every output does.
+  assign(sector->further.case_directory, sizeof sector->further.case_directory,
+         std::filesystem::absolute(out_dir).string());
+  sector->wax_data = data;
+  sector->wax_results = results;
+
+  int32_t status = 0;
+  if (w.model == "SHELL") PIPE_WAX_SHELL_INITIALIZE(data, results, &status);
+
+  std::ofstream csv(out_dir / "wax.csv");
+  csv << "step,time_h,segment,position_ft,thickness_in,flow_diameter_in,deposit_volume_ft3,"
+         "growth_rate,roughness_in\n"
+      << std::setprecision(10);
+  std::ostringstream sum;
+  sum << std::setprecision(8);
+  for (int step = 1; status == 0 && step <= w.steps; ++step) {
+    FLUID_STREAM outlet;
+    std::memset(&outlet, 0, sizeof outlet);
+    status = march(outlet);
+    if (status > 0) {
+      sum << "wax step " << step << ": engine error (status " << status << ")\n";
+      break;
+    }
+    std::vector<std::pair<double, double>> points;
+    for (int32_t k = 0; k < results->grid_count; ++k) {
+      csv << step << ',' << step * w.time_step_h << ',' << k + 1 << ','
+          << results->grid_position[k] << ',' << results->thickness[k] << ','
+          << results->inner_diameter[k] << ',' << results->deposit_volume[k] << ','
+          << results->deposition_rate[k] << ',' << results->roughness[k] << '\n';
+      points.emplace_back(results->grid_position[k], results->thickness[k]);
+    }
+    sum << "wax step " << step << " (" << step * w.time_step_h << " h): outlet pressure "
+        << outlet.pressure << " psia, largest thickness at the step's start "
+        << results->maximum_thickness << " in, deposit volume " << results->total_volume
+        << " ft3\n";
+    const std::string why = plot_step(out_dir, step, points);
+    if (!why.empty()) sum << "  plot not drawn (" << why << ")\n";
+    status = status < 0 ? 0 : status;
+    wax_next_step(*results, *data);
+  }
+  summary += sum.str();
+  sector->wax_data = nullptr;
+  sector->wax_results = nullptr;
+  PIPE_WAX_DEPOSITION_DATA_DESTROY(&data, &st);
+  PIPE_WAX_DEPOSITION_RESULTS_DESTROY(&results, &st);
+  return status;
+}
+
+}  // namespace piperun
