@@ -117,7 +117,7 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
     }
     sum << "wax step " << step << " (" << step * w.time_step_h << " h): outlet pressure "
         << outlet.pressure << " psia, largest thickness at the step's start "
-        << results->maximum_thickness << " in, deposit volume " << results->total_volume
+        << results->maximum_thickness << " in, deposit volume at its start " << results->total_volume
         << " ft3\n";
     const std::string why = plot_step(out_dir, step, points);
     if (!why.empty()) sum << "  plot not drawn (" << why << ")\n";

@@ -31,6 +31,13 @@ namespace pipe_eng::wax_test {
 namespace fs = std::filesystem;
 inline constexpr double kPi = 3.14159265358979;
 
+// A blank-padded text field.
+template <std::size_t N>
+void assign_text(char (&field)[N], const std::string& text) {
+  std::memset(field, ' ', N);
+  std::memcpy(field, text.data(), std::min(N, text.size()));
+}
+
 // Built plug-ins: under the build directory from ctest's environment, else
 // beside this test program's bin/.
 inline fs::path plugin_dir(bool partial = false) {
@@ -91,7 +98,7 @@ class WaxFixture : public ::testing::Test {
     sector = std::make_unique<PIPE_SECTOR>();
     std::memcpy(sector.get(), &sector_image(), sizeof(PIPE_SECTOR));
     sector->point.roughness = 0.0018;
-    zwk_assign(sector->further.case_directory, dir.string());
+    assign_text(sector->further.case_directory, dir.string());
     psr = std::make_unique<PIPE_SEGMENT_RESULTS>();
     std::memcpy(psr.get(), &segment_results_image(), sizeof(PIPE_SEGMENT_RESULTS));
     data = std::make_unique<PIPE_WAX_DEPOSITION_DATA>();
@@ -163,18 +170,13 @@ class WaxFixture : public ::testing::Test {
     kvo_testing_reset();
     zwkq_testing_reset();
   }
-  template <std::size_t N>
-  static void zwk_assign(char (&field)[N], const std::string& text) {
-    std::memset(field, ' ', N);
-    std::memcpy(field, text.data(), std::min(N, text.size()));
-  }
-  void keyword(const char* k) { zwk_assign(data->model_keyword, k); }
+  void keyword(const char* k) { assign_text(data->model_keyword, k); }
   // A BP model whose wax appears at wat_k with the given density and rate.
   void bp_model(double wat_k = 320.0, double density = 900.0, double rate = 1e-5) {
     keyword("BP");
     const fs::path file = dir / "bp_fluid.dat";
     std::ofstream(file) << "WAT " << wat_k << "\nDENSITY " << density << "\nRATE " << rate << "\n";
-    zwk_assign(data->model_data_file, file.string());
+    assign_text(data->model_data_file, file.string());
     bp.open(plugin_dir() / "libwax_bp.so");
   }
   // A Shell model whose wax appears at wat_f (table 4, entry 1).

@@ -1,0 +1,89 @@
+// pipe-run over the time steps of a waxy flowline: the bundled case through
+// the BP stand-in plug-in, its per-step CSV and plots, and bad wax input.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "tests/host/host_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WaxRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = host_test::pipe_run_program();
+    ASSERT_TRUE(fs::exists(program_)) << "pipe-run is not built: " << program_;
+    source_ = host_test::source_dir(fs::path(__FILE__).parent_path().parent_path().parent_path());
+    dir_ = host_test::make_temp_dir("pipe-wax");
+    ASSERT_FALSE(dir_.empty()) << "mkdtemp failed";
+  }
+  void TearDown() override { host_test::remove_temp_dir(dir_); }
+  host_test::CaseRun run(const fs::path& case_file, const fs::path& out) {
+    return host_test::run_case(program_, case_file, out, dir_ / "stdout.txt", dir_ / "stderr.txt");
+  }
+  fs::path program_, source_, dir_;
+};
+
+TEST_F(WaxRun, BundledFlowlineWaxesStepByStep) {
+  const fs::path out = dir_ / "out";
+  const host_test::CaseRun r = run(source_ / "examples" / "waxy_flowline.json", out);
+  ASSERT_TRUE(r.ran) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.summary << r.err;
+  for (int step = 1; step <= 5; ++step) {
+    EXPECT_NE(r.summary.find("wax step " + std::to_string(step) + " ("), std::string::npos)
+        << r.summary;
+    EXPECT_TRUE(fs::exists(out / ("wax_step" + std::to_string(step) + ".gp"))) << step;
+    if (fs::exists(out / "profile.png")) {  // gnuplot is there
+      EXPECT_TRUE(fs::exists(out / ("wax_step" + std::to_string(step) + ".png"))) << step;
+    }
+  }
+  // The model's variables file goes to the output directory.
+  EXPECT_TRUE(fs::exists(out / "variables.txt"));
+
+  // Per position, the thickness after each step is at least the one before,
+  // and somewhere it grows.
+  std::ifstream csv(out / "wax.csv");
+  std::string line;
+  std::getline(csv, line);
+  std::map<double, std::map<int, double>> by_position;
+  while (std::getline(csv, line)) {
+    std::istringstream f(line);
+    std::string cell;
+    std::vector<double> v;
+    while (std::getline(f, cell, ',')) v.push_back(std::stod(cell));
+    ASSERT_EQ(v.size(), 9u) << line;
+    by_position[v[3]][static_cast<int>(v[0])] = v[4];
+  }
+  ASSERT_GT(by_position.size(), 10u);
+  bool grew = false;
+  for (const auto& [x, steps] : by_position) {
+    ASSERT_EQ(steps.size(), 5u) << x;
+    for (int s = 2; s <= 5; ++s) {
+      EXPECT_GE(steps.at(s), steps.at(s - 1)) << x << " ft, step " << s;
+      grew = grew || steps.at(s) > steps.at(s - 1);
+    }
+    EXPECT_GE(steps.at(1), 0.0);
+  }
+  EXPECT_TRUE(grew);
+}
+
+TEST_F(WaxRun, BadWaxInputNamesTheField) {
+  const fs::path c = dir_ / "bad.json";
+  std::ifstream in(source_ / "examples" / "waxy_flowline.json");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  const std::string from = "\"model\": \"BP\"";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), "\"model\": \"WAXY\"");
+  std::ofstream(c) << text;
+  const host_test::CaseRun r = run(c, dir_ / "out");
+  ASSERT_TRUE(r.ran) << r.err;
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("wax.model"), std::string::npos) << r.err;
+}
+
+}  // namespace
