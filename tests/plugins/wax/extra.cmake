@@ -1,5 +1,5 @@
 # The wax-model stand-in plug-ins, built as the libraries the host services
-# map "wax_bp.dll" and "wdrs.dll" to, in lib/plugins; lib/plugins-partial
+# map "wax_bp.dll", "wdrs.dll" and "kazsolids2torvean.dll" to, in lib/plugins; lib/plugins-partial
 # holds the same libraries each missing one routine.
 foreach(_variant IN ITEMS full partial)
   if(_variant STREQUAL "full")
@@ -7,7 +7,7 @@ foreach(_variant IN ITEMS full partial)
   else()
     set(_dir ${CMAKE_BINARY_DIR}/lib/plugins-partial)
   endif()
-  foreach(_lib IN ITEMS wax_bp wdrs)
+  foreach(_lib IN ITEMS wax_bp wdrs kazsolids2torvean)
     set(_t plugin_${_lib}_${_variant})
     add_library(${_t} MODULE ${CMAKE_CURRENT_LIST_DIR}/${_lib}_stand_in.cpp)
     target_include_directories(${_t} PRIVATE ${CMAKE_SOURCE_DIR})

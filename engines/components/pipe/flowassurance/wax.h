@@ -46,8 +46,9 @@ void wax_error(std::string_view text, int32_t& status);
 // order, stopping at the first failure. All addresses are set, or all are
 // left null (never a partial set). Returns 0 or the loader's status, after
 // reporting which library or routine was missing.
+// handle, when given, gets the library's handle on success (0 otherwise).
 int32_t wax_bind_plugin(std::string_view library, std::span<const std::string_view> routines,
-                        std::span<void*> addresses);
+                        std::span<void*> addresses, int64_t* handle = nullptr);
 
 // ---- Framework ----------------------------------------------------------
 
@@ -139,5 +140,55 @@ struct WaxShellState {
 };
 WaxShellState& wax_shell_state();
 void wax_shell_state_reset();
+
+// ---- KAZ library interface ("kazsolids2torvean.dll") --------------------
+
+// Message of too many components in a KAZ data file, and of a data file of
+// another version than 1.1 or 1.2.
+inline constexpr int32_t kMsgKazComponents = 1959;
+inline constexpr int32_t kMsgKazVersion = 1960;
+// Status of a KAZ segment whose model call reported a failure.
+inline constexpr int32_t kKazModelFailed = 2;
+
+enum KazRoutine : int {
+  kKazSegment = 0, kKazInitialize, kKazInquireParam, kKazControlParam, kKazInquireSwitch,
+  kKazControlSwitch, kKazNusselt
+};
+struct WaxKazState {
+  int64_t handle = 0;  // set only when all seven routines are bound
+  void* address[7] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  bool kazs_initialised = false;
+};
+WaxKazState& wax_kaz_state();
+void wax_kaz_state_reset();
+
+// Loads the library and its seven routines while the handle is null; all or
+// none are kept. status 0 or the loader's.
+void PIPE_WAX_KAZM_LOAD_DLL(int32_t& status);
+// Keyword wrappers: the plug-in routine of the same name; on its refusal the
+// console lines and the plug-in's status. A routine not bound is an error.
+void PIPE_WAX_INQUIRE_1_SWITCH(std::string_view keyword, int32_t& value, int32_t& status);
+void PIPE_WAX_INQUIRE_1_PARAM(std::string_view keyword, double& value, int32_t& status);
+void PIPE_WAX_CONTROL_1_SWITCH(std::string_view keyword, int32_t value, int32_t& status);
+// value in engine units, sent in SI by the quantity code (-1: as it is); a
+// value below -1e6 is not given and is not sent.
+void PIPE_WAX_CONTROL_1_PARAM(std::string_view keyword, double value, int32_t code,
+                              int32_t& status);
+// Range of a control keyword in the plug-in's units; -1e31, 1e31 for one the
+// table does not know. code gets the quantity code of the bounds (-1: none).
+void PIPE_WAX_KAZM_LIMITS(std::string_view keyword, double& lower, double& upper,
+                          int32_t* code = nullptr);
+
+// The single-component model: host initialisation, then the deposition on
+// the segment at results index k. Switch 818 runs the built-in test answers.
+void PIPE_WAX_KAZS_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& data, int32_t& status);
+void PIPE_WAX_KAZS_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int32_t& status);
+// The multi-component model: the data file's version checked, the library
+// loaded and initialised; the deposition on the segment at k.
+void PIPE_WAX_KAZM_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& data, int32_t& status);
+void PIPE_WAX_KAZM_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int32_t& status);
+// True when the first line of a KAZ data file names version 1.1 or 1.2 as a
+// field of its own (blank, comma, colon or equals separated).
+bool kaz_version_ok(std::string_view first_line) noexcept;
 
 }  // namespace pipe_eng

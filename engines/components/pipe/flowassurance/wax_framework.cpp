@@ -52,9 +52,10 @@ void wax_error(std::string_view text, int32_t& status) {
 }
 
 int32_t wax_bind_plugin(std::string_view library, std::span<const std::string_view> routines,
-                        std::span<void*> addresses) {
+                        std::span<void*> addresses, int64_t* handle_out) {
   const int32_t reserved = 0;
   int64_t handle = 0;
+  if (handle_out) *handle_out = 0;
   int32_t st = 0;
   ZWKQ_LOADLIBRARY(library.data(), &reserved, &handle, &st, static_cast<int64_t>(library.size()));
   std::string missing;
@@ -72,8 +73,12 @@ int32_t wax_bind_plugin(std::string_view library, std::span<const std::string_vi
       addresses[r] = a;
     }
   }
-  if (st == 0) return 0;
-  // The routines are bound together or not at all.
+  if (st == 0) {
+    if (handle_out) *handle_out = handle;
+    return 0;
+  }
+  // The routines are bound together or not at all; the handle is not kept,
+  // so the next call loads again.
   std::fill(addresses.begin(), addresses.end(), nullptr);
   std::string text = "wax plug-in: " + missing + "library " + std::string(library) +
                      " could not be loaded (loader status " + std::to_string(st) + ")";
@@ -264,12 +269,19 @@ void PIPE_WAX_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& statu
     PIPE_WAX_BP_SEG(z, stream, k, status);
     if (status != 0) return;
   } else if (keyword == "KAZS" || keyword == "KAZM") {
-    const std::string text = "wax model " + std::string(keyword) + " is not available in this build";
-    EMAN_DATA_C(text.data(), static_cast<int64_t>(text.size()));
-    const int32_t n = 1180;
-    ERRNUM(&n);
-    status = 1180;
-    return;
+    if (keyword == "KAZS")
+      PIPE_WAX_KAZS_SEG(z, stream, k, status);
+    else
+      PIPE_WAX_KAZM_SEG(z, stream, k, status);
+    // The bookkeeping follows whatever the model did; its failure (already
+    // on the console) is reported as the segment's.
+    if (status != 0) {
+      int32_t ignored = 0;
+      wax_error("wax model " + std::string(keyword) + " failed on the segment at " +
+                    number_text(z.hx.cumulative_length - z.seg.segmtl) + " ft (status " +
+                    std::to_string(status) + ")",
+                ignored);
+    }
   } else {
     zwk::fmt::FreeLine l;
     l << " Wax_client_model unidentified in wax 1: >" << std::string_view(d.model_keyword, 8)

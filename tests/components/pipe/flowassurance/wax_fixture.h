@@ -166,6 +166,7 @@ class WaxFixture : public ::testing::Test {
     heat_state_reset();
     wax_bp_state_reset();
     wax_shell_state_reset();
+    wax_kaz_state_reset();
     zwk::zwk_messages_state_reset();
     kvo_testing_reset();
     zwkq_testing_reset();
