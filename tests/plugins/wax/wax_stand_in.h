@@ -13,7 +13,7 @@ extern "C" {
 #define WAX_STAND_IN_ARGS 40
 
 typedef struct wax_stand_in_call {
-  char routine[16];
+  char routine[32];
   int32_t n_args;
   double args[WAX_STAND_IN_ARGS]; /* by position, 0-based */
   char text[2][320];              /* text arguments, trailing blanks dropped */
