@@ -311,15 +311,15 @@ void read_wax(const json& root, const std::string& case_path, CaseData& c) {
   if (!w->is_object()) throw CaseError(p + ": expected an object");
   WaxData x;
   x.model = upper(text(*w, "model", p, nullptr));
-  if (x.model != "BP" && x.model != "SHELL")
-    throw CaseError(join(p, "model") + ": expected \"BP\" or \"SHELL\"");
+  if (x.model != "BP" && x.model != "SHELL" && x.model != "KAZS" && x.model != "KAZM")
+    throw CaseError(join(p, "model") + ": expected \"BP\", \"SHELL\", \"KAZS\" or \"KAZM\"");
   x.time_step_h = positive(number(*w, "time_step_h", p), join(p, "time_step_h"));
   x.steps = integer(*w, "steps", p, 0);
   if (x.steps < 1 || x.steps > 1000) throw CaseError(join(p, "steps") + ": expected 1 to 1000");
   if (const auto v = opt_number(*w, "wax_density_lb_ft3", p))
     x.wax_density = positive(*v, join(p, "wax_density_lb_ft3"));
   x.roughness_option = integer(*w, "roughness_option", p, 1);
-  if (x.model == "BP") {
+  if (x.model != "SHELL") {
     std::filesystem::path f = text(*w, "data_file", p, nullptr);
     if (f.is_relative()) f = std::filesystem::absolute(case_path).parent_path() / f;
     x.data_file = f.string();

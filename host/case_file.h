@@ -51,8 +51,8 @@ struct HeatData {
 // Wax deposition over time steps: the model, its data file (absolute, or
 // relative to the case file), the step length and count.
 struct WaxData {
-  std::string model;      // "BP" or "SHELL"
-  std::string data_file;  // BP: the model's fluid data file
+  std::string model;      // "BP", "SHELL", "KAZS" or "KAZM"
+  std::string data_file;  // BP and KAZ: the model's fluid data file
   double time_step_h = 0.0;
   int steps = 0;
   double wax_density = 55.0000001;  // lb/ft3; the record's "not given"

@@ -45,6 +45,11 @@ std::string plot_step(const std::filesystem::path& out_dir, int step,
   return run_gnuplot(gp);
 }
 
+void sum_init_failed(std::string& summary, const std::string& model, int32_t status) {
+  summary += "wax: the " + model + " model could not be initialised (status " +
+             std::to_string(status) + "), no steps run\n";
+}
+
 }  // namespace
 
 int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
@@ -92,6 +97,9 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
 
   int32_t status = 0;
   if (w.model == "SHELL") PIPE_WAX_SHELL_INITIALIZE(data, results, &status);
+  if (w.model == "KAZS") PIPE_WAX_KAZS_INITIALIZE(data, nullptr, &status);
+  if (w.model == "KAZM") PIPE_WAX_KAZM_INITIALIZE(data, nullptr, &status);
+  if (status != 0) sum_init_failed(summary, w.model, status);
 
   std::ofstream csv(out_dir / "wax.csv");
   csv << "step,time_h,segment,position_ft,thickness_in,flow_diameter_in,deposit_volume_ft3,"

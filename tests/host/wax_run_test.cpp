@@ -70,6 +70,72 @@ TEST_F(WaxRun, BundledFlowlineWaxesStepByStep) {
   EXPECT_TRUE(grew);
 }
 
+// The wax.csv rows of a run: (step, position) -> thickness.
+std::map<std::pair<int, double>, double> thickness_rows(const fs::path& csv_file) {
+  std::map<std::pair<int, double>, double> rows;
+  std::ifstream csv(csv_file);
+  std::string line;
+  std::getline(csv, line);
+  while (std::getline(csv, line)) {
+    std::istringstream f(line);
+    std::string cell;
+    std::vector<double> v;
+    while (std::getline(f, cell, ',')) v.push_back(std::stod(cell));
+    if (v.size() == 9) rows[{static_cast<int>(v[0]), v[3]}] = v[4];
+  }
+  return rows;
+}
+
+// A hot line through the KAZ stand-in, whose deposition rate is max(0, 360 K
+// - wall) x 1e-9 m/s: the insulated first mile keeps its wall above 360 K
+// (188.3 F; the liquid enters at 250 F and loses little) and stays clean,
+// the bare second mile waxes once its wall has cooled below it, more at each
+// step. The built-in test mode of switch 818 gives the same deposit.
+TEST_F(WaxRun, HotLineWaxesOnlyWhereItsWallIsBelow360K) {
+  const fs::path out = dir_ / "out";
+  const fs::path case_file = source_ / "examples" / "waxy_hot_line.json";
+  const host_test::CaseRun r = run(case_file, out);
+  ASSERT_TRUE(r.ran) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.summary << r.err;
+  const auto rows = thickness_rows(out / "wax.csv");
+  ASSERT_GT(rows.size(), 30u);
+  bool bare_grew = false;
+  for (const auto& [key, t] : rows) {
+    const auto [step, x] = key;
+    if (x < 5280.0) {
+      EXPECT_EQ(t, 0.0) << "insulated, step " << step << " at " << x;
+    }
+    if (step > 1 && rows.count({step - 1, x})) {
+      EXPECT_GE(t, rows.at({step - 1, x})) << x;
+      bare_grew = bare_grew || t > rows.at({step - 1, x});
+    }
+  }
+  EXPECT_TRUE(bare_grew);
+  // The line's far end is below 360 K: it waxes.
+  EXPECT_GT(rows.rbegin()->second, 0.0);
+
+  // The same case in switch 818's test mode.
+  std::ifstream in(case_file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  const std::string from = "\"ambient_profile\": true";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), from + ", \"switches\": [818, 366]");
+  // The data file beside the copied case.
+  fs::copy_file(source_ / "examples" / "waxy_hot_line_kaz.dat", dir_ / "waxy_hot_line_kaz.dat");
+  std::ofstream(dir_ / "test_mode.json") << text;
+  const fs::path out2 = dir_ / "out2";
+  const host_test::CaseRun r2 = run(dir_ / "test_mode.json", out2);
+  ASSERT_EQ(r2.exit_code, 0) << r2.summary << r2.err;
+  const auto rows2 = thickness_rows(out2 / "wax.csv");
+  ASSERT_EQ(rows2.size(), rows.size());
+  for (const auto& [key, t] : rows) {
+    ASSERT_TRUE(rows2.count(key));
+    EXPECT_NEAR(rows2.at(key), t, 1e-9 * (1.0 + t)) << key.first << " at " << key.second;
+  }
+}
+
 TEST_F(WaxRun, BadWaxInputNamesTheField) {
   const fs::path c = dir_ / "bad.json";
   std::ifstream in(source_ / "examples" / "waxy_flowline.json");
