@@ -116,6 +116,25 @@ TEST_F(WaxMarch, ABareColdLineWaxesAndLosesMorePressureEachStep) {
   EXPECT_GT(s[2].volume, s[1].volume);
 }
 
+// The Shell model on the same bare line (the stand-in's wax appears at the
+// table's 116.3 F, as the BP one's 320 K): it initialises itself on the first
+// segment, since this host does not, and waxes the line the same way.
+TEST_F(WaxMarch, TheShellModelWaxesTheBareLineToo) {
+  pipe_eng::wax_shell_state_reset();
+  wt::assign_text(data->model_keyword, "SHELL");
+  data->wax_density = 55.0;
+  data->table_count[1] = 1;
+  data->model_tables[60] = 0.05;
+  data->model_tables[90] = 116.3;
+  const std::vector<Step> s = march(140.0, 4.0, 2);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_GT(*std::max_element(s[0].thickness.begin(), s[0].thickness.end()), 0.0);
+  for (double x = 10.0; x < 3000.0; x += 100.0) EXPECT_GE(s[1].at(x), s[0].at(x)) << x;
+  EXPECT_LT(s[1].outlet_pressure, s[0].outlet_pressure);
+  EXPECT_EQ(results->option_code, 1);  // no code, no logicals: u = 1 gives 1
+  pipe_eng::wax_shell_state_reset();
+}
+
 TEST_F(WaxMarch, AnInsulatedWarmLineStaysClean) {
   const std::vector<Step> s = march(160.0, 0.05, 2);
   for (const Step& step : s)
