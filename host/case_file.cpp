@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/nesfield/nesfield.h"
+
 namespace piperun {
 
 namespace {
@@ -26,6 +28,69 @@ const json* member(const json& obj, const std::string& key) {
   auto it = obj.find(key);
   return it == obj.end() || it->is_null() ? nullptr : &*it;
 }
+
+// The DOM parser with the path of the value it is reading, so that a number
+// the parser cannot hold (1e999) is blamed on its field.
+class PathTrackingParser {
+ public:
+  explicit PathTrackingParser(json& root) : dom_(root, true) {}
+
+  bool null() { return value(dom_.null()); }
+  bool boolean(bool v) { return value(dom_.boolean(v)); }
+  bool number_integer(json::number_integer_t v) { return value(dom_.number_integer(v)); }
+  bool number_unsigned(json::number_unsigned_t v) { return value(dom_.number_unsigned(v)); }
+  bool number_float(json::number_float_t v, const json::string_t& s) {
+    return value(dom_.number_float(v, s));
+  }
+  bool string(json::string_t& v) { return value(dom_.string(v)); }
+  bool binary(json::binary_t& v) { return value(dom_.binary(v)); }
+  bool start_object(std::size_t n) {
+    frames_.push_back({false, {}, 0});
+    return dom_.start_object(n);
+  }
+  bool key(json::string_t& k) {
+    frames_.back().key = k;
+    return dom_.key(k);
+  }
+  bool end_object() {
+    frames_.pop_back();
+    return value(dom_.end_object());
+  }
+  bool start_array(std::size_t n) {
+    frames_.push_back({true, {}, 0});
+    return dom_.start_array(n);
+  }
+  bool end_array() {
+    frames_.pop_back();
+    return value(dom_.end_array());
+  }
+  template <class Exception>
+  bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+    if (e.id == 406) fail(path(), "number out of range (" + token + ")");
+    return dom_.parse_error(at, token, e);
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    std::string key;
+    std::size_t index;
+  };
+  bool value(bool ok) {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    return ok;
+  }
+  std::string path() const {
+    std::string p;
+    for (const Frame& f : frames_) {
+      if (f.array) p += "[" + std::to_string(f.index) + "]";
+      else p += (p.empty() ? "" : ".") + f.key;
+    }
+    return p.empty() ? "(top level)" : p;
+  }
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  std::vector<Frame> frames_;
+};
 
 const json& object(const json& obj, const std::string& key, const std::string& path) {
   const json* v = member(obj, key);
@@ -51,6 +116,13 @@ double number(const json& obj, const std::string& key, const std::string& path) 
   const json* v = member(obj, key);
   if (!v) fail(join(path, key), "missing");
   return number_value(*v, join(path, key));
+}
+
+// A number in its shortest form for messages ("0.5", "20000", "1e+07").
+std::string shortest(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
 }
 
 double positive(double v, const std::string& where) {
@@ -89,6 +161,20 @@ std::string text(const json& obj, const std::string& key, const std::string& pat
   return v->get<std::string>();
 }
 
+// A text for a fixed-width field of the engine's records: at most width
+// characters, and (since the field holds bytes) at most width bytes of UTF-8.
+void fits_field(const std::string& s, std::size_t width, const std::string& where) {
+  std::size_t characters = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++characters;  // not a continuation byte
+  if (characters > width)
+    fail(where, "longer than " + std::to_string(width) + " characters");
+  if (s.size() > width)
+    fail(where, "its " + std::to_string(characters) + " characters take " +
+                    std::to_string(s.size()) + " bytes of UTF-8; the field holds " +
+                    std::to_string(width));
+}
+
 std::string upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -106,16 +192,43 @@ void read_fluid(const json& root, FluidData& f) {
       dst = must_be_positive ? positive(*v, join(p, key)) : not_negative(*v, join(p, key));
     }
   };
+  // What the stream manager would refuse is refused here, naming the key:
+  // its refusal of a description does not say which value was at fault.
+  auto within = [&](const char* key, double v, double lo, double hi, const char* unit) {
+    if (v > -1e30 && !(v >= lo && v <= hi))
+      fail(join(p, key), "must be from " + shortest(lo) + " to " + shortest(hi) + unit);
+  };
   set("gas_gravity", f.gas_sg, true);
   set("gor_scf_stb", f.gor, false);
+  set("oil_heat_capacity_btu_lb_F", f.cp_oil, true);
+  set("gas_heat_capacity_btu_lb_F", f.cp_gas, true);
+  set("water_heat_capacity_btu_lb_F", f.cp_water, true);
+  set("oil_conductivity_btu_hr_ft_F", f.k_oil, true);
+  set("gas_conductivity_btu_hr_ft_F", f.k_gas, true);
+  set("water_conductivity_btu_hr_ft_F", f.k_water, true);
+  set("oil_water_tension_dyn_cm", f.oil_water_tension, true);
   set("water_cut_percent", f.water_cut, false);
   if (f.water_cut > 100.0) fail(join(p, "water_cut_percent"), "must not be above 100");
+  within("gor_scf_stb", f.gor, 0.0, 1e7, " scf/stb");
   if (f.model == "BLACKOIL") {
     set("api", f.api, true);
     set("water_gravity", f.water_sg, true);
     set("bubble_point_psia", f.bubble_point_cal, true);
     if (auto v = opt_number(o, "bubble_point_temperature_degF", p)) f.t_cal = *v;
     set("co2_fraction", f.y_co2, false);
+    // The black-oil correlations' ranges.
+    within("gas_gravity", f.gas_sg, 0.5, 2.0, "");
+    within("api", f.api, 0.0, 100.0, "");
+    within("water_gravity", f.water_sg, 0.9, 1.5, "");
+    within("co2_fraction", f.y_co2, 0.0, 0.9, "");
+    within("bubble_point_psia", f.bubble_point_cal, NSFD_MIN_PRESSURE, NSFD_MAX_PRESSURE, " psia");
+    within("bubble_point_temperature_degF", f.t_cal, NSFD_MIN_TEMPERATURE, NSFD_MAX_TEMPERATURE,
+           " degF");
+    if ((f.bubble_point_cal > -1e30) != (f.t_cal > -1e30))
+      fail(join(p, f.t_cal > -1e30 ? "bubble_point_psia" : "bubble_point_temperature_degF"),
+           "missing (the bubble point and its temperature go together)");
+    f.bomodel = integer(o, "model_number", p, f.bomodel);
+    if (f.bomodel < 0) fail(join(p, "model_number"), "must not be negative");
   } else {
     set("oil_density_lb_ft3", f.oil_density, true);
     set("water_density_lb_ft3", f.water_density, true);
@@ -125,8 +238,16 @@ void read_fluid(const json& root, FluidData& f) {
     set("gas_viscosity_cp", f.gas_viscosity, true);
     f.ideal_gas = boolean(o, "ideal_gas", p, false);
     set("gas_z", f.gas_z, true);
-    if (!f.ideal_gas && f.gas_density < 0 && f.gor > 0)
-      fail(join(p, "gas_density_lb_ft3"), "missing (needed with gas unless ideal_gas is true)");
+    set("oil_gas_tension_dyn_cm", f.oil_gas_tension, true);
+    set("water_gas_tension_dyn_cm", f.water_gas_tension, true);
+    set("bubble_point_psia", f.bubble_point, true);
+    // The stream manager takes the gas phase of a constant-property fluid
+    // from this density unless it is an ideal gas, gas or no gas.
+    if (!f.ideal_gas && f.gas_density < 0)
+      fail(join(p, "gas_density_lb_ft3"), "missing (a CONST fluid needs it unless ideal_gas is true)");
+    // Its gas heat capacity (0.53 Btu/(lb F)) must stay above the gas
+    // constant R/M of the gravity, 1.05 x 1.986 / (28.97 x 0.53) = 0.136.
+    within("gas_gravity", f.gas_sg, 0.14, 1000.0, "");
   }
 }
 
@@ -149,6 +270,7 @@ void read_geometry(const json& root, CaseData& c) {
   if (nodes->size() > 100000) fail(join(p, "nodes"), "too many nodes");
   const char* ka = c.geometry_mode == 1 ? "md_ft" : "distance_ft";
   const char* kb = c.geometry_mode == 1 ? "tvd_ft" : "elevation_ft";
+  double md_way = 0.0;  // the sign of the measured-depth steps so far
   for (std::size_t i = 0; i < nodes->size(); ++i) {
     const std::string np = join(p, "nodes[" + std::to_string(i) + "]");
     const json& n = (*nodes)[i];
@@ -156,17 +278,41 @@ void read_geometry(const json& root, CaseData& c) {
     Node node;
     node.a = number(n, ka, np);
     node.b = number(n, kb, np);
+    // Beyond this no pipe reaches; the segment count would be blamed instead.
+    constexpr double kFarthest = 1e8;  // ft, about 19,000 miles
+    if (std::fabs(node.a) > kFarthest) fail(join(np, ka), "beyond 100,000,000 ft");
+    if (std::fabs(node.b) > kFarthest) fail(join(np, kb), "beyond 100,000,000 ft");
     node.ambient = number(n, "ambient_degF", np);
     if (node.ambient < -459.67) fail(join(np, "ambient_degF"), "below absolute zero");
+    // The fluid tends to the ambient temperature, so an ambient the stream
+    // manager cannot flash at would end the march.
+    if (node.ambient < NSFD_MIN_TEMPERATURE || node.ambient > NSFD_MAX_TEMPERATURE)
+      fail(join(np, "ambient_degF"), "must be from " + shortest(NSFD_MIN_TEMPERATURE) + " to " +
+                                         shortest(NSFD_MAX_TEMPERATURE) +
+                                         " degF (the stream manager's range)");
     node.u = opt_number(n, "u_btu_hr_ft2_F", np);
     if (node.u) not_negative(*node.u, join(np, "u_btu_hr_ft2_F"));
     if (c.geometry_mode == 1 && i > 0) {
       const Node& prev = c.nodes.back();
-      if (std::fabs(node.b - prev.b) > std::fabs(node.a - prev.a) + 1e-6)
-        fail(join(np, kb), "changes more than the measured depth from the node before");
+      const double dmd = node.a - prev.a, dtvd = std::fabs(node.b - prev.b);
+      // A survey runs one way along the hole.
+      if ((md_way > 0.0 && dmd < 0.0) || (md_way < 0.0 && dmd > 0.0))
+        fail(join(np, ka), "turns back: measured depths must rise or fall all along the path");
+      if (dmd != 0.0) md_way = dmd;
+      // A vertical change above the measured one is taken as a vertical
+      // step (rounding of the survey); well beyond rounding it is an error.
+      const double excess = dtvd - std::fabs(dmd);
+      if (excess > 0.0) {
+        if (excess > std::max(1.0, 1e-3 * std::fabs(dmd)))
+          fail(join(np, kb), "changes more than the measured depth from the node before");
+        c.notes.push_back(join(np, kb) + ": changes by " + shortest(dtvd) + " ft over " +
+                          shortest(std::fabs(dmd)) +
+                          " ft of measured depth; the step is taken as vertical");
+      }
     }
     c.nodes.push_back(node);
   }
+
   // Per-node coefficients go together or not at all.
   const bool any = c.nodes.front().u.has_value();
   for (std::size_t i = 0; i < c.nodes.size(); ++i)
@@ -194,10 +340,93 @@ void read_pipe(const json& root, CaseData& c) {
         positive(number(o, "casing_inner_diameter_in", p), join(p, "casing_inner_diameter_in"));
     if (c.outer_diameter >= c.casing_inner_diameter)
       fail(join(p, "outer_diameter_in"), "not below the casing inner diameter");
+    if (c.outer_diameter <= c.inner_diameter)
+      fail(join(p, "outer_diameter_in"), "not above the tubing inner diameter");
   } else {
     c.outer_diameter = c.inner_diameter + 2.0 * c.wall_thickness;
     c.casing_inner_diameter = 0.0;
   }
+}
+
+std::optional<double> opt_positive(const json& o, const std::string& key, const std::string& p) {
+  auto v = opt_number(o, key, p);
+  if (v) positive(*v, join(p, key));
+  return v;
+}
+
+std::optional<bool> opt_boolean(const json& o, const std::string& key, const std::string& p) {
+  if (!member(o, key)) return std::nullopt;
+  return boolean(o, key, p, false);
+}
+
+std::optional<std::string> opt_word(const json& o, const std::string& key, const std::string& p,
+                                    std::size_t longest) {
+  if (!member(o, key)) return std::nullopt;
+  std::string w = upper(text(o, key, p));
+  if (w.empty() || w.size() > longest)
+    fail(join(p, key), "1 to " + std::to_string(longest) + " characters");
+  return w;
+}
+
+std::optional<int> opt_integer(const json& o, const std::string& key, const std::string& p) {
+  if (!member(o, key)) return std::nullopt;
+  return integer(o, key, p, 0);
+}
+
+// An inside-film method number the engine knows: 0 to 7, 101 to 122, 201 to
+// 215.
+std::optional<int> film_method(const json& o, const std::string& key, const std::string& p) {
+  const std::optional<int> m = opt_integer(o, key, p);
+  if (m && !((*m >= 0 && *m <= 7) || (*m >= 101 && *m <= 122) || (*m >= 201 && *m <= 215)))
+    fail(join(p, key), "expected 0 to 7, 101 to 122 or 201 to 215");
+  return m;
+}
+
+void read_medium(const json& o, const std::string& key, const std::string& p,
+                 MediumProperties& m) {
+  const json* v = member(o, key);
+  if (!v) return;
+  const std::string mp = join(p, key);
+  if (!v->is_object()) fail(mp, "expected an object");
+  const char* keys[5] = {"density_lb_ft3", "viscosity_cp", "heat_capacity_btu_lb_F",
+                         "conductivity_btu_hr_ft_F", "expansion_per_F"};
+  for (int i = 0; i < 5; ++i) m.values[i] = opt_positive(*v, keys[i], mp);
+}
+
+// The fields of the detailed heat-transfer record beyond the pipe's
+// surroundings, each named for its meaning.
+void read_heat_record(const json& d, const std::string& dp, HeatData& h) {
+  h.wax_conductivity = opt_positive(d, "wax_conductivity", dp);
+  h.reference_diameter = opt_positive(d, "reference_diameter_in", dp);
+  h.film_method = film_method(d, "film_method", dp);
+  h.film_method_two_phase = film_method(d, "film_method_two_phase", dp);
+  h.given_u_film_mode = opt_integer(d, "given_u_film_mode", dp);
+  if (h.given_u_film_mode && *h.given_u_film_mode != 1 && *h.given_u_film_mode != 2)
+    fail(join(dp, "given_u_film_mode"), "expected 1 (U as given) or 2 (inside film in series)");
+  h.holdup_velocities = opt_boolean(d, "film_velocities_from_holdup", dp);
+  h.film_laminar_limit = opt_positive(d, "film_laminar_limit_re", dp);
+  h.film_turbulent_limit = opt_positive(d, "film_turbulent_limit_re", dp);
+  if (h.film_laminar_limit && h.film_turbulent_limit &&
+      *h.film_turbulent_limit < *h.film_laminar_limit)
+    fail(join(dp, "film_turbulent_limit_re"), "below the laminar limit");
+  h.wax_layer_mode = opt_integer(d, "wax_layer_mode", dp);
+  if (const std::optional<int> year = opt_integer(d, "model_year", dp)) {
+    if (*year == 1983) h.model_year_code = 1;
+    else if (*year == 2000) h.model_year_code = 2;
+    else if (*year == 2009) h.model_year_code = 3;
+    else fail(join(dp, "model_year"), "expected 1983, 2000 or 2009");
+  }
+  h.use_burial_depth = opt_boolean(d, "use_burial_depth", dp);
+  h.buried_film_factor = opt_positive(d, "buried_film_factor", dp);
+  read_medium(d, "water", dp, h.water);
+  read_medium(d, "air", dp, h.air);
+  h.burial_reference = opt_word(d, "burial_reference", dp, 12);
+  if (h.burial_reference && *h.burial_reference != "CENTRELINE" && *h.burial_reference != "TOP")
+    fail(join(dp, "burial_reference"), "expected \"CENTRELINE\" or \"TOP\"");
+  h.transient_model = opt_word(d, "transient_model", dp, 12);
+  h.earth_heat_capacity = opt_positive(d, "earth_heat_capacity_btu_lb_F", dp);
+  h.earth_density = opt_positive(d, "earth_density_lb_ft3", dp);
+  h.energy_option = opt_integer(d, "energy_option", dp);
 }
 
 void read_heat(const json& root, CaseData& c) {
@@ -227,6 +456,7 @@ void read_heat(const json& root, CaseData& c) {
     else if (medium == "air") c.heat.ambient_medium = 2;
     else fail(join(dp, "ambient_medium"), "expected \"water\" or \"air\"");
   }
+  read_heat_record(*d, dp, c.heat);
   if (const json* coats = member(*d, "coats")) {
     const std::string cp = join(dp, "coats");
     if (!coats->is_array()) fail(cp, "expected a list");
@@ -238,9 +468,18 @@ void read_heat(const json& root, CaseData& c) {
       Coat coat;
       const std::string none;
       coat.name = text(k, "name", ip, &none);
-      if (coat.name.size() > 80) fail(join(ip, "name"), "longer than 80 characters");
+      fits_field(coat.name, 80, join(ip, "name"));
       coat.thickness = positive(number(k, "thickness_in", ip), join(ip, "thickness_in"));
-      coat.conductivity = positive(number(k, "conductivity", ip), join(ip, "conductivity"));
+      // A layer conducts by its conductivity unless its conductance is given.
+      if (auto v = opt_number(k, "film_coefficient_btu_hr_ft2_F", ip))
+        coat.film_coefficient = not_negative(*v, join(ip, "film_coefficient_btu_hr_ft2_F"));
+      if (auto v = opt_number(k, "reference_diameter_in", ip))
+        coat.reference_diameter = positive(*v, join(ip, "reference_diameter_in"));
+      if (auto v = opt_number(k, "annulus_parameter", ip)) coat.annulus_parameter = *v;
+      if (coat.film_coefficient < 0.0)
+        coat.conductivity = positive(number(k, "conductivity", ip), join(ip, "conductivity"));
+      else if (auto v = opt_number(k, "conductivity", ip))
+        coat.conductivity = positive(*v, join(ip, "conductivity"));
       c.heat.coats.push_back(coat);
     }
   }
@@ -252,12 +491,25 @@ void read_methods(const json& root, CaseData& c) {
     if (!o->is_object()) fail(p, "expected an object");
     c.vertical = text(*o, "vertical", p, &c.vertical);
     c.horizontal = text(*o, "horizontal", p, &c.horizontal);
-    if (c.vertical.empty() || c.vertical.size() > 12) fail(join(p, "vertical"), "1 to 12 characters");
-    if (c.horizontal.empty() || c.horizontal.size() > 12)
-      fail(join(p, "horizontal"), "1 to 12 characters");
-    if (auto v = opt_number(*o, "holdup_tuning", p)) c.holdup_tuning = positive(*v, join(p, "holdup_tuning"));
-    if (auto v = opt_number(*o, "friction_tuning", p))
-      c.friction_tuning = positive(*v, join(p, "friction_tuning"));
+    if (c.vertical.empty()) fail(join(p, "vertical"), "1 to 12 characters");
+    if (c.horizontal.empty()) fail(join(p, "horizontal"), "1 to 12 characters");
+    fits_field(c.vertical, 12, join(p, "vertical"));
+    fits_field(c.horizontal, 12, join(p, "horizontal"));
+    // A name is text: a control character (a NUL, say) would end it early
+    // for the engine, which takes a name cut to nothing as the table's first.
+    for (const auto& [name, key] : {std::pair{&c.vertical, "vertical"}, std::pair{&c.horizontal, "horizontal"}})
+      for (unsigned char ch : *name)
+        if (ch < 32 || ch == 127) fail(join(p, key), "contains a control character");
+    // One factor for both sets, or each set's own.
+    if (auto v = opt_positive(*o, "holdup_tuning", p))
+      c.vertical_holdup_tuning = c.horizontal_holdup_tuning = *v;
+    if (auto v = opt_positive(*o, "friction_tuning", p))
+      c.vertical_friction_tuning = c.horizontal_friction_tuning = *v;
+    if (auto v = opt_positive(*o, "vertical_holdup_tuning", p)) c.vertical_holdup_tuning = *v;
+    if (auto v = opt_positive(*o, "vertical_friction_tuning", p)) c.vertical_friction_tuning = *v;
+    if (auto v = opt_positive(*o, "horizontal_holdup_tuning", p)) c.horizontal_holdup_tuning = *v;
+    if (auto v = opt_positive(*o, "horizontal_friction_tuning", p))
+      c.horizontal_friction_tuning = *v;
   }
   if (const json* o = member(root, "segments")) {
     const std::string p = "segments";
@@ -293,15 +545,64 @@ void read_methods(const json& root, CaseData& c) {
 void read_inlet(const json& root, CaseData& c) {
   const std::string p = "inlet";
   const json& o = object(root, "inlet", "");
-  c.inlet_pressure = positive(number(o, "pressure_psia", p), join(p, "pressure_psia"));
-  c.inlet_temperature = number(o, "temperature_degF", p);
-  if (c.inlet_temperature < -459.67) fail(join(p, "temperature_degF"), "below absolute zero");
-  c.rate = positive(number(o, "rate", p), join(p, "rate"));
+  // States the stream manager cannot flash are refused here, naming the
+  // field, rather than ending the engine's first flash.
+  auto state = [](double v, double lo, double hi, const char* unit, const std::string& where) {
+    if (!(v >= lo && v <= hi))
+      fail(where, "must be from " + shortest(lo) + " to " + shortest(hi) + unit +
+                      " (the stream manager's range)");
+    return v;
+  };
+  c.inlet_pressure = state(number(o, "pressure_psia", p), NSFD_MIN_PRESSURE, NSFD_MAX_PRESSURE,
+                           " psia", join(p, "pressure_psia"));
+  c.inlet_temperature = state(number(o, "temperature_degF", p), NSFD_MIN_TEMPERATURE,
+                              NSFD_MAX_TEMPERATURE, " degF", join(p, "temperature_degF"));
+  // A rate of 0 is a shut-in well: its column stands. A negative one is
+  // refused: the direction of flow is the march's, not the rate's sign.
+  c.rate = number(o, "rate", p);
+  if (!(c.rate >= 0.0))
+    fail(join(p, "rate"), "must not be negative (the direction of flow is settings.direction)");
   c.rate_type = upper(text(o, "rate_type", p));
   if (c.rate_type != "LIQ" && c.rate_type != "GAS" && c.rate_type != "MASS")
     fail(join(p, "rate_type"), "expected \"LIQ\" (stb/d), \"GAS\" (MMscf/d) or \"MASS\" (lb/s)");
+  if (c.rate_type == "GAS") {
+    const FluidData& f = c.fluid;
+    if (!(f.gor > 0.0))
+      fail(join(p, "rate_type"), "\"GAS\" needs a fluid with gas (fluid.gor_scf_stb above 0)");
+    if (f.water_cut >= 100.0)
+      fail(join(p, "rate_type"),
+           "\"GAS\" needs a fluid with gas (fluid.water_cut_percent of 100 leaves no oil to "
+           "carry it)");
+  }
   if (auto v = opt_number(root, "outlet_pressure_psia", ""))
-    c.outlet_pressure = positive(*v, "outlet_pressure_psia");
+    c.outlet_pressure = state(*v, NSFD_MIN_PRESSURE, NSFD_MAX_PRESSURE, " psia",
+                              "outlet_pressure_psia");
+}
+
+// Heat-transfer inputs the chosen enthalpy option does not use: options 0
+// and 1 take the given coefficient, option 2 computes it from the detailed
+// data (a given coefficient of 0 still means no heat transfer).
+void check_heat_use(CaseData& c) {
+  const std::string p = "heat_transfer";
+  if (c.enthalpy_option != 2) {
+    if (c.heat.detailed)
+      fail(join(p, "detailed"), "used only with settings.enthalpy_option 2 (options 0 and 1 "
+                                "take the given coefficient u_btu_hr_ft2_F)");
+    return;
+  }
+  const bool per_node = !c.nodes.empty() && c.nodes.front().u.has_value();
+  const char* why = " is not used with settings.enthalpy_option 2, which computes the coefficient "
+                    "from the detailed data (only 0, no heat transfer, is taken)";
+  if (per_node) {
+    bool all_zero = true;
+    for (const Node& n : c.nodes) all_zero = all_zero && *n.u == 0.0;
+    if (!all_zero) c.notes.push_back("geometry.nodes[].u_btu_hr_ft2_F" + std::string(why));
+  } else if (c.heat.u != 0.0) {
+    c.notes.push_back(join(p, "u_btu_hr_ft2_F") + why);
+  }
+  if (!c.heat.detailed)
+    c.notes.push_back(join(p, "detailed") +
+                      ": not given; the engine's default heat-transfer data are used");
 }
 
 void read_wax(const json& root, const std::string& case_path, CaseData& c) {
@@ -346,8 +647,9 @@ CaseData read_case(const std::string& path) {
   if (!in) throw CaseError(path + ": cannot be read");
   json root;
   try {
-    root = json::parse(in);
-  } catch (const json::parse_error& e) {
+    PathTrackingParser parser(root);
+    json::sax_parse(in, &parser);
+  } catch (const json::exception& e) {
     throw CaseError(path + ": not valid JSON (" + std::string(e.what()) + ")");
   }
   if (!root.is_object()) throw CaseError(path + ": expected a JSON object");
@@ -360,6 +662,7 @@ CaseData read_case(const std::string& path) {
   read_heat(root, c);
   read_methods(root, c);
   read_inlet(root, c);
+  check_heat_use(c);
   read_wax(root, path, c);
   return c;
 }

@@ -6,12 +6,15 @@
 //   errors.txt      the error library's reports
 //   segments.csv    one row per segment result the engine handed out
 //   summary.txt     the status, the inlet and outlet states
+//   wax.csv, wax.png  with wax data: after the clean-pipe march, the deposit
+//                   profile of each time step (with wax.gp and wax.dat)
 //   profile.png     pressure and temperature along the path (with its
 //                   gnuplot script profile.gp and data profile.dat)
-//   wax.csv, wax_stepN.png  with wax data: after the clean-pipe march, the
-//                   deposit profile of each time step
 // Exit status: 0 a completed calculation (also one ended by a physical
 // limit), 1 an engine error, 2 bad arguments or a bad case file.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +28,7 @@
 
 #include "engines/components/pipe/model/pipe_c_api.h"
 #include "host/case_file.h"
+#include "host/output_files.h"
 #include "host/plot.h"
 #include "host/wax_steps.h"
 #include "platform/kvo/kvo.h"
@@ -37,9 +41,23 @@ using piperun::CaseData;
 using piperun::CaseError;
 
 std::vector<pipe_results_type> g_results;
+// The ambient film coefficient of each reported segment: the full segment
+// record reaches the host just before the flat one.
+std::vector<double> g_ambient_film;
+double g_pending_ambient_film = PIPE_UNSET_REAL;
 
 extern "C" void on_results(FLUID_STREAM*, pipe_results_type* record) {
-  if (record) g_results.push_back(*record);
+  if (!record) return;
+  piperun::add_accepted_result(g_results, *record);
+  // The rows of a repeated pass that the filter dropped go with their films.
+  g_ambient_film.resize(g_results.size() - 1, PIPE_UNSET_REAL);
+  g_ambient_film.push_back(g_pending_ambient_film);
+  g_pending_ambient_film = PIPE_UNSET_REAL;
+}
+
+extern "C" void on_segment(int32_t*, PIPE_SECTION*, FLUID_STREAM*, PIPE_SEGMENT_RESULTS* r,
+                           const char*, int64_t) {
+  g_pending_ambient_film = r ? r->heat.further_40[PIPE_HEAT_AMBIENT_FILM] : PIPE_UNSET_REAL;
 }
 
 void assign_text(char* dst, std::size_t n, const std::string& src) {
@@ -47,8 +65,15 @@ void assign_text(char* dst, std::size_t n, const std::string& src) {
   std::memcpy(dst, src.data(), std::min(n, src.size()));
 }
 
+constexpr const char* kUsage =
+    "usage: pipe-run CASE.json [--out DIR]\n"
+    "  runs the case file CASE.json and writes its results under DIR (default out):\n"
+    "  summary.txt, segments.csv, profile.png, report.txt, messages.txt, errors.txt\n"
+    "  exit status: 0 completed (also when ended by a physical limit), 1 engine error,\n"
+    "  2 bad arguments or a bad case file\n";
+
 int usage(const char* what) {
-  std::cerr << "pipe-run: " << what << "\nusage: pipe-run CASE.json [--out DIR]\n";
+  std::cerr << "pipe-run: " << what << "\n" << kUsage;
   return 2;
 }
 
@@ -72,10 +97,61 @@ int32_t register_fluid(const CaseData& c) {
   desc.gas_viscosity = f.gas_viscosity;
   desc.ideal_gas = f.ideal_gas ? -1 : 0;
   desc.gas_z = f.gas_z;
+  if (f.bomodel > 0) desc.bomodel = f.bomodel;
+  desc.cp_oil = f.cp_oil;
+  desc.cp_gas = f.cp_gas;
+  desc.cp_water = f.cp_water;
+  desc.k_oil = f.k_oil;
+  desc.k_gas = f.k_gas;
+  desc.k_water = f.k_water;
+  desc.oil_water_tension = f.oil_water_tension;
+  desc.oil_gas_tension = f.oil_gas_tension;
+  desc.water_gas_tension = f.water_gas_tension;
+  desc.bubble_point = f.bubble_point;
   int32_t id = 0;
   if (nsfd_register_fluid(&desc, &id) != NSFD_OK)
     throw CaseError("fluid: the stream manager refused the fluid description");
   return id;
+}
+
+// A correlation name the engine cannot resolve is refused before the run.
+void check_correlation_name(const std::string& name, const std::string& field) {
+  PIPE_SECTOR* probe = nullptr;
+  int32_t status = 0;
+  PIPE_SECTOR_CONSTRUCT(&probe, &status, nullptr, name.data(), nullptr, nullptr, nullptr,
+                        nullptr, static_cast<int64_t>(name.size()), 0);
+  int32_t st = 0;
+  if (probe) PIPE_SECTOR_DESTROY(&probe, &st);
+  if (status != 0) throw CaseError(field + ": \"" + name + "\" is not a correlation name");
+}
+
+// The heat-transfer record's fields the case file sets; the others keep the
+// record's default image.
+void fill_heat_record(const piperun::HeatData& h, pipe_detailed_heat_transfer_data_type& d) {
+  auto put = [](const auto& from, auto& to) {
+    if (from) to = *from;
+  };
+  put(h.wax_conductivity, d.wax_conductivity);
+  put(h.reference_diameter, d.reference_diameter);
+  put(h.given_u_film_mode, d.given_u_film_mode);
+  put(h.film_method, d.film_method_1);
+  put(h.film_method_two_phase, d.film_method_2);
+  if (h.holdup_velocities) d.holdup_velocities = *h.holdup_velocities ? PIPE_TRUE : PIPE_FALSE;
+  put(h.film_laminar_limit, d.film_laminar_limit);
+  put(h.film_turbulent_limit, d.film_turbulent_limit);
+  put(h.wax_layer_mode, d.wax_layer_mode);
+  put(h.model_year_code, d.model_year);
+  if (h.use_burial_depth) d.burial_flag = *h.use_burial_depth ? PIPE_TRUE : PIPE_FALSE;
+  put(h.buried_film_factor, d.buried_film_factor);
+  for (int i = 0; i < 5; ++i) {
+    put(h.water.values[i], d.water_properties[i]);
+    put(h.air.values[i], d.air_properties[i]);
+  }
+  if (h.burial_reference) assign_text(d.burial_reference, sizeof d.burial_reference, *h.burial_reference);
+  if (h.transient_model) assign_text(d.transient_model, sizeof d.transient_model, *h.transient_model);
+  put(h.earth_heat_capacity, d.earth_heat_capacity);
+  put(h.earth_density, d.earth_density);
+  put(h.energy_option, d.energy_option);
 }
 
 std::string meaning(int32_t status) {
@@ -84,16 +160,27 @@ std::string meaning(int32_t status) {
   return "engine error";
 }
 
-void write_csv(const std::filesystem::path& file, int geometry_mode) {
-  std::ofstream csv(file);
+// A value the engine did not compute is an empty field, not -1e31.
+std::string csv_value(double v) {
+  if (!(v > PIPE_UNSET_REAL)) return "";
+  std::ostringstream o;
+  o << std::setprecision(10) << v;
+  return o.str();
+}
+
+// stopped: the march ended in the last segment by a termination check.
+std::string csv_text(int geometry_mode, bool stopped) {
+  std::ostringstream csv;
   const char* a = geometry_mode == 1 ? "md_ft" : "distance_ft";
   const char* b = geometry_mode == 1 ? "tvd_ft" : "elevation_ft";
   csv << "section,segment," << a << "," << b
       << ",length_ft,angle_deg,pressure_psia,temperature_degF,holdup,regime,flow_regime,"
          "dpdl_friction_psi_ft,dpdl_elevation_psi_ft,dpdl_acceleration_psi_ft,"
-         "dpdl_total_psi_ft,mixture_velocity_ft_s\n";
+         "dpdl_total_psi_ft,mixture_velocity_ft_s,u_btu_hr_ft2_F,film_btu_hr_ft2_F,"
+         "ambient_film_btu_hr_ft2_F,noslip_holdup,note\n";
   csv << std::setprecision(10);
-  for (const pipe_results_type& r : g_results) {
+  for (std::size_t k = 0; k < g_results.size(); ++k) {
+    const pipe_results_type& r = g_results[k];
     // The downstream end of the segment in the direction of the flow.
     const double pa = geometry_mode == 1 ? r.second_coordinate_2 : r.first_coordinate_2;
     const double pb = geometry_mode == 1 ? r.first_coordinate_2 : r.second_coordinate_2;
@@ -104,27 +191,45 @@ void write_csv(const std::filesystem::path& file, int geometry_mode) {
     csv << r.section_no << ',' << r.segment_no << ',' << pa << ',' << pb << ','
         << r.segment_length << ',' << r.inclination << ',' << r.p2 << ',' << r.t2 << ','
         << r.hl << ',' << r.regime << ',' << regime << ',' << r.dpfg << ',' << r.dpeg << ','
-        << r.dpag << ',' << r.total_gradient << ',' << r.vm << '\n';
+        << r.dpag << ',' << r.total_gradient << ',' << r.vm << ',' << csv_value(r.u) << ','
+        << csv_value(r.film_coefficient) << ',' << csv_value(g_ambient_film[k]) << ','
+        << (r.vsl + r.vsg > 0.0 ? r.vsl / (r.vsl + r.vsg) : 0.0) << ','
+        << (stopped && &r == &g_results.back() ? "march stopped" : "") << '\n';
   }
+  return csv.str();
 }
 
-int run(const std::string& case_path, const std::filesystem::path& out_dir) {
+int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   const CaseData c = piperun::read_case(case_path);
+  check_correlation_name(c.vertical, "correlations.vertical");
+  check_correlation_name(c.horizontal, "correlations.horizontal");
 
-  std::error_code ec;
-  std::filesystem::create_directories(out_dir, ec);
-  if (ec || !std::filesystem::is_directory(out_dir)) {
-    std::cerr << "pipe-run: cannot create the output directory " << out_dir << "\n";
+  // The directory is this run's alone until it ends; what an earlier run
+  // left there goes first, so that no old plot stands beside new results.
+  piperun::OutputDir out(out_arg);
+  if (out.ok()) out.clear_previous();
+  if (!out.ok()) {
+    std::cerr << "pipe-run: " << out.why() << "\n";
     return 2;
   }
-  // The engine opens its optional outputs from these on its first call;
-  // the names come from the command line only, never from the case file.
-  const std::string report = (out_dir / "report.txt").string();
-  const std::string messages = (out_dir / "messages.txt").string();
-  setenv("pipe_component_create_output_file", report.c_str(), 1);
-  setenv("pipe_component_create_message_file", messages.c_str(), 1);
-  FILE* errors = std::fopen((out_dir / "errors.txt").string().c_str(), "w");
+  const std::filesystem::path& out_dir = out.path();
+  // The engine opens its optional outputs by names of at most 80
+  // characters: it is handed names relative to the output directory, made
+  // the working directory, so that they fit whatever --out is.
+  if (fchdir(out.fd()) != 0) {
+    std::cerr << "pipe-run: cannot enter the output directory " << out_dir << "\n";
+    return 2;
+  }
+  setenv("pipe_component_create_output_file", "report.txt", 1);
+  setenv("pipe_component_create_message_file", "messages.txt", 1);
+  FILE* errors = nullptr;
+  {
+    const int fd = openat(out.fd(), "errors.txt",
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) errors = fdopen(fd, "w");
+  }
   if (errors) kvo_set_message_stream(errors);
+  for (const std::string& note : c.notes) std::cerr << "pipe-run: note: " << note << "\n";
 
   const int32_t fluid = register_fluid(c);
   // Plug-ins from ZWKQ_PLUGIN_DIR when set, else from the build's lib/plugins
@@ -172,8 +277,10 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
   assign_text(d.vertical_name, 12, c.vertical);
   assign_text(d.horizontal_name, 12, c.horizontal);
   d.threshold_angle = c.threshold_angle;
-  d.vertical_holdup_tuning = d.horizontal_holdup_tuning = c.holdup_tuning;
-  d.vertical_friction_tuning = d.horizontal_friction_tuning = c.friction_tuning;
+  d.vertical_holdup_tuning = c.vertical_holdup_tuning;
+  d.vertical_friction_tuning = c.vertical_friction_tuning;
+  d.horizontal_holdup_tuning = c.horizontal_holdup_tuning;
+  d.horizontal_friction_tuning = c.horizontal_friction_tuning;
   d.enthalpy_option = c.enthalpy_option;
   d.ambient_profile = c.ambient_profile ? PIPE_TRUE : PIPE_FALSE;
   d.geometry_mode = c.geometry_mode;
@@ -207,20 +314,25 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
       std::cerr << "pipe-run: the engine refused its heat-transfer record image\n";
       return 1;
     }
-    dhtd.wall_conductivity = c.heat.wall_conductivity;
-    dhtd.earth_conductivity = c.heat.earth_conductivity;
-    dhtd.burial_depth = c.heat.burial_depth;
-    dhtd.ambient_velocity = c.heat.ambient_velocity;
+    // What the case file leaves out keeps the record's default.
+    auto given = [](double& field, double value) {
+      if (value > -1e30) field = value;
+    };
+    given(dhtd.wall_conductivity, c.heat.wall_conductivity);
+    given(dhtd.earth_conductivity, c.heat.earth_conductivity);
+    given(dhtd.burial_depth, c.heat.burial_depth);
+    given(dhtd.ambient_velocity, c.heat.ambient_velocity);
     dhtd.ambient_medium = c.heat.ambient_medium;
+    fill_heat_record(c.heat, dhtd);
     for (const piperun::Coat& k : c.heat.coats) {
       PIPE_DHTD_COAT coat;
       std::memset(&coat, 0, sizeof coat);
       assign_text(coat.name, sizeof coat.name, k.name);
       coat.thickness = k.thickness;
       coat.conductivity = k.conductivity;
-      coat.film_coefficient = PIPE_UNSET_REAL;
-      coat.reference_diameter = PIPE_UNSET_REAL;
-      coat.annulus_parameter = PIPE_UNSET_REAL;
+      coat.film_coefficient = k.film_coefficient;
+      coat.reference_diameter = k.reference_diameter;
+      coat.annulus_parameter = k.annulus_parameter.value_or(1000.0);
       coat.annulus_table = nullptr;
       coats.push_back(coat);
     }
@@ -235,22 +347,28 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
     int32_t st = 0;
     inlet = inlet_given;
     g_results.clear();
+    g_ambient_film.clear();
     pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
                   u.empty() ? nullptr : u.data(), nullptr, dhtd_arg,
                   coats.empty() ? nullptr : coats.data(),
-                  reinterpret_cast<pipe_host_routine>(&on_results), nullptr, &out, &st);
+                  reinterpret_cast<pipe_host_routine>(&on_results),
+                  reinterpret_cast<pipe_host_routine>(&on_segment), &out, &st);
     return st;
   };
   status = march(outlet);
   std::string wax_summary;
   if (c.wax && status <= 0) {
     // Later steps march the sector the first call built, with the wax
-    // records attached.
+    // records attached; the segment table and plot stay the clean pipe's.
     d.state = PIPE_FALSE;
     const std::vector<pipe_results_type> clean = g_results;
+    const std::vector<double> clean_films = g_ambient_film;
+    const FLUID_STREAM clean_inlet = inlet;
     const int32_t wax_status = piperun::run_wax_steps(c, d, march, out_dir, wax_summary);
     if (wax_status > 0) status = wax_status;
-    g_results = clean;  // the segment table and plot stay those of the clean pipe
+    g_results = clean;
+    g_ambient_film = clean_films;
+    inlet = clean_inlet;
   }
 
   kvo_set_message_stream(nullptr);
@@ -262,7 +380,8 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
     ss << in.rdbuf();
     engine_reports = ss.str();
   }
-  write_csv(out_dir / "segments.csv", c.geometry_mode);
+  std::string write_failure =
+      piperun::write_new_file(out_dir, "segments.csv", csv_text(c.geometry_mode, status == -1));
 
   std::ostringstream sum;
   sum << std::setprecision(8);
@@ -271,9 +390,19 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
   sum << "segments reported: " << g_results.size() << "\n";
   sum << "inlet:  pressure " << inlet.pressure << " psia, temperature " << inlet.temperature
       << " degF\n";
-  if (status <= 0)
+  const bool stopped = status == -1 && !g_results.empty();
+  if (status == 0 || (status == -1 && g_results.empty()))
     sum << "outlet: pressure " << outlet.pressure << " psia, temperature " << outlet.temperature
         << " degF\n";
+  if (stopped) {
+    // The outlet was not reached: the march ended where its last segment,
+    // marked in the tables, ends.
+    const pipe_results_type& r = g_results.back();
+    const bool back = r.reversed == -1;
+    sum << "stopped: pressure " << (back ? r.p1 : r.p2) << " psia, temperature "
+        << (back ? r.t1 : r.t2) << " degF at the end of section " << r.section_no
+        << " segment " << r.segment_no << " (the outlet was not reached)\n";
+  }
   if (status == -1)
     sum << "the termination line of the march is in messages.txt and report.txt\n";
   if (!g_results.empty()) {
@@ -289,7 +418,9 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
       sum << std::setw(4) << r.section_no << std::setw(5) << r.segment_no << std::setprecision(1)
           << std::setw(12) << pa << std::setw(12) << pb << std::setw(12) << r.p2
           << std::setw(10) << r.t2 << std::setprecision(3) << std::setw(8) << r.hl << "  "
-          << std::string(r.floreg, strnlen(r.floreg, sizeof r.floreg)) << "\n";
+          << std::string(r.floreg, strnlen(r.floreg, sizeof r.floreg))
+          << (stopped && &r == &g_results.back() ? "  <- the march stopped in this segment" : "")
+          << "\n";
     }
     sum << std::defaultfloat << std::setprecision(8);
   }
@@ -298,10 +429,19 @@ int run(const std::string& case_path, const std::filesystem::path& out_dir) {
         out_dir, c.name, c.geometry_mode, piperun::profile_points(g_results, c.geometry_mode));
     sum << (why.empty() ? "plot: profile.png\n" : "plot: not drawn (" + why + ")\n");
   }
+  for (const std::string& note : c.notes) sum << "note: " << note << "\n";
   if (!wax_summary.empty()) sum << "\n" << wax_summary;
   if (!engine_reports.empty()) sum << "engine reports:\n" << engine_reports;
-  std::ofstream(out_dir / "summary.txt") << sum.str();
+  if (std::string why = piperun::write_new_file(out_dir, "summary.txt", sum.str()); !why.empty())
+    write_failure = why;
   std::cout << sum.str();
+  // A failed run says why on standard error too.
+  if (status > 0) std::cerr << "pipe-run: the engine ended with status " << status << "\n"
+                            << engine_reports;
+  if (!write_failure.empty()) {
+    std::cerr << "pipe-run: " << write_failure << "\n";
+    return 1;
+  }
 
   int32_t st = 0;
   pipe_c_data_cleanup(&d, &st);
@@ -315,6 +455,10 @@ int main(int argc, char** argv) {
   std::filesystem::path out_dir = "out";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
     if (a == "--out") {
       if (i + 1 >= argc) return usage("--out needs a directory");
       out_dir = argv[++i];

@@ -5,12 +5,26 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iomanip>
+#include <sstream>
+
+#include "host/output_files.h"
 
 extern char** environ;
 
 namespace piperun {
+
+void add_accepted_result(std::vector<pipe_results_type>& results, const pipe_results_type& record) {
+  for (std::size_t k = results.size(); k > 0; --k) {
+    const pipe_results_type& r = results[k - 1];
+    if (r.section_no != record.section_no) break;
+    if (r.segment_no == record.segment_no) {
+      results.erase(results.begin() + static_cast<std::ptrdiff_t>(k - 1), results.end());
+      break;
+    }
+  }
+  results.push_back(record);
+}
 
 std::vector<ProfilePoint> profile_points(const std::vector<pipe_results_type>& results,
                                          int geometry_mode) {
@@ -46,6 +60,10 @@ std::vector<ProfilePoint> profile_points(const std::vector<pipe_results_type>& r
 std::string plot_safe_title(const std::string& name) {
   std::string t;
   for (char c : name) {
+    if (t.size() == kTitleLength) {
+      t.replace(kTitleLength - 3, 3, "...");
+      break;
+    }
     const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                     std::strchr(" ,.:;()+-_/%=", c) != nullptr;
     t.push_back(ok && c != '\0' ? c : ' ');
@@ -90,17 +108,17 @@ std::string write_profile_plot(const std::filesystem::path& out_dir, const std::
   const std::filesystem::path gp = dir / "profile.gp";
   const std::filesystem::path png = dir / "profile.png";
   {
-    std::ofstream d(dat);
+    std::ostringstream d;
     d << "# position_ft pressure_psia temperature_degF\n" << std::setprecision(10);
     for (const ProfilePoint& p : points)
       d << p.position << ' ' << p.pressure << ' ' << p.temperature << '\n';
-    if (!d) return "cannot write profile.dat";
+    if (std::string why = write_new_file(dir, "profile.dat", d.str()); !why.empty()) return why;
   }
   std::string qdat, qpng;
   if (!quoted_path(dat, qdat) || !quoted_path(png, qpng)) return "output path cannot be quoted";
   {
     const bool well = geometry_mode == 1;
-    std::ofstream s(gp);
+    std::ostringstream s;
     s << "set terminal png size 900,700\n"
       << "set output " << qpng << "\n"
       << "set title '" << plot_safe_title(title) << "'\n"
@@ -114,7 +132,7 @@ std::string write_profile_plot(const std::filesystem::path& out_dir, const std::
       << "set x2tics\n"
       << "plot " << qdat << " using 2:1 with linespoints title 'pressure' axes x1y1, \\\n"
       << "     " << qdat << " using 3:1 with linespoints title 'temperature' axes x2y1\n";
-    if (!s) return "cannot write profile.gp";
+    if (std::string why = write_new_file(dir, "profile.gp", s.str()); !why.empty()) return why;
   }
   return run_gnuplot(gp);
 }

@@ -17,6 +17,13 @@ struct ProfilePoint {
   double temperature;
 };
 
+// Adds a result record handed out by the march to the results of the run.
+// A section the march rejected and marches again with more segments
+// ("Trying again with NSEG=") hands out its segments anew: a record whose
+// segment number the section's trailing rows already hold drops those rows
+// from that one on, so that only accepted segments remain.
+void add_accepted_result(std::vector<pipe_results_type>& results, const pipe_results_type& record);
+
 // The profile of the segment results in march order, starting where the
 // march started: the inlet end of the first segment, or its outlet end in a
 // backward march from a given outlet pressure.
@@ -25,7 +32,9 @@ std::vector<ProfilePoint> profile_points(const std::vector<pipe_results_type>& r
 
 // Characters of a case name that may stand in the plot's title: letters,
 // digits, blanks and plain punctuation. Everything else becomes a blank, so
-// no text of the case file can reach gnuplot as anything but a title.
+// no text of the case file can reach gnuplot as anything but a title. A name
+// longer than kTitleLength characters is cut there and ends in "...".
+inline constexpr std::size_t kTitleLength = 120;
 std::string plot_safe_title(const std::string& name);
 
 // A path inside single quotes of a gnuplot script, where only the quote

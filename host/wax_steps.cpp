@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "host/output_files.h"
 #include "host/plot.h"
 
 namespace piperun {
@@ -19,30 +20,21 @@ void assign(char* dst, std::size_t n, const std::string& src) {
   std::memcpy(dst, src.data(), std::min(n, src.size()));
 }
 
-// The thickness along the line after one step, by gnuplot (no shell).
-std::string plot_step(const std::filesystem::path& out_dir, int step,
-                      const std::vector<std::pair<double, double>>& points) {
-  const std::filesystem::path dir = std::filesystem::absolute(out_dir);
-  const std::string base = "wax_step" + std::to_string(step);
-  const std::filesystem::path dat = dir / (base + ".dat"), gp = dir / (base + ".gp"),
-                              png = dir / (base + ".png");
-  {
-    std::ofstream o(dat);
-    o << "# position_ft thickness_in\n" << std::setprecision(10);
-    for (const auto& p : points) o << p.first << ' ' << p.second << '\n';
-    if (!o) return "cannot write " + dat.filename().string();
-  }
+// The thickness along the line after each step, one curve per step, by
+// gnuplot (no shell). data holds one block per step.
+std::string plot_steps(const std::filesystem::path& dir, const std::string& data, int steps) {
+  if (std::string why = write_new_file(dir, "wax.dat", data); !why.empty()) return why;
   std::string qdat, qpng;
-  if (!quoted_path(dat, qdat) || !quoted_path(png, qpng)) return "output path cannot be quoted";
-  {
-    std::ofstream s(gp);
-    s << "set terminal png size 900,500\nset output " << qpng << "\n"
-      << "set title 'wax thickness after step " << step << "'\nset grid\n"
-      << "set xlabel 'distance, ft'\nset ylabel 'deposit thickness, in'\n"
-      << "plot " << qdat << " using 1:2 with steps title 'thickness'\n";
-    if (!s) return "cannot write " + gp.filename().string();
-  }
-  return run_gnuplot(gp);
+  if (!quoted_path(dir / "wax.dat", qdat) || !quoted_path(dir / "wax.png", qpng))
+    return "output path cannot be quoted";
+  std::ostringstream s;
+  s << "set terminal png size 900,500\nset output " << qpng << "\n"
+    << "set title 'wax deposit thickness after each time step'\nset grid\n"
+    << "set key top right\nset xlabel 'distance, ft'\nset ylabel 'deposit thickness, in'\n"
+    << "plot for [i=0:" << steps - 1 << "] " << qdat
+    << " index i using 1:2 with steps title sprintf('after step %d', i + 1)\n";
+  if (std::string why = write_new_file(dir, "wax.gp", s.str()); !why.empty()) return why;
+  return run_gnuplot(dir / "wax.gp");
 }
 
 void sum_init_failed(std::string& summary, const std::string& model, int32_t status) {
@@ -91,7 +83,7 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
   results->maximum_thickness = 0.0;
   // The model's own files go to the output directory, as every output does.
   assign(sector->further.case_directory, sizeof sector->further.case_directory,
-         std::filesystem::absolute(out_dir).string());
+         out_dir.string());
   sector->wax_data = data;
   sector->wax_results = results;
 
@@ -101,12 +93,14 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
   if (w.model == "KAZM") PIPE_WAX_KAZM_INITIALIZE(data, nullptr, &status);
   if (status != 0) sum_init_failed(summary, w.model, status);
 
-  std::ofstream csv(out_dir / "wax.csv");
+  std::ostringstream csv, dat;
   csv << "step,time_h,segment,position_ft,thickness_in,flow_diameter_in,deposit_volume_ft3,"
-         "growth_rate,roughness_in\n"
+         "growth_rate_in_h,roughness_in\n"
       << std::setprecision(10);
+  dat << std::setprecision(10);
   std::ostringstream sum;
   sum << std::setprecision(8);
+  int done = 0;
   for (int step = 1; status == 0 && step <= w.steps; ++step) {
     FLUID_STREAM outlet;
     std::memset(&outlet, 0, sizeof outlet);
@@ -115,22 +109,28 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
       sum << "wax step " << step << ": engine error (status " << status << ")\n";
       break;
     }
-    std::vector<std::pair<double, double>> points;
+    dat << "# step " << step << ": position_ft thickness_in\n";
     for (int32_t k = 0; k < results->grid_count; ++k) {
       csv << step << ',' << step * w.time_step_h << ',' << k + 1 << ','
           << results->grid_position[k] << ',' << results->thickness[k] << ','
           << results->inner_diameter[k] << ',' << results->deposit_volume[k] << ','
           << results->deposition_rate[k] << ',' << results->roughness[k] << '\n';
-      points.emplace_back(results->grid_position[k], results->thickness[k]);
+      dat << results->grid_position[k] << ' ' << results->thickness[k] << '\n';
     }
+    dat << "\n\n";
     sum << "wax step " << step << " (" << step * w.time_step_h << " h): outlet pressure "
         << outlet.pressure << " psia, largest thickness at the step's start "
-        << results->maximum_thickness << " in, deposit volume at its start " << results->total_volume
-        << " ft3\n";
-    const std::string why = plot_step(out_dir, step, points);
-    if (!why.empty()) sum << "  plot not drawn (" << why << ")\n";
+        << results->maximum_thickness << " in, deposit volume at its start "
+        << results->total_volume << " ft3\n";
+    ++done;
     status = status < 0 ? 0 : status;
     wax_next_step(*results, *data);
+  }
+  if (std::string why = write_new_file(out_dir, "wax.csv", csv.str()); !why.empty())
+    sum << "wax.csv not written (" << why << ")\n";
+  if (done > 0) {
+    const std::string why = plot_steps(out_dir, dat.str(), done);
+    sum << (why.empty() ? "plot: wax.png\n" : "wax plot not drawn (" + why + ")\n");
   }
   summary += sum.str();
   sector->wax_data = nullptr;

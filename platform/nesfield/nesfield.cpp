@@ -112,6 +112,10 @@ int32_t add_const(const ConstFluid& f, int32_t* id) {
   return NSFD_OK;
 }
 
+static_assert(NSFD_MIN_PRESSURE == bo::kMinPressure && NSFD_MAX_PRESSURE == bo::kMaxPressure &&
+              NSFD_MIN_TEMPERATURE == bo::kMinTemperature &&
+              NSFD_MAX_TEMPERATURE == bo::kMaxTemperature);
+
 bool in_range(double p, double t) {
   return std::isfinite(p) && std::isfinite(t) && p >= bo::kMinPressure && p <= bo::kMaxPressure &&
          t >= bo::kMinTemperature && t <= bo::kMaxTemperature;

@@ -19,6 +19,13 @@ extern "C" {
 
 #define NSFD_CONST_ID_BASE 1000000
 
+/* The states the fluid correlations of both models accept; a pressure or
+ * temperature outside is refused with NSFD_OUT_OF_RANGE. */
+#define NSFD_MIN_PRESSURE 1.0        /* psia */
+#define NSFD_MAX_PRESSURE 20000.0    /* psia */
+#define NSFD_MIN_TEMPERATURE 10.0    /* degF */
+#define NSFD_MAX_TEMPERATURE 600.0   /* degF */
+
 /* Status of every routine. */
 enum {
   NSFD_OK = 0,

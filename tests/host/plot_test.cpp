@@ -62,3 +62,40 @@ TEST(ProfilePlot, TitleKeepsOnlyPlainCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+pipe_results_type numbered(int32_t section, int32_t number, double end) {
+  pipe_results_type r = segment(end + 100.0, end, 0, 0, 0, 0);
+  r.section_no = section;
+  r.segment_no = number;
+  return r;
+}
+
+TEST(ResultsTable, ARejectedPassOfASectionIsDropped) {
+  // Section 1 in two segments; section 2 marched with two, rejected after
+  // its second, and marched again with three.
+  std::vector<pipe_results_type> rs;
+  for (const pipe_results_type& r :
+       {numbered(1, 1, 900), numbered(1, 2, 800), numbered(2, 1, 700), numbered(2, 2, 600),
+        numbered(2, 1, 733), numbered(2, 2, 667), numbered(2, 3, 600)})
+    piperun::add_accepted_result(rs, r);
+  ASSERT_EQ(rs.size(), 5u);
+  const double ends[] = {900, 800, 733, 667, 600};
+  for (std::size_t k = 0; k < rs.size(); ++k) EXPECT_DOUBLE_EQ(rs[k].second_coordinate_2, ends[k]);
+  EXPECT_EQ(rs[2].section_no, 2);
+  EXPECT_EQ(rs[2].segment_no, 1);
+  // A new section starting at segment 1 keeps the rows before it.
+  piperun::add_accepted_result(rs, numbered(3, 1, 500));
+  EXPECT_EQ(rs.size(), 6u);
+}
+
+TEST(ProfilePlot, ALongCaseNameIsCutInTheTitle) {
+  const std::string title = piperun::plot_safe_title(std::string(300000, 'x'));
+  EXPECT_EQ(title.size(), piperun::kTitleLength);
+  EXPECT_EQ(title.substr(title.size() - 3), "...");
+  const std::string fits(piperun::kTitleLength, 'y');
+  EXPECT_EQ(piperun::plot_safe_title(fits), fits);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using host_test::slurp;
 
 class WaxRun : public ::testing::Test {
  protected:
@@ -32,13 +33,13 @@ TEST_F(WaxRun, BundledFlowlineWaxesStepByStep) {
   const host_test::CaseRun r = run(source_ / "examples" / "waxy_flowline.json", out);
   ASSERT_TRUE(r.ran) << r.err;
   ASSERT_EQ(r.exit_code, 0) << r.summary << r.err;
-  for (int step = 1; step <= 5; ++step) {
+  for (int step = 1; step <= 5; ++step)
     EXPECT_NE(r.summary.find("wax step " + std::to_string(step) + " ("), std::string::npos)
         << r.summary;
-    EXPECT_TRUE(fs::exists(out / ("wax_step" + std::to_string(step) + ".gp"))) << step;
-    if (fs::exists(out / "profile.png")) {  // gnuplot is there
-      EXPECT_TRUE(fs::exists(out / ("wax_step" + std::to_string(step) + ".png"))) << step;
-    }
+  // One plot, a curve of the thickness after each step.
+  EXPECT_NE(slurp(out / "wax.gp").find("plot for [i=0:4]"), std::string::npos);
+  if (fs::exists(out / "profile.png")) {  // gnuplot is there
+    EXPECT_TRUE(fs::exists(out / "wax.png"));
   }
   // The model's variables file goes to the output directory.
   EXPECT_TRUE(fs::exists(out / "variables.txt"));

@@ -1,5 +1,6 @@
 #include "engines/components/pipe/correlations/fcval.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engines/components/pipe/correlations/corr_env.h"
@@ -79,7 +80,13 @@ int32_t fcval(std::string_view ploss, std::string_view holdup, std::string_view 
   // Tulsa rules.
   const bool tulsa_model = any_of(P, {"ANSARI", "ZHANG", "XIAO"});
   if (S != "ZWK" || tulsa_model) {
-    if (S != "TULSA" && !tulsa_model) zwk::BOMBOUT(" Bug in FCVAL.");
+    // A source of neither library (a name that did not resolve leaves it
+    // blank) is the host's input, not a fault of the engine: a validation
+    // error like any bad combination.
+    if (S != "TULSA" && !tulsa_model) {
+      const bool plain = std::all_of(S.begin(), S.end(), [](char c) { return c > ' ' && c < 127; });
+      return reject(form_a(P.empty() ? "named" : P, S.empty() || !plain ? "any" : S), header);
+    }
     const bool known = any_of(P, {"ORK", "GA", "DUKLER", "MB", "DR", "POTCAR", "BAXTHO", "FANBR",
                                   "ZHANG", "ANSARI", "XIAO"}) ||
                        starts(P, "BB") || starts(P, "HB");
@@ -88,7 +95,8 @@ int32_t fcval(std::string_view ploss, std::string_view holdup, std::string_view 
     return 0;
   }
 
-  // Built-in rules. A pressure-loss code of the external steady-state
+  // Built-in rules. An unknown code is reported and refused: accepted, it
+  // would reach the dispatch with no method behind it. A pressure-loss code of the external steady-state
   // library reaches the built-in dispatch only as a plug-in ("USER"); under
   // its own name it would end the job at the first segment, so it is
   // refused here.
@@ -98,13 +106,15 @@ int32_t fcval(std::string_view ploss, std::string_view holdup, std::string_view 
   // Map.
   {
     const std::string_view K = "flow regime map", L = "pressure loss and holdup";
-    if (any_of(M, {"DR", "TD", "BB", "GA", "ORK"})) {
+    // "MGA" is a map of the dispatch as well: not an internal error.
+    if (any_of(M, {"DR", "TD", "BB", "GA", "ORK", "MGA"})) {
     } else if (starts(M, "TIRA") || starts(M, "USER") || any_of(M, {"NOSLIP", "LOCKMAR", "MB"})) {
       if (!(P == M && H == M)) return reject(form_b(M, K, L), header);
     } else if (any_of(M, {"DUKLER", "NONE"})) {
       return reject(form_a(M, "ZWK"), header);
     } else {
       report_interr("invalid map in routine FCVAL:", M);
+      return reject(form_a(M, "ZWK"), header);
     }
   }
   // Holdup.
@@ -129,6 +139,7 @@ int32_t fcval(std::string_view ploss, std::string_view holdup, std::string_view 
       return reject(form_a(H, "ZWK"), header);
     } else {
       report_interr(" invalid holdup in routine FCVAL:", H);
+      return reject(form_a(H, "ZWK"), header);
     }
   }
   // Pressure loss.
@@ -152,6 +163,7 @@ int32_t fcval(std::string_view ploss, std::string_view holdup, std::string_view 
       return reject(form_a(P, "ZWK"), header);
     } else {
       report_interr("invalid ploss in routine FCVAL:", P);
+      return reject(form_a(P, "ZWK"), header);
     }
   }
   return 0;

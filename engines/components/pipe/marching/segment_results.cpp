@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engines/components/pipe/maps/maps.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/results_output.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/numeric.h"
@@ -31,6 +33,25 @@ void pout1_callback(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass
   if (pipe_host_routine r = callback(PIPE_SLOT_POUT1_CALLBACK))
     reinterpret_cast<Pout1Callback>(r)(&status, z.ref.section, &s, z.ref.psr, pass.data(),
                                        static_cast<int64_t>(pass.size()));
+}
+
+// The sector's flow-regime maps at the first node of the section's first
+// segment or the last node of its last segment. A map never stops the march:
+// its own failures are said in the map.
+void draw_requested_maps(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool last_segment) {
+  const PIPE_SECTOR_EXTRA& x = sector_extra(*z.ref.sector);
+  const PIPE_SEGMENT_RESULTS& r = *z.ref.psr;
+  for (int k = 0; k < 2; ++k) {
+    const std::string_view key = zwk::ftext::view(x.map_key[k]);
+    if (zwk::ftext::is_blank_text(key)) continue;
+    const int32_t node = k == 0 ? 1 : x.map2_node;
+    const std::string_view title = zwk::ftext::view(x.map_title[k]);
+    int32_t map_status = 0;
+    if (r.start_node == node && z.seg.segment_no == 1)
+      MAP(z, s, "downstream", key, title, map_status);
+    else if (r.end_node == node && last_segment)
+      MAP(z, s, "upstream", key, title, map_status);
+  }
 }
 
 }  // namespace
@@ -86,7 +107,11 @@ void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass, bool la
     mk[2] = 'T';
   }
   if (s.flash_warning_count2 > 0) mk[0] = '*';
-  // A segment accepted at the segment limit without meeting its tolerances.
+  // A segment whose layer temperatures did not settle (its U is that of the
+  // last pass), then one accepted at the segment limit without meeting its
+  // tolerances.
+  if (z.hx.layer_iteration_status != 0) mk[0] = 'U';
+  z.hx.layer_iteration_status = 0;
   if (is_set(m.limit_accepted)) mk[0] = '!';
 
   const double* dp = z.sums.segment_dp;  // friction, elevation, acceleration, head
@@ -159,14 +184,7 @@ void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass, bool la
   if (status != 0) return;
   PIPE_POUT1(z, s, pass, status);
   if (status != 0) return;
-  if (z.ref.sector && z.ref.sector->extra && !is_set(m.map_note_given)) {
-    const PIPE_SECTOR_EXTRA& x = *z.ref.sector->extra;
-    if (!zwk::ftext::is_blank_text(zwk::ftext::view(x.map_key[0])) ||
-        !zwk::ftext::is_blank_text(zwk::ftext::view(x.map_key[1]))) {
-      line(nmain(z), " Flow-regime maps are not built yet: the map request is ignored.");
-      m.map_note_given = PIPE_TRUE;
-    }
-  }
+  if (z.ref.sector && psr) draw_requested_maps(z, s, last_segment);
   for (double& v : z.extra.values) v = MarchContext::kUnsetValue;
 }
 

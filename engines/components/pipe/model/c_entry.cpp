@@ -81,8 +81,31 @@ void first_call_setup(int32_t& status) {
              nullptr, nullptr, nullptr);
 }
 
+// The host's map requests onto the kept sector.
+void apply_maps(PIPE_SECTOR& s) {
+  const CEntryState::Maps& m = c_entry_state().maps;
+  if (!m.given) return;
+  PIPE_SECTOR_EXTRA& x = sector_extra_ensure(s);
+  for (int k = 0; k < 2; ++k) {
+    std::memcpy(x.map_key[k], m.key[k], sizeof x.map_key[k]);
+    std::memcpy(x.map_title[k], m.title[k], sizeof x.map_title[k]);
+  }
+  x.map2_node = m.node2;
+  x.case_number = m.case_number;
+  std::memcpy(x.case_base_name, m.case_base_name, sizeof x.case_base_name);
+  x.map_file_counter = m.map_file_counter;
+  std::memcpy(s.further.case_directory, m.case_directory, sizeof s.further.case_directory);
+}
+
 void refuse(std::string_view field, int32_t& status) {
   const std::string text = "pipe_sector_c: " + std::string(field) + " is unset or out of range";
+  KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+  status = 1;
+}
+
+void refuse_text(std::string_view field, std::size_t width, int32_t& status) {
+  const std::string text = "pipe_sector_c_maps: " + std::string(field) + " is longer than " +
+                           std::to_string(width) + " characters";
   KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
   status = 1;
 }
@@ -190,12 +213,21 @@ void rebuild(pipe_c_data_type& data, const double* arg3, const double* arg4, con
     if (status != 0) return;
     dhtd_coat_count_check(*arg8, arg9, status);
     if (status != 0) return;
+    dhtd_values_check(*arg8, arg9, status);
+    if (status != 0) return;
     if (!s->dhtd) s->dhtd = dhtd_new(false);
     array_free(s->dhtd->coats);
     std::memcpy(s->dhtd, arg8, sizeof(PIPE_DHTD));
     const int64_t coats = arg8->coats_in_use < 1 ? 0 : arg8->coats_in_use;
-    // The coats stay the host's: the record only refers to them.
-    array_refer(s->dhtd->coats, arg9, arg9 ? coats : 0, sizeof(PIPE_DHTD_COAT));
+    // The coats stay the host's: the record only refers to them. A host
+    // that passes none but keeps the coats in use in the record's own array
+    // (the count check found enough there) has those taken, not dropped.
+    PIPE_DHTD_COAT* host_coats = arg9;
+    if (!host_coats && coats > 0) {
+      ArrayView<PIPE_DHTD_COAT> own(arg8->coats);
+      host_coats = &own(own.lower());
+    }
+    array_refer(s->dhtd->coats, host_coats, host_coats ? coats : 0, sizeof(PIPE_DHTD_COAT));
   } else if (s->dhtd) {
     PIPE_DHTD_DESTRUCT_I(s->dhtd);
   }
@@ -221,8 +253,11 @@ void c_data_values_check(const pipe_c_data_type& d, const double* arg3, const do
   if (!arg5 || !nodes_finite(arg5, n)) return refuse("ambient temperatures (argument 5)", status);
   for (int32_t k = 0; k < n; ++k)
     if (arg5[k] < PIPE_MISSING_TEMPERATURE) return refuse("ambient temperatures (argument 5)", status);
-  if (arg6 && !nodes_finite(arg6, n))
-    return refuse("heat-transfer coefficients (argument 6)", status);
+  if (arg6) {
+    if (!nodes_finite(arg6, n)) return refuse("heat-transfer coefficients (argument 6)", status);
+    for (int32_t k = 0; k < n; ++k)
+      if (arg6[k] < 0.0) return refuse("heat-transfer coefficients (argument 6)", status);
+  }
   if (d.flow_type < 1 || d.flow_type > 3) return refuse("flow_type", status);
   if (!usable(d.tubing_inner_diameter) || !(d.tubing_inner_diameter > 0.0))
     return refuse("tubing_inner_diameter", status);
@@ -234,9 +269,22 @@ void c_data_values_check(const pipe_c_data_type& d, const double* arg3, const do
   }
   if (!usable(d.wall_thickness) || d.wall_thickness < 0.0) return refuse("wall_thickness", status);
   if (!usable(d.roughness) || d.roughness < 0.0) return refuse("roughness", status);
-  if (!arg6 && !usable(d.given_u)) return refuse("given_u", status);
+  // A coefficient is never negative; unset it may be only beside the
+  // per-node values.
+  if (std::isnan(d.given_u) || (usable(d.given_u) && d.given_u < 0.0) ||
+      (!arg6 && !usable(d.given_u)))
+    return refuse("given_u", status);
   if (d.minimum_segments == PIPE_UNSET_INT || d.minimum_segments < 1)
     return refuse("minimum_segments", status);
+  if (d.minimum_segments > kMaxSectionSegments) {
+    const std::string text = "pipe_sector_c: minimum_segments " +
+                             std::to_string(d.minimum_segments) + " is above " +
+                             std::to_string(kMaxSectionSegments) +
+                             ", the most segments a section can keep the results of";
+    KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+    status = 1;
+    return;
+  }
   if (!(d.maximum_segment_length > 0.0) || !std::isfinite(d.maximum_segment_length))
     return refuse("maximum_segment_length", status);
   if (!usable(d.threshold_angle)) return refuse("threshold_angle", status);
@@ -245,8 +293,40 @@ void c_data_values_check(const pipe_c_data_type& d, const double* arg3, const do
   const char* names[4] = {"vertical_holdup_tuning", "vertical_friction_tuning",
                           "horizontal_holdup_tuning", "horizontal_friction_tuning"};
   for (int k = 0; k < 4; ++k)
-    if (!usable(tunings[k])) return refuse(names[k], status);
+    if (!usable(tunings[k]) || tunings[k] < 0.0) return refuse(names[k], status);
   if (d.enthalpy_option < 0 || d.enthalpy_option > 2) return refuse("enthalpy_option", status);
+  // Any number (0 or less: the forward march), but a number.
+  if (!std::isfinite(d.outlet_pressure)) return refuse("outlet_pressure", status);
+}
+
+void dhtd_values_check(const pipe_detailed_heat_transfer_data_type& h,
+                       const PIPE_DHTD_COAT* coats, int32_t& status) {
+  status = 0;
+  auto bad = [&](std::string_view field) {
+    refuse("heat-transfer data " + std::string(field), status);
+  };
+  // Unset (-1e31) and none (1e31) keep their meanings; NaN and values no
+  // heat-transfer calculation can take are refused.
+  const auto unset = [](double v) { return v <= PIPE_UNSET_REAL; };
+  if (!(std::isfinite(h.wall_conductivity) && h.wall_conductivity > 0.0))
+    return bad("wall_conductivity");
+  if (std::isnan(h.earth_conductivity) ||
+      !(h.earth_conductivity > 0.0 || unset(h.earth_conductivity)))
+    return bad("earth_conductivity");
+  if (std::isnan(h.burial_depth) || !(h.burial_depth >= 0.0 || unset(h.burial_depth)))
+    return bad("burial_depth");
+  if (!(std::isfinite(h.ambient_velocity) && h.ambient_velocity >= 0.0))
+    return bad("ambient_velocity");
+  if (h.ambient_medium != 1 && h.ambient_medium != 2) return bad("ambient_medium (1 water, 2 air)");
+  const bool own = !coats && array_count(h.coats) >= h.coats_in_use;
+  if (!coats && !own) return;  // the coat count check refuses that
+  const ArrayView<const PIPE_DHTD_COAT> v(h.coats);
+  for (int32_t k = 0; k < h.coats_in_use; ++k) {
+    const PIPE_DHTD_COAT& c = coats ? coats[k] : v(v.lower() + k);
+    const std::string at = "coat " + std::to_string(k + 1);
+    if (!(std::isfinite(c.thickness) && c.thickness >= 0.0)) return bad(at + " thickness");
+    if (std::isnan(c.conductivity) || !(c.conductivity > 0.0)) return bad(at + " conductivity");
+  }
 }
 
 void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* arg3,
@@ -293,6 +373,7 @@ void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* ar
     status = 1;
     return;
   }
+  apply_maps(*data.kept_sector);
   const double p_out = data.outlet_pressure;
   SectorOptional opt;
   opt.outlet_pressure = &p_out;
@@ -300,7 +381,65 @@ void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* ar
   PIPE_SECTOR_A(*data.kept_sector, inlet, data.direction, status, outlet, opt);
 }
 
+void pipe_sector_c_maps(std::string_view key1, std::string_view title1, std::string_view key2,
+                        std::string_view title2, int32_t node2, std::string_view case_directory,
+                        std::string_view case_base_name, int32_t case_number,
+                        int32_t* map_file_counter, int32_t& status) {
+  status = 0;
+  CEntryState::Maps m;
+  struct Text {
+    const char* field;
+    std::string_view text;
+    std::span<char> into;
+  } texts[] = {{"key1", key1, m.key[0]},
+               {"title1", title1, m.title[0]},
+               {"key2", key2, m.key[1]},
+               {"title2", title2, m.title[1]},
+               {"case_directory", case_directory, m.case_directory},
+               {"case_base_name", case_base_name, m.case_base_name}};
+  for (const Text& t : texts) {
+    const std::string_view v = zwk::ftext::trimmed(t.text);
+    if (v.size() > t.into.size()) {
+      refuse_text(t.field, t.into.size(), status);
+      return;
+    }
+    zwk::ftext::assign(t.into, v);
+  }
+  if (!zwk::ftext::is_blank_text(zwk::ftext::view(m.key[1])) && node2 < 1) {
+    refuse("node2 (the node of the second map)", status);
+    return;
+  }
+  m.node2 = node2;
+  m.case_number = case_number;
+  m.map_file_counter = map_file_counter;
+  m.given = true;
+  c_entry_state().maps = m;
+}
+
 }  // namespace pipe_eng
+
+extern "C" PIPE_API void pipe_sector_c_maps(const char* key1, const char* title1,
+                                            const char* key2, const char* title2,
+                                            const int32_t* node2, const char* case_directory,
+                                            const char* case_base_name,
+                                            const int32_t* case_number, int32_t* map_file_counter,
+                                            int32_t* status, int64_t key1_len, int64_t title1_len,
+                                            int64_t key2_len, int64_t title2_len,
+                                            int64_t case_directory_len,
+                                            int64_t case_base_name_len) {
+  zwk::c_entry_guard(status, [&] {
+    auto text = [](const char* p, int64_t n) {
+      return p && n > 0 ? std::string_view(p, static_cast<std::size_t>(n)) : std::string_view{};
+    };
+    int32_t st = 0;
+    pipe_eng::pipe_sector_c_maps(text(key1, key1_len), text(title1, title1_len),
+                                 text(key2, key2_len), text(title2, title2_len),
+                                 node2 ? *node2 : -17777, text(case_directory, case_directory_len),
+                                 text(case_base_name, case_base_name_len),
+                                 case_number ? *case_number : 0, map_file_counter, st);
+    if (status) *status = st;
+  });
+}
 
 extern "C" PIPE_API void pipe_sector_c(pipe_c_data_type* data, FLUID_STREAM* inlet,
                                        const double* depth_or_elevation,

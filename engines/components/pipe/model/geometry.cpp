@@ -96,6 +96,16 @@ void PIPE_CONV_TVD(const double* tvd, const double* md, double* horizontal, doub
     status = 2;
     return;
   }
+  // A depth that is not a number would pass every comparison below.
+  for (int32_t k = 0; k < n; ++k) {
+    if (!std::isfinite(tvd[k]) || !std::isfinite(md[k])) {
+      const std::string text = "PIPE_CONV_TVD: node " + std::to_string(k + 1) +
+                               " has a true vertical or measured depth that is not a number";
+      KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+      status = 2;
+      return;
+    }
+  }
   const bool backward = md[0] > md[n - 1];
   const int32_t start = backward ? n : 1;
   const int32_t end = backward ? 1 : n;
@@ -115,12 +125,8 @@ void PIPE_CONV_TVD(const double* tvd, const double* md, double* horizontal, doub
     v = m - prev_md + offset;
     u = t - prev_tvd;
     const double o = v * v - u * u;
-    if (k != start && v == 0.0 && u == 0.0) {
-      // Two nodes at one place make a section of no length and no direction.
-      report_nodes(prev, k);
-      status = 2;
-      break;
-    }
+    // Two nodes at one place are a section of no length: the march
+    // stretches or skips it as it does every short section.
     bool impossible = false;
     double hstep = 0.0;
     if (std::fabs(v) > std::fabs(u) || setup_switch(247)) {
@@ -195,6 +201,8 @@ void PIPE_FILL_TAMB(double* t, const double* x, int32_t n, bool flag, int32_t un
                     int32_t& status) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_fill_tamb");
+  // A success says so: the caller's status word never keeps a stale value.
+  status = 0;
   if (n < 1 || !t || !x) {
     report_bad_count("PIPE_FILL_TAMB", "node count", n);
     status = 1;
@@ -253,7 +261,7 @@ PIPE_API void PIPE_CONV_TVD(const double* tvd, const double* md, double* horizon
 PIPE_API void PIPE_FILL_TAMB(double* temperature, const double* distance, const int32_t* n,
                              const pipe_logical* flag, const int32_t* unit, int32_t* status) {
   zwk::c_entry_guard(status, [&] {
-    int32_t st = status ? *status : 0;
+    int32_t st = 0;
     pipe_eng::PIPE_FILL_TAMB(temperature, distance, n ? *n : 0, flag && (*flag & 1),
                              unit ? *unit : -1, st);
     if (status) *status = st;

@@ -3,6 +3,7 @@
 // one printing march at the pressure found.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engines/components/pipe/model/pipe.h"
@@ -43,7 +44,7 @@ void PIPE_SECTOR_ITERATIVE(SectorCall& c, int32_t& status) {
 
   for (int32_t trial = 1; trial <= max_iter + 1; ++trial) {
     marched_at = guess;
-    sector_march(c, status);
+    PIPE_SECTOR_INTERNAL(c, status);
     if (status > 0) return;
     if (final_march) {
       // The march at the pressure found: a termination check that ended it
@@ -153,6 +154,19 @@ void PIPE_SECTOR_ITERATIVE(SectorCall& c, int32_t& status) {
     return;
   }
   if (status != 0) return;  // the march at the pressure found stopped early
+  // A search that closed its bracket on an outlet pressure the sector
+  // cannot reach (the outlet stays above the goal at every inlet pressure
+  // the march accepts) has not met it: that is no success.
+  const double reached = z.seg.pout;
+  if (!(std::fabs(reached - goal) <= std::max(tol, 1e-3) * std::max({reached, goal, 0.01}))) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Pipe_sector_iterative: the outlet pressure of %.6g psia was not met; the "
+                  "nearest march reaches %.6g psia at an inlet pressure of %.6g psia",
+                  goal, reached, guess);
+    driver_error(z, text, status);
+    return;
+  }
   c.inlet.pressure = guess;
   NSFD_STREAM_FLOWING(&c.inlet, &status);
 }

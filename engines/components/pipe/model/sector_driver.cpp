@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engines/components/pipe/model/results_output.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/components/pipe/model/sector_driver_internal.h"
+#include "engines/components/pipe/model/termination.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -76,16 +78,16 @@ int32_t section_segment_count(double L, int32_t m, double s, bool end_segments) 
   double q;
   if (setup_switch(986)) {
     q = std::max(static_cast<double>(m), L / s + 0.9999);
-    if (q > 1.0e7) return 0;
+    if (q > kMaxSectionSegments) return 0;
     return std::max(1, static_cast<int32_t>(q));
   }
   const double length = (end_segments && L >= 3.0) ? L - 2.0 : L;
   q = std::round(length / s + 0.5);
-  if (q > 1.0e7) return 0;
+  if (q > kMaxSectionSegments || m > kMaxSectionSegments) return 0;
   return std::max({m, static_cast<int32_t>(q), 1});
 }
 
-void sector_march(SectorCall& c, int32_t& status) {
+void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
   PIPE_MAIN_CONTEXT& z = *c.z;
   PIPE_SECTOR& s = c.sector;
   PIPE_SECTION& sec = *c.section;
@@ -138,6 +140,9 @@ void sector_march(SectorCall& c, int32_t& status) {
     const int32_t e = d + dir;
     const int32_t low = std::min(d, e);
     tot.section_count_sum += 1;
+    // The results array tells a new section from a re-marched one by this
+    // number: it counts the sections in the order they are marched.
+    psr.section_number = tot.section_count_sum;
     psr.start_node = d;
     psr.end_node = e;
     z.seg.section_no = std::max(d, e);
@@ -176,16 +181,26 @@ void sector_march(SectorCall& c, int32_t& status) {
                                             s.methods.maximum_segment_length,
                                             (s.methods.end_segments & 1) != 0);
     if (n < 1) {
-      driver_error(z,
-                   "Pipe_sector_a: maximum segment length must be a number above 0 "
-                   "(or too many segments)",
-                   status);
+      char text[240];
+      if (!(s.methods.maximum_segment_length > 0.0))
+        std::snprintf(text, sizeof text,
+                      "Pipe_sector_a: maximum segment length must be a number above 0");
+      else
+        std::snprintf(text, sizeof text,
+                      "Pipe_sector_a: section %d needs more than %d segments (length %.6g ft, "
+                      "maximum segment length %.6g ft, minimum segments %d)",
+                      static_cast<int>(z.seg.section_no) - 1, static_cast<int>(kMaxSectionSegments),
+                      L, s.methods.maximum_segment_length,
+                      static_cast<int>(s.methods.minimum_segments));
+      driver_error(z, text, status);
       return;
     }
     int32_t count = n;
+    // The kept counts go by the order of the march (element k for the k-th
+    // section marched), so a backward march keeps its own.
     const bool keeps_counts = array_allocated(s.min_segments);
-    if (keeps_counts && kept.contains(kept.lower() + low - 1))
-      count = std::max(count, kept(kept.lower() + low - 1));
+    const int64_t kept_at = kept.lower() + tot.section_count_sum - 1;
+    if (keeps_counts && kept.contains(kept_at)) count = std::max(count, kept(kept_at));
     z.ctl.segment_count = count;
     sec.length = L;
     sec.inclination_sine = x;
@@ -258,8 +273,8 @@ void sector_march(SectorCall& c, int32_t& status) {
         !zwk::ftext::is_blank_text(zwk::ftext::view(sec.end_label))) {
       if (auto f = bound<SumFn>(PIPE_SLOT_PR_SUM_LN)) f(sec.end_label, &stream, &psr, &s, 128);
     }
-    if (keeps_counts && kept.contains(kept.lower() + low - 1) && z.ctl.segment_count > n)
-      kept(kept.lower() + low - 1) = z.ctl.segment_count;
+    if (keeps_counts && kept.contains(kept_at) && z.ctl.segment_count > n)
+      kept(kept_at) = z.ctl.segment_count;
     if (stop & 1) break;
   }
 
@@ -276,7 +291,7 @@ void sector_march(SectorCall& c, int32_t& status) {
 
 namespace {
 
-void sector_backwards(SectorCall& c, int32_t& status) {
+void PIPE_SECTOR_BACKWARDS(SectorCall& c, int32_t& status) {
   PIPE_MAIN_CONTEXT& z = *c.z;
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_sector_backwards");
@@ -302,7 +317,7 @@ void sector_backwards(SectorCall& c, int32_t& status) {
   c.inlet.spec_enthalpy = host_h;
   if (status != 0) return;
   status = 0;
-  sector_march(c, status);
+  PIPE_SECTOR_INTERNAL(c, status);
   if (status < 1) {
     c.inlet.pressure = z.seg.pout;
     c.inlet.temperature = z.seg.tout;
@@ -326,6 +341,7 @@ void PIPE_SECTOR_A(PIPE_SECTOR& sector, FLUID_STREAM& inlet, int32_t direction,
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_sector_a");
   status = 0;
+  flash_refusal() = FlashRefusal{};
   auto z = std::make_unique<PIPE_MAIN_CONTEXT>();
   std::unique_ptr<PIPE_SECTION, RecordFree> section(record_new(section_image()));
   std::unique_ptr<PIPE_SEGMENT_RESULTS, RecordFree> psr(record_new(segment_results_image()));
@@ -444,10 +460,10 @@ void PIPE_SECTOR_A(PIPE_SECTOR& sector, FLUID_STREAM& inlet, int32_t direction,
           c.last_start = 2;
         }
         if (reversed) {
-          sector_backwards(c, status);
+          PIPE_SECTOR_BACKWARDS(c, status);
         } else {
           if (c.p_out > 0.0) PIPE_SECTOR_ITERATIVE(c, status);
-          else sector_march(c, status);
+          else PIPE_SECTOR_INTERNAL(c, status);
           if (status < 1) {
             FLUID_STREAM& m = *c.march;
             double p = z->seg.pout;
@@ -457,12 +473,21 @@ void PIPE_SECTOR_A(PIPE_SECTOR& sector, FLUID_STREAM& inlet, int32_t direction,
             m.enthalpy = z->seg.hout;
             int32_t st = 0;
             NSFD_STREAM_FLOWING(&m, &st);
+            if (st != 0) keep_flash_refusal(m, st);
+            // An outlet below the stream manager's range is where the
+            // pressure ran out: the minimum-pressure termination.
+            if (status == 0 && st != 0)
+              PIPE_CHECKP_REFUSED(*z, p, inlet.pressure, z->seg.tout,
+                                  st);
             if (status == 0) status = st;
           }
         }
       }
     }
   }
+
+  // A call that the stream manager's refusal ended says what it refused.
+  if (status > 0 && flash_refusal().status == status) report_flash_refusal(*z);
 
   // Whatever the status: the error text, the result records, the kept
   // records, the results array and the temporary heat-transfer record.

@@ -42,9 +42,15 @@ struct SectorDriverState {
 SectorDriverState& sector_driver_state();
 void sector_driver_state_reset();
 
+// The most segments one section may have: the march keeps a results record
+// (about 10 kB) for each, and their memory is bounded to 1 GiB.
+inline constexpr int32_t kMaxSectionSegments =
+    static_cast<int32_t>((int64_t{1} << 30) / static_cast<int64_t>(sizeof(PIPE_SEGMENT_RESULTS)));
+
 // Number of segments of a section of length L (ft) with minimum segments m
 // and maximum segment length s (ft), end segments asked for or not; 0 when
-// L or s is not usable (L not a finite number of 0 or more, s not above 0).
+// L or s is not usable (L not a finite number of 0 or more, s not above 0)
+// or the count would pass kMaxSectionSegments.
 int32_t section_segment_count(double L, int32_t m, double s, bool end_segments);
 
 }  // namespace pipe_eng

@@ -3,13 +3,17 @@
 // the march calls them and nothing else of the unpacking.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/unit_io.h"
+#include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
 
 namespace pipe_eng {
@@ -26,7 +30,60 @@ void flash_note(int32_t nterm, std::string_view text, int32_t code) {
   zwk::uio::flush(nterm);
 }
 
+std::string_view refusal_meaning(int32_t status) {
+  switch (status) {
+    case NSFD_BAD_RECORD: return "the stream record is damaged";
+    case NSFD_UNKNOWN_FLUID: return "the fluid is not known";
+    case NSFD_OUT_OF_RANGE: return "the state is outside the range of its fluid correlations";
+    case NSFD_BAD_RATE: return "the rate cannot be taken (negative, or a gas rate of a fluid "
+                               "without gas)";
+    case NSFD_NO_STATE: return "neither temperature nor enthalpy is given";
+    case NSFD_NO_CONVERGENCE: return "the temperature for the enthalpy was not found";
+    default: return "refused";
+  }
+}
+
 }  // namespace
+
+FlashRefusal& flash_refusal() {
+  static FlashRefusal r;
+  return r;
+}
+
+// Plain stores, no text work on the march's path.
+void keep_flash_refusal(const FLUID_STREAM& s, int32_t status) {
+  FlashRefusal& r = flash_refusal();
+  r.status = status;
+  r.pressure = s.pressure;
+  r.temperature = s.temperature;
+  r.enthalpy = s.enthalpy;
+  r.rate = s.rate;
+  std::memcpy(r.rate_type, s.rate_type, 4);
+}
+
+void report_flash_refusal(PIPE_MAIN_CONTEXT& z) {
+  const FlashRefusal& r = flash_refusal();
+  char text[256];
+  int n = std::snprintf(text, sizeof text,
+                        "The stream manager refused the state (status %d: %.*s): pressure %.6g "
+                        "psia",
+                        static_cast<int>(r.status),
+                        static_cast<int>(refusal_meaning(r.status).size()),
+                        refusal_meaning(r.status).data(), r.pressure);
+  auto more = [&](const char* format, double v) {
+    if (n > 0 && n < static_cast<int>(sizeof text))
+      n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), format, v);
+  };
+  if (r.temperature > kUnset) more(", temperature %.6g degF", r.temperature);
+  if (r.enthalpy > kUnset) more(", enthalpy %.6g Btu/lb", r.enthalpy);
+  more(", rate %.6g", r.rate);
+  std::string line(text);
+  line += " " + std::string(zwk::ftext::trimmed(std::string_view(r.rate_type, 4)));
+  KVO_COMPONENTIZE_COCKUP(line.data(), static_cast<int64_t>(line.size()));
+  const int32_t nmain = context_unit(z, kUnitNmain);
+  if (nmain > 0) zwk::uio::write_record(nmain, " " + line);
+  zwk::ftext::assign(z.message, line);
+}
 
 void PIPE_MBAL4(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& p, double& t, double& h,
                 int32_t& status) {
@@ -45,12 +102,14 @@ void PIPE_MBAL4(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& p, double& t
     // A state the stream manager could not resolve is not flashed at all:
     // the march must not go on from a stale state.
     flash_note(nterm, " rcode from nsfd st in mbalwrap:", st);
+    keep_flash_refusal(stream, st);
     status = st;
     return;
   }
   NSFD_STREAM_FLOWING(&stream, &st);
   if (st != 0) {
     flash_note(nterm, " rcode from nsfd fl in mbalwrap:", st);
+    keep_flash_refusal(stream, st);
     status = st;
     return;
   }

@@ -91,16 +91,39 @@ TEST_F(FcvalTest, RejectionIsWrittenOnTheReportUnits) {
   EXPECT_EQ(lines_on(nprim), expected);
 }
 
-TEST_F(FcvalTest, UnknownCodesAreReportedAndTheChecksGoOn) {
-  EXPECT_EQ(check("ZZZ", "BBO", "BB"), 0);
-  EXPECT_TRUE(reported("INTERR", 0));
-  EXPECT_EQ(check("BBO", "QQ", "BB"), 0);
+TEST_F(FcvalTest, UnknownCodesAreReportedAndRefused) {
+  struct Unknown {
+    const char *p, *h, *m, *message;
+  };
+  const Unknown cases[] = {
+      {"ZZZ", "BBO", "BB", "The ZZZ correlation is not available in ZWK source."},
+      {"BBO", "QQ", "BB", "The QQ correlation is not available in ZWK source."},
+      {"BBO", "BBO", "*", "The * correlation is not available in ZWK source."},
+      {"BBO", "BBO", "1", "The 1 correlation is not available in ZWK source."},
+  };
+  for (const Unknown& c : cases) {
+    kvo_testing_reset();
+    EXPECT_EQ(check(c.p, c.h, c.m), 2) << c.message;
+    EXPECT_EQ(message(), c.message);
+    EXPECT_TRUE(reported("INTERR", 0)) << c.message;
+    EXPECT_TRUE(reported("ERRNUM", 1119)) << c.message;
+  }
 }
 
-TEST_F(FcvalTest, AnUnknownSourceEndsTheJob) {
-  EXPECT_THROW(fcval("BBO", "BBO", "BB", "OTHER", "h"), zwk::FatalEnd);
-  // Through the entry point the fatal end becomes a positive status.
-  EXPECT_EQ(check("BBO", "BBO", "BB", "OTHER"), 99);
+TEST_F(FcvalTest, AnUnknownSourceIsAValidationError) {
+  EXPECT_EQ(fcval("BBO", "BBO", "BB", "OTHER", "h"), 2);
+  EXPECT_EQ(message(), "The BBO correlation is not available in OTHER source.");
+  EXPECT_TRUE(reported("ERRNUM", 1119));
+  // A name that did not resolve leaves every code and the source blank.
+  EXPECT_EQ(check("", "", "", ""), 2);
+  EXPECT_EQ(message(), "The named correlation is not available in any source.");
+  const char nul[8] = {'\0', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  char head[40];
+  zwk::ftext::assign(head, "Vertical (y) correlations ");
+  int32_t ierr = -1;
+  PIPE_FCVAL("BBO     ", "BBO     ", "BB      ", nul, head, &ierr, 8, 8, 8, 8, 40);
+  EXPECT_EQ(ierr, 2);
+  EXPECT_EQ(message(), "The BBO correlation is not available in any source.");
 }
 
 class ExheadTest : public CorrTest {

@@ -172,6 +172,13 @@ TEST_F(CEntry, HostValuesAreCheckedAndNamed) {
          d.flow_type = 2;
          d.casing_inner_diameter = PIPE_UNSET_REAL;
        }},
+      {"given_u", [](pipe_c_data_type& d) { d.given_u = -1.0; }},
+      {"given_u", [](pipe_c_data_type& d) { d.given_u = std::nan(""); }},
+      {"vertical_holdup_tuning", [](pipe_c_data_type& d) { d.vertical_holdup_tuning = -0.5; }},
+      {"horizontal_friction_tuning",
+       [](pipe_c_data_type& d) { d.horizontal_friction_tuning = -1.0; }},
+      {"outlet_pressure", [](pipe_c_data_type& d) { d.outlet_pressure = std::nan(""); }},
+      {"minimum_segments", [](pipe_c_data_type& d) { d.minimum_segments = 2147483647; }},
   };
   for (const Case& c : cases) {
     kvo_testing_reset();
@@ -196,6 +203,96 @@ TEST_F(CEntry, HostValuesAreCheckedAndNamed) {
   pipe_sector_c(data_.get(), &inlet_, elevation_, nullptr, ambient_, nullptr, nullptr, nullptr,
                 nullptr, nullptr, nullptr, &outlet_, &status);
   EXPECT_EQ(status, 1);
+}
+
+TEST_F(CEntry, DamagedHeatTransferRecordsAreRefusedNamingTheField) {
+  struct Case {
+    const char* field;
+    void (*spoil)(pipe_detailed_heat_transfer_data_type&, PIPE_DHTD_COAT&);
+  };
+  using H = pipe_detailed_heat_transfer_data_type;
+  using C = PIPE_DHTD_COAT;
+  const Case cases[] = {
+      {"coat 1 thickness", [](H&, C& c) { c.thickness = std::nan(""); }},
+      {"coat 1 conductivity", [](H&, C& c) { c.conductivity = 0.0; }},
+      {"coat 1 conductivity", [](H&, C& c) { c.conductivity = -0.1; }},
+      {"ambient_medium", [](H& h, C&) { h.ambient_medium = PIPE_UNSET_INT; }},
+      {"ambient_medium", [](H& h, C&) { h.ambient_medium = 7; }},
+      {"wall_conductivity", [](H& h, C&) { h.wall_conductivity = std::nan(""); }},
+      {"burial_depth", [](H& h, C&) { h.burial_depth = std::nan(""); }},
+      {"ambient_velocity", [](H& h, C&) { h.ambient_velocity = std::nan(""); }},
+      {"earth_conductivity", [](H& h, C&) { h.earth_conductivity = 0.0; }},
+  };
+  for (const Case& c : cases) {
+    kvo_testing_reset();
+    auto d = std::make_unique<pipe_c_data_type>(pipe_eng::c_data_image());
+    fill(*d);
+    d->enthalpy_option = 2;
+    H h = pipe_eng::dhtd_image();
+    C coat = pipe_eng::coat_image();
+    coat.thickness = 1.0;
+    coat.conductivity = 0.02;
+    h.coats_in_use = 1;
+    c.spoil(h, coat);
+    cleanup_.push_back(d.get());
+    int32_t status = 55;
+    pipe_sector_c(d.get(), &inlet_, elevation_, distance_, ambient_, nullptr, nullptr, &h, &coat,
+                  nullptr, nullptr, &outlet_, &status);
+    EXPECT_EQ(status, 1) << c.field;
+    const auto r = reports();
+    ASSERT_EQ(r.size(), 1u) << c.field;
+    EXPECT_NE(std::string(r[0].text).find(c.field), std::string::npos) << r[0].text;
+    cleanup_.pop_back();
+    int32_t st = 0;
+    pipe_c_data_cleanup(d.get(), &st);
+  }
+  EXPECT_EQ(g_calls, 0);
+}
+
+// Coats in use kept in the record's own array (none passed beside it) are
+// the coats of the calculation, not dropped; damaged ones are refused.
+TEST_F(CEntry, CoatsInTheRecordsOwnArrayAreUsed) {
+  pipe_c_data_type& d = *data_;
+  d.enthalpy_option = 2;
+  pipe_detailed_heat_transfer_data_type h = pipe_eng::dhtd_image();
+  PIPE_DHTD_COAT own[2] = {pipe_eng::coat_image(), pipe_eng::coat_image()};
+  own[0].thickness = own[1].thickness = 1.0;
+  own[0].conductivity = 0.1;
+  own[1].conductivity = 0.05;
+  pipe_eng::array_refer(h.coats, own, 2, sizeof(PIPE_DHTD_COAT));
+  h.coats_in_use = 2;
+  cleanup_.push_back(&d);
+  int32_t status = 55;
+  pipe_sector_c(&d, &inlet_, elevation_, distance_, ambient_, nullptr, nullptr, &h, nullptr,
+                nullptr, nullptr, &outlet_, &status);
+  EXPECT_EQ(status, 0);
+  ASSERT_NE(d.kept_sector, nullptr);
+  ASSERT_NE(d.kept_sector->dhtd, nullptr);
+  pipe_eng::ArrayView<PIPE_DHTD_COAT> kept(d.kept_sector->dhtd->coats);
+  ASSERT_EQ(kept.size(), 2);
+  EXPECT_EQ(kept(kept.lower() + 1).conductivity, 0.05);
+  own[1].conductivity = std::nan("");
+  d.state = PIPE_TRUE;
+  kvo_testing_reset();
+  pipe_sector_c(&d, &inlet_, elevation_, distance_, ambient_, nullptr, nullptr, &h, nullptr,
+                nullptr, nullptr, &outlet_, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(count_reports("KVO_COMPONENTIZE_COCKUP"), 1);
+}
+
+TEST_F(CEntry, AnUnknownCorrelationNameIsAValidationError) {
+  for (const char* name : {"XYZ", "1", "*"}) {
+    kvo_testing_reset();
+    auto d = std::make_unique<pipe_c_data_type>(pipe_eng::c_data_image());
+    fill(*d);
+    zwk::ftext::assign(d->vertical_name, name);
+    EXPECT_EQ(call(*d), 2) << name;
+    EXPECT_EQ(count_reports("ERRNUM", 1119), 1) << name;
+    cleanup_.pop_back();
+    int32_t st = 0;
+    pipe_c_data_cleanup(d.get(), &st);
+  }
+  EXPECT_EQ(g_calls, 0);
 }
 
 TEST_F(CEntry, FirstCallLeavesUnsetUnitsAndBadRecordIsRefused) {

@@ -78,17 +78,30 @@ TEST_F(GeometryTest, DecreasingMeasuredDepthsGiveTheReversedResult) {
   EXPECT_NEAR(f.hd[2], 400.0 + std::sqrt(500.0 * 500.0 - 400.0 * 400.0), 1e-9);
 }
 
-TEST_F(GeometryTest, TooFewOrCoincidentNodesAreErrors) {
+TEST_F(GeometryTest, TooFewNodesAreAnErrorCoincidentNodesAreNot) {
   Survey s = convert({100}, {100});
   EXPECT_EQ(s.status, 2);
   EXPECT_EQ(count_reports(PIPE_ERR_SURVEY_NODES), 1);
   kvo_testing_reset();
+  // Two nodes at one place: a section of no length, the same position.
   s = convert({0, 500, 500}, {0, 600, 600});
-  EXPECT_EQ(s.status, 2);
-  EXPECT_EQ(count_reports(PIPE_ERR_SURVEY_NODES), 1);
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(count_reports(PIPE_ERR_SURVEY_NODES), 0);
+  EXPECT_NEAR(s.hd[1], std::sqrt(600.0 * 600.0 - 500.0 * 500.0), 1e-9);
+  EXPECT_DOUBLE_EQ(s.hd[2], s.hd[1]);
+  EXPECT_DOUBLE_EQ(s.el[2], s.el[1]);
   // A successful call sets the status too.
   s = convert({0, 10}, {0, 10});
   EXPECT_EQ(s.status, 0);
+}
+
+TEST_F(GeometryTest, DepthsThatAreNotNumbersAreRefused) {
+  const double nan = std::nan("");
+  for (const Survey& s : {convert({0, nan, 200}, {0, 100, 200}), convert({0, 100}, {0, nan}),
+                          convert({nan, 100}, {0, 100})}) {
+    EXPECT_EQ(s.status, 2);
+  }
+  EXPECT_EQ(reports().size(), 3u);
 }
 
 struct Tamb {
@@ -107,7 +120,7 @@ constexpr double kMiss = -1000.0;
 TEST_F(GeometryTest, FillInterpolatesOrCarriesForward) {
   const std::vector<double> x = {0, 100, 200, 300};
   Tamb r = fill({60, kMiss, kMiss, 90}, x, true);
-  EXPECT_EQ(r.status, 123);  // set only on failure
+  EXPECT_EQ(r.status, 0);  // a success clears the caller's status word
   EXPECT_DOUBLE_EQ(r.t[1], 70.0);
   EXPECT_DOUBLE_EQ(r.t[2], 80.0);
   r = fill({60, kMiss, kMiss, 90}, x, false);

@@ -1,0 +1,48 @@
+#pragma once
+// The output directory of one pipe-run: held under an exclusive lock for
+// the run, cleared of the previous run's outputs, and written only through
+// files it creates itself (never through a link planted in it).
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace piperun {
+
+// Every file a run writes under --out.
+inline constexpr std::string_view kOutputNames[] = {
+    "report.txt",  "messages.txt", "errors.txt",  "segments.csv",
+    "summary.txt", "profile.png",  "profile.gp",  "profile.dat",
+    // wax deposition over time steps (variables.txt is the BP model's own)
+    "wax.csv",     "wax.png",      "wax.gp",      "wax.dat",     "variables.txt"};
+
+class OutputDir {
+ public:
+  // Creates the directory when needed and locks it; on failure why() says
+  // what went wrong and nothing was written.
+  explicit OutputDir(const std::filesystem::path& dir);
+  ~OutputDir();
+  OutputDir(const OutputDir&) = delete;
+  OutputDir& operator=(const OutputDir&) = delete;
+
+  const std::string& why() const { return why_; }
+  bool ok() const { return why_.empty(); }
+  const std::filesystem::path& path() const { return path_; }  // absolute
+  int fd() const { return fd_; }
+
+  // Removes what an earlier run left under the names of kOutputNames (a
+  // link itself, never its target); false with why() on failure.
+  bool clear_previous();
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+  std::string why_;
+};
+
+// Creates name under the directory (absolute path dir) as a new file and
+// writes text into it; a name that exists (a planted link among them) is
+// not opened. Empty on success, else why not.
+std::string write_new_file(const std::filesystem::path& dir, std::string_view name,
+                           std::string_view text);
+
+}  // namespace piperun

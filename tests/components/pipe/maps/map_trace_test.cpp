@@ -1,0 +1,316 @@
+// The traced map: boundary records and their joining, thinning, the text
+// helpers of the plot output, and a whole trace of the Mandhane-Gregory-Aziz
+// map checked against its published band table coded here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "engines/components/pipe/maps/boundary.h"
+#include "engines/components/pipe/maps/trace.h"
+
+namespace pipe_eng {
+namespace {
+
+// The published band table (x = log10 vsg, y = log10 vsl, ft/s); regime
+// numbers 1 stratified, 3 slug, 4 bubble, 17 mist, 23 wave, 24 dispersed.
+// The bubble line of -0.301 < y <= 0.081 falls with slope 0.923, so that it
+// meets the 0.352 of the band above (0.705 - 0.923 x 0.382 = 0.352), as the
+// published map's line is continuous.
+int mga(double vsg, double vsl) {
+  const double x = std::log10(vsg), y = std::log10(vsl);
+  struct Band {
+    double y_top;
+    int base;
+    double m0, m_slope, m_y0;
+    double l0, l_slope, l_y0;
+    int lower;  // 0: no lower line
+  };
+  static const Band bands[] = {
+      {-2.0, 23, 1.845, 0.0, 0.0, 1.525, 0.0, 0.0, 1},
+      {-1.0, 23, 1.845, -0.045, -2.0, 1.525, -0.374, -2.0, 1},
+      {-0.523, 23, 1.8, -0.461, -1.0, 1.151, -0.526, -1.0, 1},
+      {-0.301, 3, 1.58, 0.0, 0.0, 0.9, -0.878, -0.523, 1},
+      {0.081, 3, 1.58, 0.535, -0.301, 0.705, -0.923, -0.301, 4},
+      {0.301, 3, 1.58, 0.535, -0.301, 0.352, 0.0, 0.0, 4},
+      {1.173, 3, 1.58, 0.535, -0.301, 0.352, 0.202, 0.301, 4},
+      {1.301, 24, 1.58, 0.535, -0.301, 0.0, 0.0, 0.0, 0},
+      {1e9, 24, 2.44, 0.0, 0.0, 0.0, 0.0, 0.0, 0},
+  };
+  for (const Band& b : bands) {
+    if (y > b.y_top) continue;
+    if (x >= b.m0 + b.m_slope * (y - b.m_y0)) return 17;
+    if (b.lower && x <= b.l0 + b.l_slope * (y - b.l_y0)) return b.lower;
+    return b.base;
+  }
+  return -1;
+}
+
+class TraceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    map_state_reset();
+    before_ = boundary_counters();
+  }
+  void expect_counters_back() {
+    EXPECT_EQ(boundary_counters().points, before_.points);
+    EXPECT_EQ(boundary_counters().point_arrays, before_.point_arrays);
+    EXPECT_EQ(boundary_counters().lines, before_.lines);
+    EXPECT_EQ(boundary_counters().line_arrays, before_.line_arrays);
+  }
+  BoundaryCounters before_;
+};
+
+BOUNDARY_LINE line_of(int n, int32_t id = 1003001) {
+  std::vector<BOUNDARY_POINT> p;
+  for (int k = 1; k <= n; ++k) p.push_back({id, static_cast<double>(k), 1.0});
+  return POINT_ARRAY_TO_LINE(p);
+}
+
+std::vector<int> kept(const BOUNDARY_LINE& l) {
+  std::vector<int> v;
+  for (const auto& p : l.points) v.push_back(static_cast<int>(p.vsg));
+  return v;
+}
+
+TEST_F(TraceTest, ThinningKeepsTheEndsAndMidpoints) {
+  struct Case {
+    int n, k;
+    std::vector<int> points;  // empty: only the count is checked
+    std::size_t count;
+  } cases[] = {
+      {10, 5, {1, 2, 5, 7, 10}, 5},
+      {12, 6, {1, 3, 6, 8, 12}, 5},
+      {1000, 100, {}, 129},
+      {200, 50, {}, 65},
+      {10, 9, {}, 10},
+      {3, 0, {1, 2, 3}, 3},
+      {2, 0, {1, 2}, 2},
+  };
+  for (const Case& c : cases) {
+    BOUNDARY_LINE l = line_of(c.n);
+    BOUNDARY_LINE t = THIN_LINE(l, c.k);
+    EXPECT_EQ(t.points.size(), c.count) << c.n << " points, k " << c.k;
+    if (!c.points.empty()) {
+      EXPECT_EQ(kept(t), c.points) << c.n << " points, k " << c.k;
+    }
+    CLEAR_UP_LINE(l);
+    CLEAR_UP_LINE(t);
+  }
+  // Within the midpoint rule a line of 3 points with k = 1 keeps its first.
+  BOUNDARY_LINE three = THIN_LINE_0(line_of(3), 1);
+  EXPECT_EQ(kept(three), (std::vector<int>{1}));
+  CLEAR_UP_LINE(three);
+  expect_counters_back();
+}
+
+TEST_F(TraceTest, JoiningOfNearEndsOfOneBoundary) {
+  // Default window: the unit square is log10(1000) by log10(2511.9) decades.
+  set_map_window(kMapLeft, kMapTop, kMapRight, kMapBottom, true, "MGA");
+  const double gx = std::pow(1000.0, 1.0 / 1024.0);  // one depth-10 step along vsg
+  {
+    BOUNDARY_POLYLINE a = POINT_TO_POLYLINE({1003001, 1.0, 1.0});
+    BOUNDARY_POLYLINE b = POINT_TO_POLYLINE({1003001, gx, 1.0});
+    BOUNDARY_POLYLINE j = JOIN_POLYLINES(POLYLINE_ADD(a, b), 10, 10);
+    ASSERT_EQ(j.count, 1);
+    ASSERT_EQ(j.lines[0].count, 2);
+    // Case 1 (first meets first): the second line's point comes first.
+    EXPECT_DOUBLE_EQ(j.lines[0].points[0].vsg, gx);
+    CLEAR_UP_POLYLINE(j);
+  }
+  {
+    // Exactly 0.011046875 apart: not joined (the test is strict).
+    const double d = std::pow(1000.0, 0.011046875);
+    BOUNDARY_POLYLINE a = POINT_TO_POLYLINE({1003001, 1.0, 1.0});
+    BOUNDARY_POLYLINE b = POINT_TO_POLYLINE({1003001, d, 1.0});
+    BOUNDARY_POLYLINE j = JOIN_POLYLINES(POLYLINE_ADD(a, b), 10, 10);
+    EXPECT_EQ(j.count, 2);
+    CLEAR_UP_POLYLINE(j);
+  }
+  {
+    // Different boundaries never join, however close.
+    BOUNDARY_POLYLINE a = POINT_TO_POLYLINE({1003001, 1.0, 1.0});
+    BOUNDARY_POLYLINE b = POINT_TO_POLYLINE({1004003, 1.0, 1.0});
+    BOUNDARY_POLYLINE j = JOIN_POLYLINES(POLYLINE_ADD(a, b), 10, 10);
+    EXPECT_EQ(j.count, 2);
+    CLEAR_UP_POLYLINE(j);
+  }
+  {
+    BOUNDARY_POLYLINE e1, e2;
+    BOUNDARY_POLYLINE e = POLYLINE_ADD(e1, e2);
+    EXPECT_TRUE(POLYLINE_IS_NULL(e));
+  }
+  expect_counters_back();
+}
+
+TEST_F(TraceTest, TextHelpers) {
+  struct Case {
+    double x;
+    const char* text;
+  } cases[] = {{150.7, "150"}, {99.96, "100.0"}, {12.34, "12.3"}, {1.234, "1.23"},
+               {0.999, ".999"}, {0.5, ".500"},   {0.05, ".050"},  {0.005, ".0050"},
+               {0.0, "0"},      {-2.0, "0"}};
+  for (const Case& c : cases) EXPECT_EQ(THREE_DIGITS(c.x), c.text) << c.x;
+  EXPECT_EQ(I_2_S(0), "0         ");
+  EXPECT_EQ(I_2_S(305), "305       ");
+  char t[10];
+  int32_t n = 0;
+  REVERSE_I_2_S(305, t, n);
+  EXPECT_EQ(std::string(t, n), "503");
+  EXPECT_EQ(boundary_identifier(12, 4), 1013004);
+  EXPECT_EQ(boundary_identifier(2, -1), 1002999);
+  EXPECT_EQ(boundary_identifier(0, -1), 1000999);
+  EXPECT_EQ(boundary_identifier(35, 34), 1036034);
+  double lo, hi;
+  LITTLE_AND_BIG(lo, hi, 0.1, 100.0, 200.0);
+  EXPECT_DOUBLE_EQ(hi, 800.0);
+  LITTLE_AND_BIG(lo, hi, 0.1, 100.0, 0.05);
+  EXPECT_DOUBLE_EQ(lo, 0.0125);
+  EXPECT_EQ(g14_7(0.1), " 0.1000000    ");  // one blank, 9 characters, 4 blanks
+}
+
+// A trace of the Mandhane-Gregory-Aziz map over the default window.
+class MgaTrace : public TraceTest {
+ protected:
+  void trace() {
+    set_map_window(kMapLeft, kMapTop, kMapRight, kMapBottom, true, "MGA");
+    NSFD_RESET_STREAM_like();
+    const int32_t lt = VALUE(z, s, kMapLeft, kMapTop, 0, 0, -1);
+    const int32_t rt = VALUE(z, s, kMapRight, kMapTop, 32, 0, -1);
+    const int32_t lb = VALUE(z, s, kMapLeft, kMapBottom, 0, 32, -1);
+    const int32_t rb = VALUE(z, s, kMapRight, kMapBottom, 32, 32, -1);
+    poly = RECCY(z, s, {lt, lb, rt, rb}, kMapLeft, kMapTop, kMapRight, kMapBottom, 0, 0, 32, 0);
+  }
+  void NSFD_RESET_STREAM_like() {
+    s = FLUID_STREAM{};
+    s.liquid_density = 50.0;
+    s.gas_density = 2.0;
+    s.liquid_viscosity = 1.0;
+    s.gas_viscosity = 0.015;
+  }
+  void TearDown() override { CLEAR_UP_POLYLINE(poly); }
+  PIPE_MAIN_CONTEXT z;
+  FLUID_STREAM s{};
+  BOUNDARY_POLYLINE poly;
+};
+
+TEST_F(MgaTrace, PointsLieOnThePublishedBoundaries) {
+  trace();
+  ASSERT_GT(poly.count, 0);
+  const double gx = std::log10(kMapRight / kMapLeft), gy = std::log10(kMapTop / kMapBottom);
+  // Within sqrt(2)/1024 of a point (normalised window) both regimes of the
+  // identifier occur: sampled on a circle of that radius.
+  const double r = std::sqrt(2.0) / 1024.0;
+  int checked = 0;
+  std::set<int32_t> ids;
+  for (int32_t i = 0; i < poly.count; ++i) {
+    for (const BOUNDARY_POINT& p : poly.lines[i].points) {
+      ids.insert(p.id);
+      const int hi = (p.id - 1001000) / 1000, lo = (p.id - 1001000) % 1000;
+      std::set<int> around;
+      for (int a = 0; a < 32; ++a) {
+        const double ang = 2.0 * M_PI * a / 32.0;
+        around.insert(mga(p.vsg * std::pow(10.0, r * gx * std::cos(ang)),
+                          p.vsl * std::pow(10.0, r * gy * std::sin(ang))));
+      }
+      EXPECT_TRUE(around.count(hi) && around.count(lo))
+          << "point (" << p.vsg << ", " << p.vsl << ") of boundary " << p.id;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 1000);
+  // The boundaries are those between analytically adjacent regimes: a raster
+  // at the finest traced step, neighbours compared.
+  std::set<int32_t> adjacent;
+  const int n = 1024;
+  std::vector<int> row_above(n + 1), row(n + 1);
+  for (int j = 0; j <= n; ++j) {
+    for (int i = 0; i <= n; ++i) {
+      const double vsg = kMapLeft * std::pow(kMapRight / kMapLeft, (i + 0.5) / (n + 1));
+      const double vsl = kMapTop * std::pow(kMapBottom / kMapTop, (j + 0.5) / (n + 1));
+      row[i] = mga(vsg, vsl);
+      auto pair = [&](int a, int b) {
+        if (a != b) adjacent.insert(boundary_identifier(std::max(a, b), std::min(a, b)));
+      };
+      if (i > 0) pair(row[i], row[i - 1]);
+      if (j > 0) pair(row[i], row_above[i]);
+    }
+    std::swap(row, row_above);
+  }
+  EXPECT_EQ(ids, adjacent);
+}
+
+TEST_F(MgaTrace, RegimeGridHoldsTheMapAtEveryRasterPoint) {
+  trace();
+  const REGIME_GRID& g = map_state().grid;
+  for (int j = 0; j <= 32; ++j) {
+    for (int i = 0; i <= 32; ++i) {
+      const double vsg = kMapLeft * std::pow(kMapRight / kMapLeft, i / 32.0);
+      const double vsl = kMapTop * std::pow(kMapBottom / kMapTop, j / 32.0);
+      EXPECT_EQ(g[j * 33 + i], mga(vsg, vsl)) << "column " << i << " row " << j;
+    }
+  }
+  // One label per region of the grid, each inside its region.
+  REGIME_LABELS labels;
+  PRODUCE_REGIME_LABELS(labels);
+  EXPECT_GE(labels.count, 6);
+}
+
+TEST_F(MgaTrace, OneRegimeGivesNoLineAndOneLabel) {
+  // A window wholly in the mist region (vsg above 10^2.44 ft/s).
+  set_map_window(400.0, 10.0, 2000.0, 1.0, true, "MGA");
+  s = FLUID_STREAM{};
+  const int32_t a = VALUE(z, s, 400.0, 10.0, 0, 0, -1);
+  const int32_t b = VALUE(z, s, 2000.0, 10.0, 32, 0, -1);
+  const int32_t c = VALUE(z, s, 400.0, 1.0, 0, 32, -1);
+  const int32_t d = VALUE(z, s, 2000.0, 1.0, 32, 32, -1);
+  poly = RECCY(z, s, {a, c, b, d}, 400.0, 10.0, 2000.0, 1.0, 0, 0, 32, 0);
+  EXPECT_EQ(poly.count, 0);
+  REGIME_LABELS labels;
+  PRODUCE_REGIME_LABELS(labels);
+  ASSERT_EQ(labels.count, 1);
+  EXPECT_EQ(labels.name[0].substr(0, 4), "Mist");
+  // The one centroid is the grid's centre: the geometric middle of the window.
+  EXPECT_NEAR(labels.vsg[0], std::sqrt(400.0 * 2000.0), 1e-9 * labels.vsg[0]);
+  EXPECT_NEAR(labels.vsl[0], std::sqrt(10.0), 1e-12);
+}
+
+TEST_F(TraceTest, PointWiseInterface) {
+  PIPE_MAIN_CONTEXT z;
+  FLUID_STREAM s{};
+  // With the evaluate flag false nothing is evaluated: the fixed regime stands.
+  z.corr.regime = 18;
+  int32_t regime = 0, status = 7;
+  char code[2], text[30];
+  CORE_FUNCTION(z, s, 3.0, 0.5, false, "MGA", regime, code, text, status);
+  EXPECT_EQ(regime, 18);
+  EXPECT_EQ(status, 0);
+  // y = 0: L = 0.705 - 0.923 x 0.301 = 0.427 < x = 0.477 < M = 1.741, slug.
+  CORE_FUNCTION(z, s, 3.0, 1.0, true, "MGA", regime, code, text, status);
+  EXPECT_EQ(regime, 3);
+  // A window needs positive, distinct edges.
+  for (auto [l, t, r, b] : {std::array{0.0, 25.0, 100.0, 0.01}, std::array{1.0, 25.0, 1.0, 0.01},
+                            std::array{0.1, 2.0, 100.0, 2.0}, std::array{0.1, 25.0, -1.0, 0.01}}) {
+    REGION(z, s, l, t, r, b, true, "MGA", "", "", "", 1.0, 1.0, status);
+    EXPECT_NE(status, 0) << l << " " << t << " " << r << " " << b;
+  }
+  // An operating point outside the caller's window widens it by the cube
+  // (vsg0 200 against the right edge 100: 800); no sector, so no file.
+  REGION(z, s, 0.1, 25.0, 100.0, 0.01, true, "MGA", "", "", "", 200.0, 1.0, status);
+  EXPECT_DOUBLE_EQ(map_state().window.right, 800.0);
+  EXPECT_DOUBLE_EQ(map_state().window.left, 0.1);
+  // The windup puts the operating point back; with both velocities 0 it
+  // runs no flow step (the status stays 0).
+  z.seg.vsg = 5.0;
+  z.seg.vsl = 5.0;
+  const ContextSlug slug = z.slug;
+  MAPDRAW_WINDUP(z, s, 0.0, 0.0, slug, status);
+  EXPECT_EQ(z.seg.vsg, 0.0);
+  EXPECT_EQ(z.seg.vsl, 0.0);
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace pipe_eng
