@@ -69,6 +69,7 @@ constexpr const char* kUsage =
     "usage: pipe-run CASE.json [--out DIR]\n"
     "  runs the case file CASE.json and writes its results under DIR (default out):\n"
     "  summary.txt, segments.csv, profile.png, report.txt, messages.txt, errors.txt\n"
+    "  (and with wax data wax.csv and wax.png, the deposit after each time step)\n"
     "  exit status: 0 completed (also when ended by a physical limit), 1 engine error,\n"
     "  2 bad arguments or a bad case file\n";
 
