@@ -2,6 +2,7 @@
 #include "host/case_file.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -604,6 +605,41 @@ void check_heat_use(CaseData& c) {
                       ": not given; the engine's default heat-transfer data are used");
 }
 
+void read_wax(const json& root, const std::string& case_path, CaseData& c) {
+  const json* w = member(root, "wax");
+  if (!w) return;
+  const std::string p = "wax";
+  if (!w->is_object()) throw CaseError(p + ": expected an object");
+  WaxData x;
+  x.model = upper(text(*w, "model", p, nullptr));
+  if (x.model != "BP" && x.model != "SHELL" && x.model != "KAZS" && x.model != "KAZM")
+    throw CaseError(join(p, "model") + ": expected \"BP\", \"SHELL\", \"KAZS\" or \"KAZM\"");
+  x.time_step_h = positive(number(*w, "time_step_h", p), join(p, "time_step_h"));
+  x.steps = integer(*w, "steps", p, 0);
+  if (x.steps < 1 || x.steps > 1000) throw CaseError(join(p, "steps") + ": expected 1 to 1000");
+  if (const auto v = opt_number(*w, "wax_density_lb_ft3", p))
+    x.wax_density = positive(*v, join(p, "wax_density_lb_ft3"));
+  x.roughness_option = integer(*w, "roughness_option", p, 1);
+  if (x.model != "SHELL") {
+    std::filesystem::path f = text(*w, "data_file", p, nullptr);
+    if (f.is_relative()) f = std::filesystem::absolute(case_path).parent_path() / f;
+    x.data_file = f.string();
+    if (x.data_file.size() > 256)
+      throw CaseError(join(p, "data_file") + ": longer than 256 characters");
+  } else {
+    const json* t = member(*w, "shell_table");
+    if (!t || !t->is_array() || t->empty() || t->size() > 30)
+      throw CaseError(join(p, "shell_table") + ": expected 1 to 30 [value, temperature_F] pairs");
+    for (std::size_t i = 0; i < t->size(); ++i) {
+      const json& e = (*t)[i];
+      const std::string where = join(p, "shell_table") + "[" + std::to_string(i) + "]";
+      if (!e.is_array() || e.size() != 2) throw CaseError(where + ": expected [value, temperature_F]");
+      x.shell_table.emplace_back(number_value(e[0], where), number_value(e[1], where));
+    }
+  }
+  c.wax = x;
+}
+
 }  // namespace
 
 void read_completion(const json& root, CaseData& c) {
@@ -661,6 +697,7 @@ CaseData read_case(const std::string& path) {
   read_inlet(root, c);
   read_completion(root, c);
   check_heat_use(c);
+  read_wax(root, path, c);
   return c;
 }
 

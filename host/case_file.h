@@ -84,6 +84,19 @@ struct CompletionData {
   double interval_start = 0.0, interval_end = 0.0;  // ft along the sector
 };
 
+// Wax deposition over time steps: the model, its data file (absolute, or
+// relative to the case file), the step length and count.
+struct WaxData {
+  std::string model;      // "BP", "SHELL", "KAZS" or "KAZM"
+  std::string data_file;  // BP and KAZ: the model's fluid data file
+  double time_step_h = 0.0;
+  int steps = 0;
+  double wax_density = 55.0000001;  // lb/ft3; the record's "not given"
+  int roughness_option = 1;         // 1: the pipe keeps its roughness
+  // SHELL: value and temperature (degF) pairs of its table.
+  std::vector<std::pair<double, double>> shell_table;
+};
+
 struct CaseData {
   std::string name;
   FluidData fluid;
@@ -110,6 +123,7 @@ struct CaseData {
   // Things the run goes on with that the user should know (shown on
   // standard error and in the summary).
   std::vector<std::string> notes;
+  std::optional<WaxData> wax;
 };
 
 // Reads and checks the case file; throws CaseError.

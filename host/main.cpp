@@ -6,6 +6,8 @@
 //   errors.txt      the error library's reports
 //   segments.csv    one row per segment result the engine handed out
 //   summary.txt     the status, the inlet and outlet states
+//   wax.csv, wax.png  with wax data: after the clean-pipe march, the deposit
+//                   profile of each time step (with wax.gp and wax.dat)
 //   profile.png     pressure and temperature along the path (with its
 //                   gnuplot script profile.gp and data profile.dat)
 // Exit status: 0 a completed calculation (also one ended by a physical
@@ -28,9 +30,11 @@
 #include "host/case_file.h"
 #include "host/output_files.h"
 #include "host/plot.h"
+#include "host/wax_steps.h"
 #include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
 #include "platform/wendrake/wendrake.h"
+#include "platform/zwkq/zwkq.h"
 
 namespace {
 
@@ -75,6 +79,7 @@ constexpr const char* kUsage =
     "usage: pipe-run CASE.json [--out DIR]\n"
     "  runs the case file CASE.json and writes its results under DIR (default out):\n"
     "  summary.txt, segments.csv, profile.png, report.txt, messages.txt, errors.txt\n"
+    "  (and with wax data wax.csv and wax.png, the deposit after each time step)\n"
     "  exit status: 0 completed (also when ended by a physical limit), 1 engine error,\n"
     "  2 bad arguments or a bad case file\n";
 
@@ -259,6 +264,13 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   for (const std::string& note : c.notes) std::cerr << "pipe-run: note: " << note << "\n";
 
   const int32_t fluid = register_fluid(c);
+  // Plug-ins from ZWKQ_PLUGIN_DIR when set, else from the build's lib/plugins
+  // beside this program.
+  if (!std::getenv("ZWKQ_PLUGIN_DIR")) {
+    std::error_code pe;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", pe);
+    if (!pe) zwkq_set_plugin_dir((exe.parent_path().parent_path() / "lib" / "plugins").c_str());
+  }
 
   FLUID_STREAM inlet;
   NSFD_RESET_STREAM(&inlet);
@@ -365,12 +377,35 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   WELL_COMPLETION completion;
   if (c.completion) fill_completion(*c.completion, completion);
 
-  status = 0;
-  pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
-                u.empty() ? nullptr : u.data(), c.completion ? &completion : nullptr, dhtd_arg,
-                coats.empty() ? nullptr : coats.data(),
-                reinterpret_cast<pipe_host_routine>(&on_results),
-                reinterpret_cast<pipe_host_routine>(&on_segment), &outlet, &status);
+  const FLUID_STREAM inlet_given = inlet;
+  auto march = [&](FLUID_STREAM& out) {
+    int32_t st = 0;
+    inlet = inlet_given;
+    g_results.clear();
+    g_extras.clear();
+    g_pending = SegmentExtras{};
+    pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
+                  u.empty() ? nullptr : u.data(), c.completion ? &completion : nullptr, dhtd_arg,
+                  coats.empty() ? nullptr : coats.data(),
+                  reinterpret_cast<pipe_host_routine>(&on_results),
+                  reinterpret_cast<pipe_host_routine>(&on_segment), &out, &st);
+    return st;
+  };
+  status = march(outlet);
+  std::string wax_summary;
+  if (c.wax && status <= 0) {
+    // Later steps march the sector the first call built, with the wax
+    // records attached; the segment table and plot stay the clean pipe's.
+    d.state = PIPE_FALSE;
+    const std::vector<pipe_results_type> clean = g_results;
+    const std::vector<SegmentExtras> clean_extras = g_extras;
+    const FLUID_STREAM clean_inlet = inlet;
+    const int32_t wax_status = piperun::run_wax_steps(c, d, march, out_dir, wax_summary);
+    if (wax_status > 0) status = wax_status;
+    g_results = clean;
+    g_extras = clean_extras;
+    inlet = clean_inlet;
+  }
 
   kvo_set_message_stream(nullptr);
   std::string engine_reports;
@@ -431,6 +466,7 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     sum << (why.empty() ? "plot: profile.png\n" : "plot: not drawn (" + why + ")\n");
   }
   for (const std::string& note : c.notes) sum << "note: " << note << "\n";
+  if (!wax_summary.empty()) sum << "\n" << wax_summary;
   if (!engine_reports.empty()) sum << "engine reports:\n" << engine_reports;
   if (std::string why = piperun::write_new_file(out_dir, "summary.txt", sum.str()); !why.empty())
     write_failure = why;

@@ -11,7 +11,9 @@ namespace piperun {
 // Every file a run writes under --out.
 inline constexpr std::string_view kOutputNames[] = {
     "report.txt",  "messages.txt", "errors.txt",  "segments.csv",
-    "summary.txt", "profile.png",  "profile.gp",  "profile.dat"};
+    "summary.txt", "profile.png",  "profile.gp",  "profile.dat",
+    // wax deposition over time steps (variables.txt is the BP model's own)
+    "wax.csv",     "wax.png",      "wax.gp",      "wax.dat",     "variables.txt"};
 
 class OutputDir {
  public:

@@ -71,10 +71,6 @@ std::string plot_safe_title(const std::string& name) {
   return t;
 }
 
-namespace {
-
-// A path inside single quotes of a gnuplot script, where only the quote
-// itself needs doubling. A path with a line end cannot be written safely.
 bool quoted_path(const std::filesystem::path& p, std::string& out) {
   const std::string s = p.string();
   if (s.find_first_of("\n\r") != std::string::npos) return false;
@@ -87,7 +83,22 @@ bool quoted_path(const std::filesystem::path& p, std::string& out) {
   return true;
 }
 
-}  // namespace
+std::string run_gnuplot(const std::filesystem::path& gp) {
+  const std::string gp_s = gp.string();
+  char arg0[] = "gnuplot";
+  std::vector<char> arg1(gp_s.begin(), gp_s.end());
+  arg1.push_back('\0');
+  char* argv[] = {arg0, arg1.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, "gnuplot", nullptr, nullptr, argv, environ);
+  if (rc != 0) return std::string("gnuplot could not be started: ") + std::strerror(rc);
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0)
+    if (errno != EINTR) return "gnuplot could not be waited for";
+  if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0)
+    return "gnuplot failed on " + gp.filename().string();
+  return {};
+}
 
 std::string write_profile_plot(const std::filesystem::path& out_dir, const std::string& title,
                                int geometry_mode, const std::vector<ProfilePoint>& points) {
@@ -123,19 +134,7 @@ std::string write_profile_plot(const std::filesystem::path& out_dir, const std::
       << "     " << qdat << " using 3:1 with linespoints title 'temperature' axes x2y1\n";
     if (std::string why = write_new_file(dir, "profile.gp", s.str()); !why.empty()) return why;
   }
-  const std::string gp_s = gp.string();
-  char arg0[] = "gnuplot";
-  std::vector<char> arg1(gp_s.begin(), gp_s.end());
-  arg1.push_back('\0');
-  char* argv[] = {arg0, arg1.data(), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, "gnuplot", nullptr, nullptr, argv, environ);
-  if (rc != 0) return std::string("gnuplot could not be started: ") + std::strerror(rc);
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0)
-    if (errno != EINTR) return "gnuplot could not be waited for";
-  if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) return "gnuplot failed on profile.gp";
-  return {};
+  return run_gnuplot(gp);
 }
 
 }  // namespace piperun

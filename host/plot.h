@@ -37,6 +37,14 @@ std::vector<ProfilePoint> profile_points(const std::vector<pipe_results_type>& r
 inline constexpr std::size_t kTitleLength = 120;
 std::string plot_safe_title(const std::string& name);
 
+// A path inside single quotes of a gnuplot script, where only the quote
+// itself needs doubling. false for a path with a line end, which cannot be
+// written safely.
+bool quoted_path(const std::filesystem::path& p, std::string& out);
+
+// Runs gnuplot on the script (no shell). Empty on success, else why not.
+std::string run_gnuplot(const std::filesystem::path& script);
+
 // Writes profile.dat and profile.gp under out_dir and runs gnuplot on the
 // script (no shell). Returns an empty string on success, else why no plot
 // was drawn.
