@@ -142,4 +142,29 @@ TEST_F(WaxMarch, AnInsulatedWarmLineStaysClean) {
   EXPECT_DOUBLE_EQ(s[1].outlet_pressure, s[0].outlet_pressure);
 }
 
+// The explicit gradient march maps the deposit onto its segments too: a
+// 0.2 in layer along the whole line narrows the 2.441 in bore to 2.041 in,
+// and the friction of the same liquid rises by about (2.441/2.041)^4.8 = 2.4
+// (turbulent friction at a fixed mass rate), so the drop along the level
+// line must grow by well over half.
+TEST_F(WaxMarch, TheExplicitMarchSeesTheDeposit) {
+  set_switch(129);  // the explicit gradient march
+  sector->point.given_u = 4.0;
+  feed(fluid, 10.0, 1000.0, 160.0);
+  sector->wax_data = nullptr;
+  sector->wax_results = nullptr;
+  ASSERT_EQ(run(), 0);
+  const double clean_drop = 1000.0 - outlet.pressure;
+  sector->wax_data = data;
+  sector->wax_results = results;
+  data->profile_thickness[0] = 0.2;
+  feed(fluid, 10.0, 1000.0, 160.0);
+  ASSERT_EQ(run(), 0);
+  const double waxed_drop = 1000.0 - outlet.pressure;
+  set_switch(129, false);
+  ASSERT_GT(clean_drop, 0.0);
+  EXPECT_GT(waxed_drop, 1.5 * clean_drop);
+}
+
+
 }  // namespace
