@@ -9,7 +9,8 @@ endif()
 # The plot helpers are part of the host program, not of a library.
 if(TARGET tests_host_plot_test)
   target_sources(tests_host_plot_test PRIVATE ${CMAKE_SOURCE_DIR}/host/plot.cpp
-                                             ${CMAKE_SOURCE_DIR}/host/output_files.cpp)
+                                             ${CMAKE_SOURCE_DIR}/host/output_files.cpp
+                                             ${CMAKE_SOURCE_DIR}/host/map_file.cpp)
 endif()
 
 # The example checks run the built pipe-run too.
@@ -20,4 +21,9 @@ endif()
 # The backward-march checks run the built pipe-run as well.
 if(TARGET tests_host_backward_test AND TARGET pipe-run)
   add_dependencies(tests_host_backward_test pipe-run)
+endif()
+
+# The map file reader is part of the host program too.
+if(TARGET tests_host_map_file_test)
+  target_sources(tests_host_map_file_test PRIVATE ${CMAKE_SOURCE_DIR}/host/map_file.cpp)
 endif()
