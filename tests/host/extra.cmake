@@ -27,3 +27,8 @@ endif()
 if(TARGET tests_host_map_file_test)
   target_sources(tests_host_map_file_test PRIVATE ${CMAKE_SOURCE_DIR}/host/map_file.cpp)
 endif()
+
+# The map runs run the built pipe-run as well.
+if(TARGET tests_host_map_run_test AND TARGET pipe-run)
+  add_dependencies(tests_host_map_run_test pipe-run)
+endif()
