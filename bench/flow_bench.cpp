@@ -1,10 +1,16 @@
-// Cost of the flow step of one two-phase Beggs and Brill segment with a
-// fixed flashed stream, and of the Colebrook-White friction factor.
+// Cost of the flow step of one two-phase segment with a fixed flashed
+// stream (Beggs and Brill, each pipeline correlation and each vertical-well
+// correlation), of the Taitel-Dukler map alone, and of the Colebrook-White
+// friction factor.
 #include <benchmark/benchmark.h>
+
+#include <iterator>
+#include <string>
 
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/flow.h"
 #include "engines/components/pipe/correlations/friction.h"
+#include "engines/components/pipe/correlations/taitel_dukler.h"
 #include "engines/components/pipe/model/context.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "tests/components/pipe/correlations/flow_fixture.h"
@@ -36,6 +42,38 @@ void BM_FlowBeggsBrill(benchmark::State& state) {
 }
 BENCHMARK(BM_FlowBeggsBrill);
 
+// The codes of the vertical-well correlation names, in the same segment
+// turned upright.
+struct VerticalCodes {
+  const char *name, *loss, *holdup, *map;
+};
+constexpr VerticalCodes kVertical[] = {
+    {"DR", "DR", "DR", "DR"},          {"ORK", "ORK", "ORK", "ORK"},
+    {"HBO", "HBO", "HBO", "ORK"},      {"HBR", "HBR", "HBR", "ORK"},
+    {"GRAYM", "GRAYM", "GRAY", "DR"},  {"GRAYO", "GRAYO", "GRAY", "DR"},
+    {"GA", "GA", "GA", "GA"}};
+
+void BM_FlowVertical(benchmark::State& state) {
+  pipe_eng::corr_env_reset();
+  const VerticalCodes& c = kVertical[state.range(0)];
+  PIPE_MAIN_CONTEXT z;
+  pipe_eng::testing::two_phase_context(z, 90.0);
+  zwk::ftext::assign(z.corr.loss_code, c.loss);
+  zwk::ftext::assign(z.corr.holdup_code, c.holdup);
+  zwk::ftext::assign(z.corr.map_code, c.map);
+  FLUID_STREAM s = pipe_eng::testing::two_phase_stream();
+  s.mass_rate = 10.0;
+  int32_t ierr = 0;
+  for (auto _ : state) {
+    pipe_eng::FLOW(z, s, ierr);
+    benchmark::DoNotOptimize(z.seg.dpfg);
+    benchmark::DoNotOptimize(ierr);
+  }
+  state.SetLabel(c.name);
+  if (ierr != 0) state.SkipWithError("flow step failed");
+}
+BENCHMARK(BM_FlowVertical)->DenseRange(0, std::size(kVertical) - 1);
+
 void BM_MoodyTurb(benchmark::State& state) {
   pipe_eng::corr_env_reset();
   double re = 1e5, e = 1e-4, f = 0.0;
@@ -46,6 +84,55 @@ void BM_MoodyTurb(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MoodyTurb);
+
+// One two-phase segment, horizontal, through the flow step with each
+// pipeline correlation (loss, holdup and map codes).
+struct PipelineCodes {
+  const char *loss, *holdup, *map;
+};
+constexpr PipelineCodes kPipeline[] = {
+    {"DKAGAF", "DKAGA", "TD"},  {"DKAGAF", "EATON", "TD"},    {"MB", "MB", "MB"},
+    {"OLIEMANS", "BRIMIN", "TD"}, {"OLIEMANS", "BRIMIN2", "MGA"}, {"DKAGAF", "SHIPPEN", "MGA"},
+    {"ZWK1", "ZWK1", "TD"},     {"ZWK2", "ZWK2", "TD"}};
+
+void BM_FlowPipeline(benchmark::State& state) {
+  pipe_eng::corr_env_reset();
+  pipe_eng::fxy_root_state_reset();
+  const PipelineCodes& c = kPipeline[state.range(0)];
+  PIPE_MAIN_CONTEXT z;
+  pipe_eng::testing::two_phase_context(z, 0.0);
+  zwk::ftext::assign(z.corr.loss_code, c.loss);
+  zwk::ftext::assign(z.corr.holdup_code, c.holdup);
+  zwk::ftext::assign(z.corr.map_code, c.map);
+  const FLUID_STREAM s = pipe_eng::testing::two_phase_stream();
+  int32_t ierr = 0;
+  for (auto _ : state) {
+    pipe_eng::FLOW(z, s, ierr);
+    benchmark::DoNotOptimize(z.seg.dpfg);
+    benchmark::DoNotOptimize(ierr);
+  }
+  state.SetLabel(std::string(c.loss) + "/" + c.holdup + "/" + c.map);
+  if (ierr != 0) state.SkipWithError("flow step failed");
+}
+BENCHMARK(BM_FlowPipeline)->DenseRange(0, std::size(kPipeline) - 1);
+
+// The Taitel-Dukler map alone, as the map drawing calls it per grid point:
+// from a fresh root, and from the root kept by the previous call.
+void BM_TaiDuk(benchmark::State& state) {
+  pipe_eng::corr_env_reset();
+  pipe_eng::fxy_root_state_reset();
+  const bool kept = state.range(0) != 0;
+  PIPE_MAIN_CONTEXT z;
+  char text[30];
+  int32_t n = 0;
+  for (auto _ : state) {
+    if (!kept) pipe_eng::fxy_root_state_reset();
+    pipe_eng::TAIDUK(z, 0.5, 0.0018, 0.0, 5.0, 50.0, 3.0, 1.0, 0.015, 2.0, text, n);
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetLabel(kept ? "kept root" : "fresh root");
+}
+BENCHMARK(BM_TaiDuk)->Arg(0)->Arg(1);
 
 }  // namespace
 

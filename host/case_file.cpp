@@ -199,6 +199,13 @@ void read_fluid(const json& root, FluidData& f) {
   };
   set("gas_gravity", f.gas_sg, true);
   set("gor_scf_stb", f.gor, false);
+  set("oil_heat_capacity_btu_lb_F", f.cp_oil, true);
+  set("gas_heat_capacity_btu_lb_F", f.cp_gas, true);
+  set("water_heat_capacity_btu_lb_F", f.cp_water, true);
+  set("oil_conductivity_btu_hr_ft_F", f.k_oil, true);
+  set("gas_conductivity_btu_hr_ft_F", f.k_gas, true);
+  set("water_conductivity_btu_hr_ft_F", f.k_water, true);
+  set("oil_water_tension_dyn_cm", f.oil_water_tension, true);
   set("water_cut_percent", f.water_cut, false);
   if (f.water_cut > 100.0) fail(join(p, "water_cut_percent"), "must not be above 100");
   within("gor_scf_stb", f.gor, 0.0, 1e7, " scf/stb");
@@ -219,6 +226,8 @@ void read_fluid(const json& root, FluidData& f) {
     if ((f.bubble_point_cal > -1e30) != (f.t_cal > -1e30))
       fail(join(p, f.t_cal > -1e30 ? "bubble_point_psia" : "bubble_point_temperature_degF"),
            "missing (the bubble point and its temperature go together)");
+    f.bomodel = integer(o, "model_number", p, f.bomodel);
+    if (f.bomodel < 0) fail(join(p, "model_number"), "must not be negative");
   } else {
     set("oil_density_lb_ft3", f.oil_density, true);
     set("water_density_lb_ft3", f.water_density, true);
@@ -228,10 +237,13 @@ void read_fluid(const json& root, FluidData& f) {
     set("gas_viscosity_cp", f.gas_viscosity, true);
     f.ideal_gas = boolean(o, "ideal_gas", p, false);
     set("gas_z", f.gas_z, true);
-    // The stream manager needs the gas density of a constant-property fluid
-    // even without gas, unless the gas is ideal.
+    set("oil_gas_tension_dyn_cm", f.oil_gas_tension, true);
+    set("water_gas_tension_dyn_cm", f.water_gas_tension, true);
+    set("bubble_point_psia", f.bubble_point, true);
+    // The stream manager takes the gas phase of a constant-property fluid
+    // from this density unless it is an ideal gas, gas or no gas.
     if (!f.ideal_gas && f.gas_density < 0)
-      fail(join(p, "gas_density_lb_ft3"), "missing (needed unless ideal_gas is true)");
+      fail(join(p, "gas_density_lb_ft3"), "missing (a CONST fluid needs it unless ideal_gas is true)");
     // Its gas heat capacity (0.53 Btu/(lb F)) must stay above the gas
     // constant R/M of the gravity, 1.05 x 1.986 / (28.97 x 0.53) = 0.136.
     within("gas_gravity", f.gas_sg, 0.14, 1000.0, "");
@@ -335,6 +347,87 @@ void read_pipe(const json& root, CaseData& c) {
   }
 }
 
+std::optional<double> opt_positive(const json& o, const std::string& key, const std::string& p) {
+  auto v = opt_number(o, key, p);
+  if (v) positive(*v, join(p, key));
+  return v;
+}
+
+std::optional<bool> opt_boolean(const json& o, const std::string& key, const std::string& p) {
+  if (!member(o, key)) return std::nullopt;
+  return boolean(o, key, p, false);
+}
+
+std::optional<std::string> opt_word(const json& o, const std::string& key, const std::string& p,
+                                    std::size_t longest) {
+  if (!member(o, key)) return std::nullopt;
+  std::string w = upper(text(o, key, p));
+  if (w.empty() || w.size() > longest)
+    fail(join(p, key), "1 to " + std::to_string(longest) + " characters");
+  return w;
+}
+
+std::optional<int> opt_integer(const json& o, const std::string& key, const std::string& p) {
+  if (!member(o, key)) return std::nullopt;
+  return integer(o, key, p, 0);
+}
+
+// An inside-film method number the engine knows: 0 to 7, 101 to 122, 201 to
+// 215.
+std::optional<int> film_method(const json& o, const std::string& key, const std::string& p) {
+  const std::optional<int> m = opt_integer(o, key, p);
+  if (m && !((*m >= 0 && *m <= 7) || (*m >= 101 && *m <= 122) || (*m >= 201 && *m <= 215)))
+    fail(join(p, key), "expected 0 to 7, 101 to 122 or 201 to 215");
+  return m;
+}
+
+void read_medium(const json& o, const std::string& key, const std::string& p,
+                 MediumProperties& m) {
+  const json* v = member(o, key);
+  if (!v) return;
+  const std::string mp = join(p, key);
+  if (!v->is_object()) fail(mp, "expected an object");
+  const char* keys[5] = {"density_lb_ft3", "viscosity_cp", "heat_capacity_btu_lb_F",
+                         "conductivity_btu_hr_ft_F", "expansion_per_F"};
+  for (int i = 0; i < 5; ++i) m.values[i] = opt_positive(*v, keys[i], mp);
+}
+
+// The fields of the detailed heat-transfer record beyond the pipe's
+// surroundings, each named for its meaning.
+void read_heat_record(const json& d, const std::string& dp, HeatData& h) {
+  h.wax_conductivity = opt_positive(d, "wax_conductivity", dp);
+  h.reference_diameter = opt_positive(d, "reference_diameter_in", dp);
+  h.film_method = film_method(d, "film_method", dp);
+  h.film_method_two_phase = film_method(d, "film_method_two_phase", dp);
+  h.given_u_film_mode = opt_integer(d, "given_u_film_mode", dp);
+  if (h.given_u_film_mode && *h.given_u_film_mode != 1 && *h.given_u_film_mode != 2)
+    fail(join(dp, "given_u_film_mode"), "expected 1 (U as given) or 2 (inside film in series)");
+  h.holdup_velocities = opt_boolean(d, "film_velocities_from_holdup", dp);
+  h.film_laminar_limit = opt_positive(d, "film_laminar_limit_re", dp);
+  h.film_turbulent_limit = opt_positive(d, "film_turbulent_limit_re", dp);
+  if (h.film_laminar_limit && h.film_turbulent_limit &&
+      *h.film_turbulent_limit < *h.film_laminar_limit)
+    fail(join(dp, "film_turbulent_limit_re"), "below the laminar limit");
+  h.wax_layer_mode = opt_integer(d, "wax_layer_mode", dp);
+  if (const std::optional<int> year = opt_integer(d, "model_year", dp)) {
+    if (*year == 1983) h.model_year_code = 1;
+    else if (*year == 2000) h.model_year_code = 2;
+    else if (*year == 2009) h.model_year_code = 3;
+    else fail(join(dp, "model_year"), "expected 1983, 2000 or 2009");
+  }
+  h.use_burial_depth = opt_boolean(d, "use_burial_depth", dp);
+  h.buried_film_factor = opt_positive(d, "buried_film_factor", dp);
+  read_medium(d, "water", dp, h.water);
+  read_medium(d, "air", dp, h.air);
+  h.burial_reference = opt_word(d, "burial_reference", dp, 12);
+  if (h.burial_reference && *h.burial_reference != "CENTRELINE" && *h.burial_reference != "TOP")
+    fail(join(dp, "burial_reference"), "expected \"CENTRELINE\" or \"TOP\"");
+  h.transient_model = opt_word(d, "transient_model", dp, 12);
+  h.earth_heat_capacity = opt_positive(d, "earth_heat_capacity_btu_lb_F", dp);
+  h.earth_density = opt_positive(d, "earth_density_lb_ft3", dp);
+  h.energy_option = opt_integer(d, "energy_option", dp);
+}
+
 void read_heat(const json& root, CaseData& c) {
   const std::string p = "heat_transfer";
   const json& o = object(root, "heat_transfer", "");
@@ -362,6 +455,7 @@ void read_heat(const json& root, CaseData& c) {
     else if (medium == "air") c.heat.ambient_medium = 2;
     else fail(join(dp, "ambient_medium"), "expected \"water\" or \"air\"");
   }
+  read_heat_record(*d, dp, c.heat);
   if (const json* coats = member(*d, "coats")) {
     const std::string cp = join(dp, "coats");
     if (!coats->is_array()) fail(cp, "expected a list");
@@ -375,7 +469,16 @@ void read_heat(const json& root, CaseData& c) {
       coat.name = text(k, "name", ip, &none);
       fits_field(coat.name, 80, join(ip, "name"));
       coat.thickness = positive(number(k, "thickness_in", ip), join(ip, "thickness_in"));
-      coat.conductivity = positive(number(k, "conductivity", ip), join(ip, "conductivity"));
+      // A layer conducts by its conductivity unless its conductance is given.
+      if (auto v = opt_number(k, "film_coefficient_btu_hr_ft2_F", ip))
+        coat.film_coefficient = not_negative(*v, join(ip, "film_coefficient_btu_hr_ft2_F"));
+      if (auto v = opt_number(k, "reference_diameter_in", ip))
+        coat.reference_diameter = positive(*v, join(ip, "reference_diameter_in"));
+      if (auto v = opt_number(k, "annulus_parameter", ip)) coat.annulus_parameter = *v;
+      if (coat.film_coefficient < 0.0)
+        coat.conductivity = positive(number(k, "conductivity", ip), join(ip, "conductivity"));
+      else if (auto v = opt_number(k, "conductivity", ip))
+        coat.conductivity = positive(*v, join(ip, "conductivity"));
       c.heat.coats.push_back(coat);
     }
   }
@@ -391,9 +494,21 @@ void read_methods(const json& root, CaseData& c) {
     if (c.horizontal.empty()) fail(join(p, "horizontal"), "1 to 12 characters");
     fits_field(c.vertical, 12, join(p, "vertical"));
     fits_field(c.horizontal, 12, join(p, "horizontal"));
-    if (auto v = opt_number(*o, "holdup_tuning", p)) c.holdup_tuning = positive(*v, join(p, "holdup_tuning"));
-    if (auto v = opt_number(*o, "friction_tuning", p))
-      c.friction_tuning = positive(*v, join(p, "friction_tuning"));
+    // A name is text: a control character (a NUL, say) would end it early
+    // for the engine, which takes a name cut to nothing as the table's first.
+    for (const auto& [name, key] : {std::pair{&c.vertical, "vertical"}, std::pair{&c.horizontal, "horizontal"}})
+      for (unsigned char ch : *name)
+        if (ch < 32 || ch == 127) fail(join(p, key), "contains a control character");
+    // One factor for both sets, or each set's own.
+    if (auto v = opt_positive(*o, "holdup_tuning", p))
+      c.vertical_holdup_tuning = c.horizontal_holdup_tuning = *v;
+    if (auto v = opt_positive(*o, "friction_tuning", p))
+      c.vertical_friction_tuning = c.horizontal_friction_tuning = *v;
+    if (auto v = opt_positive(*o, "vertical_holdup_tuning", p)) c.vertical_holdup_tuning = *v;
+    if (auto v = opt_positive(*o, "vertical_friction_tuning", p)) c.vertical_friction_tuning = *v;
+    if (auto v = opt_positive(*o, "horizontal_holdup_tuning", p)) c.horizontal_holdup_tuning = *v;
+    if (auto v = opt_positive(*o, "horizontal_friction_tuning", p))
+      c.horizontal_friction_tuning = *v;
   }
   if (const json* o = member(root, "segments")) {
     const std::string p = "segments";
@@ -441,9 +556,11 @@ void read_inlet(const json& root, CaseData& c) {
                            " psia", join(p, "pressure_psia"));
   c.inlet_temperature = state(number(o, "temperature_degF", p), NSFD_MIN_TEMPERATURE,
                               NSFD_MAX_TEMPERATURE, " degF", join(p, "temperature_degF"));
+  // A rate of 0 is a shut-in well: its column stands. A negative one is
+  // refused: the direction of flow is the march's, not the rate's sign.
   c.rate = number(o, "rate", p);
-  if (!(c.rate > 0.0))
-    fail(join(p, "rate"), "must be above 0 (the direction of flow is settings.direction)");
+  if (!(c.rate >= 0.0))
+    fail(join(p, "rate"), "must not be negative (the direction of flow is settings.direction)");
   c.rate_type = upper(text(o, "rate_type", p));
   if (c.rate_type != "LIQ" && c.rate_type != "GAS" && c.rate_type != "MASS")
     fail(join(p, "rate_type"), "expected \"LIQ\" (stb/d), \"GAS\" (MMscf/d) or \"MASS\" (lb/s)");

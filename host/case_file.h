@@ -24,6 +24,12 @@ struct FluidData {
   double oil_viscosity = -1e31, water_viscosity = -1e31, gas_viscosity = -1e31;
   bool ideal_gas = false;
   double gas_z = -1e31;
+  int bomodel = 0;  // BLACKOIL model number; 0 keeps the stream manager's
+  double cp_oil = -1e31, cp_gas = -1e31, cp_water = -1e31;  // Btu/(lb F)
+  double k_oil = -1e31, k_gas = -1e31, k_water = -1e31;     // Btu/(h ft F)
+  double oil_water_tension = -1e31;                          // dyn/cm
+  double oil_gas_tension = -1e31, water_gas_tension = -1e31; // CONST, dyn/cm
+  double bubble_point = -1e31;  // CONST: reported only, psia
 };
 
 struct Node {
@@ -36,7 +42,15 @@ struct Node {
 struct Coat {
   std::string name;
   double thickness = 0.0;     // in
-  double conductivity = 0.0;  // Btu/(h ft F)
+  double conductivity = -1e31;  // Btu/(h ft F); unset with a given film coefficient
+  double film_coefficient = -1e31;  // Btu/(h ft2 F), given conductance of the layer
+  double reference_diameter = -1e31;  // in, of the given film coefficient
+  std::optional<double> annulus_parameter;
+};
+
+// The five properties of an ambient medium; unset ones keep the record's.
+struct MediumProperties {
+  std::optional<double> values[5];  // density, viscosity, heat capacity, conductivity, expansion
 };
 
 struct HeatData {
@@ -46,6 +60,16 @@ struct HeatData {
   double ambient_velocity = -1e31;
   int ambient_medium = -17777;  // 1 water, 2 air
   std::vector<Coat> coats;
+  // Fields of the heat-transfer record; unset ones keep its default image.
+  std::optional<double> wax_conductivity, reference_diameter, film_laminar_limit,
+      film_turbulent_limit, buried_film_factor, earth_heat_capacity, earth_density;
+  std::optional<int> given_u_film_mode, film_method, film_method_two_phase, wax_layer_mode,
+      model_year_code, energy_option;
+  std::optional<bool> holdup_velocities;
+  // false: the pipe counts as exposed whatever its burial depth.
+  std::optional<bool> use_burial_depth;
+  MediumProperties water, air;
+  std::optional<std::string> burial_reference, transient_model;
 };
 
 // A flow-regime map the engine draws at a node: method "1" (the segment's
@@ -71,7 +95,8 @@ struct CaseData {
   double threshold_angle = 45.0;
   int enthalpy_option = 1;
   bool ambient_profile = true;
-  double holdup_tuning = 1.0, friction_tuning = 1.0;
+  double vertical_holdup_tuning = 1.0, vertical_friction_tuning = 1.0;
+  double horizontal_holdup_tuning = 1.0, horizontal_friction_tuning = 1.0;
   std::vector<int> switches;
   int direction = 1;
   double inlet_pressure = 0.0, inlet_temperature = 0.0, rate = 0.0;

@@ -40,6 +40,10 @@ using piperun::CaseData;
 using piperun::CaseError;
 
 std::vector<pipe_results_type> g_results;
+// The ambient film coefficient of each reported segment: the full segment
+// record reaches the host just before the flat one.
+std::vector<double> g_ambient_film;
+double g_pending_ambient_film = PIPE_UNSET_REAL;
 
 // The traced maps go to <case directory>/<base name>.map. pipe-run runs
 // inside --out, so the case directory "." keeps the file there.
@@ -52,7 +56,17 @@ constexpr int32_t kMapCaseNumber = 1;
 int32_t g_map_file_counter = 1;
 
 extern "C" void on_results(FLUID_STREAM*, pipe_results_type* record) {
-  if (record) piperun::add_accepted_result(g_results, *record);
+  if (!record) return;
+  piperun::add_accepted_result(g_results, *record);
+  // The rows of a repeated pass that the filter dropped go with their films.
+  g_ambient_film.resize(g_results.size() - 1, PIPE_UNSET_REAL);
+  g_ambient_film.push_back(g_pending_ambient_film);
+  g_pending_ambient_film = PIPE_UNSET_REAL;
+}
+
+extern "C" void on_segment(int32_t*, PIPE_SECTION*, FLUID_STREAM*, PIPE_SEGMENT_RESULTS* r,
+                           const char*, int64_t) {
+  g_pending_ambient_film = r ? r->heat.further_40[PIPE_HEAT_AMBIENT_FILM] : PIPE_UNSET_REAL;
 }
 
 void assign_text(char* dst, std::size_t n, const std::string& src) {
@@ -60,8 +74,15 @@ void assign_text(char* dst, std::size_t n, const std::string& src) {
   std::memcpy(dst, src.data(), std::min(n, src.size()));
 }
 
+constexpr const char* kUsage =
+    "usage: pipe-run CASE.json [--out DIR]\n"
+    "  runs the case file CASE.json and writes its results under DIR (default out):\n"
+    "  summary.txt, segments.csv, profile.png, report.txt, messages.txt, errors.txt\n"
+    "  exit status: 0 completed (also when ended by a physical limit), 1 engine error,\n"
+    "  2 bad arguments or a bad case file\n";
+
 int usage(const char* what) {
-  std::cerr << "pipe-run: " << what << "\nusage: pipe-run CASE.json [--out DIR]\n";
+  std::cerr << "pipe-run: " << what << "\n" << kUsage;
   return 2;
 }
 
@@ -85,6 +106,17 @@ int32_t register_fluid(const CaseData& c) {
   desc.gas_viscosity = f.gas_viscosity;
   desc.ideal_gas = f.ideal_gas ? -1 : 0;
   desc.gas_z = f.gas_z;
+  if (f.bomodel > 0) desc.bomodel = f.bomodel;
+  desc.cp_oil = f.cp_oil;
+  desc.cp_gas = f.cp_gas;
+  desc.cp_water = f.cp_water;
+  desc.k_oil = f.k_oil;
+  desc.k_gas = f.k_gas;
+  desc.k_water = f.k_water;
+  desc.oil_water_tension = f.oil_water_tension;
+  desc.oil_gas_tension = f.oil_gas_tension;
+  desc.water_gas_tension = f.water_gas_tension;
+  desc.bubble_point = f.bubble_point;
   int32_t id = 0;
   if (nsfd_register_fluid(&desc, &id) != NSFD_OK)
     throw CaseError("fluid: the stream manager refused the fluid description");
@@ -102,10 +134,47 @@ void check_correlation_name(const std::string& name, const std::string& field) {
   if (status != 0) throw CaseError(field + ": \"" + name + "\" is not a correlation name");
 }
 
+// The heat-transfer record's fields the case file sets; the others keep the
+// record's default image.
+void fill_heat_record(const piperun::HeatData& h, pipe_detailed_heat_transfer_data_type& d) {
+  auto put = [](const auto& from, auto& to) {
+    if (from) to = *from;
+  };
+  put(h.wax_conductivity, d.wax_conductivity);
+  put(h.reference_diameter, d.reference_diameter);
+  put(h.given_u_film_mode, d.given_u_film_mode);
+  put(h.film_method, d.film_method_1);
+  put(h.film_method_two_phase, d.film_method_2);
+  if (h.holdup_velocities) d.holdup_velocities = *h.holdup_velocities ? PIPE_TRUE : PIPE_FALSE;
+  put(h.film_laminar_limit, d.film_laminar_limit);
+  put(h.film_turbulent_limit, d.film_turbulent_limit);
+  put(h.wax_layer_mode, d.wax_layer_mode);
+  put(h.model_year_code, d.model_year);
+  if (h.use_burial_depth) d.burial_flag = *h.use_burial_depth ? PIPE_TRUE : PIPE_FALSE;
+  put(h.buried_film_factor, d.buried_film_factor);
+  for (int i = 0; i < 5; ++i) {
+    put(h.water.values[i], d.water_properties[i]);
+    put(h.air.values[i], d.air_properties[i]);
+  }
+  if (h.burial_reference) assign_text(d.burial_reference, sizeof d.burial_reference, *h.burial_reference);
+  if (h.transient_model) assign_text(d.transient_model, sizeof d.transient_model, *h.transient_model);
+  put(h.earth_heat_capacity, d.earth_heat_capacity);
+  put(h.earth_density, d.earth_density);
+  put(h.energy_option, d.energy_option);
+}
+
 std::string meaning(int32_t status) {
   if (status == 0) return "completed";
   if (status == -1) return "ended by a physical limit (termination check)";
   return "engine error";
+}
+
+// A value the engine did not compute is an empty field, not -1e31.
+std::string csv_value(double v) {
+  if (!(v > PIPE_UNSET_REAL)) return "";
+  std::ostringstream o;
+  o << std::setprecision(10) << v;
+  return o.str();
 }
 
 // stopped: the march ended in the last segment by a termination check.
@@ -116,9 +185,11 @@ std::string csv_text(int geometry_mode, bool stopped) {
   csv << "section,segment," << a << "," << b
       << ",length_ft,angle_deg,pressure_psia,temperature_degF,holdup,regime,flow_regime,"
          "dpdl_friction_psi_ft,dpdl_elevation_psi_ft,dpdl_acceleration_psi_ft,"
-         "dpdl_total_psi_ft,mixture_velocity_ft_s,note\n";
+         "dpdl_total_psi_ft,mixture_velocity_ft_s,u_btu_hr_ft2_F,film_btu_hr_ft2_F,"
+         "ambient_film_btu_hr_ft2_F,noslip_holdup,note\n";
   csv << std::setprecision(10);
-  for (const pipe_results_type& r : g_results) {
+  for (std::size_t k = 0; k < g_results.size(); ++k) {
+    const pipe_results_type& r = g_results[k];
     // The downstream end of the segment in the direction of the flow.
     const double pa = geometry_mode == 1 ? r.second_coordinate_2 : r.first_coordinate_2;
     const double pb = geometry_mode == 1 ? r.first_coordinate_2 : r.second_coordinate_2;
@@ -129,7 +200,9 @@ std::string csv_text(int geometry_mode, bool stopped) {
     csv << r.section_no << ',' << r.segment_no << ',' << pa << ',' << pb << ','
         << r.segment_length << ',' << r.inclination << ',' << r.p2 << ',' << r.t2 << ','
         << r.hl << ',' << r.regime << ',' << regime << ',' << r.dpfg << ',' << r.dpeg << ','
-        << r.dpag << ',' << r.total_gradient << ',' << r.vm << ','
+        << r.dpag << ',' << r.total_gradient << ',' << r.vm << ',' << csv_value(r.u) << ','
+        << csv_value(r.film_coefficient) << ',' << csv_value(g_ambient_film[k]) << ','
+        << (r.vsl + r.vsg > 0.0 ? r.vsl / (r.vsl + r.vsg) : 0.0) << ','
         << (stopped && &r == &g_results.back() ? "march stopped" : "") << '\n';
   }
   return csv.str();
@@ -257,8 +330,10 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   assign_text(d.vertical_name, 12, c.vertical);
   assign_text(d.horizontal_name, 12, c.horizontal);
   d.threshold_angle = c.threshold_angle;
-  d.vertical_holdup_tuning = d.horizontal_holdup_tuning = c.holdup_tuning;
-  d.vertical_friction_tuning = d.horizontal_friction_tuning = c.friction_tuning;
+  d.vertical_holdup_tuning = c.vertical_holdup_tuning;
+  d.vertical_friction_tuning = c.vertical_friction_tuning;
+  d.horizontal_holdup_tuning = c.horizontal_holdup_tuning;
+  d.horizontal_friction_tuning = c.horizontal_friction_tuning;
   d.enthalpy_option = c.enthalpy_option;
   d.ambient_profile = c.ambient_profile ? PIPE_TRUE : PIPE_FALSE;
   d.geometry_mode = c.geometry_mode;
@@ -301,15 +376,16 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     given(dhtd.burial_depth, c.heat.burial_depth);
     given(dhtd.ambient_velocity, c.heat.ambient_velocity);
     dhtd.ambient_medium = c.heat.ambient_medium;
+    fill_heat_record(c.heat, dhtd);
     for (const piperun::Coat& k : c.heat.coats) {
       PIPE_DHTD_COAT coat;
       std::memset(&coat, 0, sizeof coat);
       assign_text(coat.name, sizeof coat.name, k.name);
       coat.thickness = k.thickness;
       coat.conductivity = k.conductivity;
-      coat.film_coefficient = PIPE_UNSET_REAL;
-      coat.reference_diameter = PIPE_UNSET_REAL;
-      coat.annulus_parameter = PIPE_UNSET_REAL;
+      coat.film_coefficient = k.film_coefficient;
+      coat.reference_diameter = k.reference_diameter;
+      coat.annulus_parameter = k.annulus_parameter.value_or(1000.0);
       coat.annulus_table = nullptr;
       coats.push_back(coat);
     }
@@ -327,7 +403,8 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
                 u.empty() ? nullptr : u.data(), nullptr, dhtd_arg,
                 coats.empty() ? nullptr : coats.data(),
-                reinterpret_cast<pipe_host_routine>(&on_results), nullptr, &outlet, &status);
+                reinterpret_cast<pipe_host_routine>(&on_results),
+                reinterpret_cast<pipe_host_routine>(&on_segment), &outlet, &status);
 
   kvo_set_message_stream(nullptr);
   std::string engine_reports;
@@ -413,6 +490,10 @@ int main(int argc, char** argv) {
   std::filesystem::path out_dir = "out";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
     if (a == "--out") {
       if (i + 1 >= argc) return usage("--out needs a directory");
       out_dir = argv[++i];

@@ -90,7 +90,7 @@ constexpr std::array<MessageText, 60> kTexts = {{
     {10101,
      "C record refused: wrong record magic or end mark (items: record type, entry point)"},
     {10102, "Count out of range in a record (items: record type, field, the count)"},
-    {10103, "Survey needs at least two distinct nodes (items: node numbers)"},
+    {10103, "Survey needs at least two nodes (items: node numbers)"},
     {10104, "Record overwritten (end mark gone); it is not freed (items: record type, routine)"},
     {12001, "Fluid velocity check failed (items: liquid rate, gas rate, mixture velocity)"},
     {12002, "Completion iteration did not converge"},

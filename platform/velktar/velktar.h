@@ -6,7 +6,7 @@
 #define PLATFORM_VELKTAR_H
 #include <stdint.h>
 #include "platform/platform_export.h"
-#include "engines/components/pipe/model/pipe_c_api.h"
+#include "platform/velktar/array_descriptor.h"
 
 #ifdef __cplusplus
 extern "C" {

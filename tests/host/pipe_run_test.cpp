@@ -206,7 +206,7 @@ TEST_F(PipeRun, ValuesTheRunCannotTakeAreRefusedNamingTheField) {
       {"negative rate",
        "oil_well.json",
        {{"\"rate\": 1500.0", "\"rate\": -1500"}},
-       "inlet.rate: must be above 0 (the direction of flow is settings.direction)"},
+       "inlet.rate: must not be negative (the direction of flow is settings.direction)"},
       {"unknown correlation",
        "oil_well.json",
        {{"\"vertical\": \"BBR\"", "\"vertical\": \"XYZ\""}},

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engines/zwklib/common/fixed_text.h"
 
@@ -48,6 +49,8 @@ bool is_standard_number(int32_t n) { return n == 0 || n == 5 || n == 6; }
 
 struct State {
   std::map<int32_t, Unit> units;
+  int refuse_open = 0;    // system error of the next open, 0 none
+  int refuse_unlink = 0;  // system error of the next deletion, 0 none
   State() { connect_standard(); }
   void connect_standard() {
     for (int32_t n : {0, 5, 6})
@@ -222,6 +225,7 @@ int32_t open(int32_t unit, const OpenRequest& req) {
     if (status == "UNKNOWN" && action != "READ") flags |= O_CREAT;
     if (status == "REPLACE") flags |= O_CREAT | O_TRUNC;
     if (access == "APPEND") flags |= O_APPEND;
+    if (const int err = std::exchange(st.refuse_open, 0); err != 0) return status_from_errno(err);
     fd = ::open(name.c_str(), flags, 0666);
     if (fd < 0) return status_from_errno(errno);
     struct stat after;
@@ -274,7 +278,8 @@ int32_t close(int32_t unit, std::string_view close_status) {
     // Delete the file this unit had, not whatever now bears its name.
     struct stat now;
     if (::stat(u.path.c_str(), &now) == 0 && now.st_dev == u.dev && now.st_ino == u.ino) {
-      if (::unlink(u.path.c_str()) != 0) result = kCloseError;
+      if (std::exchange(st.refuse_unlink, 0) != 0 || ::unlink(u.path.c_str()) != 0)
+        result = kCloseError;
     }
   }
   st.units.erase(it);
@@ -391,6 +396,12 @@ void unit_io_state_reset() {
   }
   st.units.clear();
   st.connect_standard();
+  st.refuse_open = 0;
+  st.refuse_unlink = 0;
+}
+
+void unit_io_testing_refuse(SystemCall call, int err) noexcept {
+  (call == SystemCall::kOpen ? state().refuse_open : state().refuse_unlink) = err;
 }
 
 }  // namespace zwk::uio

@@ -110,7 +110,14 @@ void standard_output(std::string_view text, bool line_end = true);
 int32_t status_from_errno(int err) noexcept;
 
 // Forgets every unit: closes the files this layer opened (scratch files
-// vanish, named files are kept) and connects 0, 5 and 6 again.
+// vanish, named files are kept) and connects 0, 5 and 6 again; clears a
+// refusal set by unit_io_testing_refuse.
 void unit_io_state_reset();
+
+// Test control: the next system open (kOpen) or deletion (kUnlink) of a
+// named file fails with the system error number err, as if the system had
+// refused it, whoever runs the process; err 0 clears it. A refusal acts once.
+enum class SystemCall { kOpen, kUnlink };
+void unit_io_testing_refuse(SystemCall call, int err) noexcept;
 
 }  // namespace zwk::uio

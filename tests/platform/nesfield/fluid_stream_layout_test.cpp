@@ -9,16 +9,20 @@
 
 namespace {
 
+// The header proves each offset at compile time; what it does not prove is
+// that a field fills the bytes up to the next one (a double narrowed to a
+// float, or a reserved block cut short, keeps every offset it asserts).
 struct Field {
   const char* name;
-  std::size_t offset, expected;
+  std::size_t offset, size, expected;
 };
 
-#define FIELD(f, off) Field{#f, offsetof(FLUID_STREAM, f), off}
+#define FIELD(f, off) Field{#f, offsetof(FLUID_STREAM, f), sizeof(FLUID_STREAM::f), off}
 
 const Field kFields[] = {
     FIELD(magic1, 0),
     FIELD(magic2, 4),
+    FIELD(reserved_8, 8),
     FIELD(rate, 16),
     FIELD(pressure, 24),
     FIELD(temperature, 32),
@@ -40,11 +44,14 @@ const Field kFields[] = {
     FIELD(liquid_mu_b, 152),
     FIELD(oil_mu_b, 160),
     FIELD(water_mu_b, 168),
+    FIELD(reserved_176, 176),
     FIELD(ptenth, 224),
+    FIELD(reserved_232, 232),
     FIELD(ptstnl, 248),
     FIELD(water_gas_tension, 256),
     FIELD(oil_gas_tension, 264),
     FIELD(oil_water_tension, 272),
+    FIELD(reserved_280, 280),
     FIELD(gas_density, 288),
     FIELD(liquid_density, 296),
     FIELD(oil_density, 304),
@@ -75,28 +82,37 @@ const Field kFields[] = {
     FIELD(oil_rate_std, 504),
     FIELD(water_rate_std, 512),
     FIELD(gas_rate_std, 520),
+    FIELD(reserved_528, 528),
     FIELD(gas_rate_flowing, 544),
     FIELD(sonic_velocity, 552),
+    FIELD(reserved_560, 560),
     FIELD(heat_capacity_ratio, 568),
     FIELD(gas_specific_gravity, 576),
     FIELD(gas_molecular_weight, 584),
     FIELD(gas_z_factor, 592),
     FIELD(oil_specific_gravity, 600),
     FIELD(water_specific_gravity, 608),
+    FIELD(reserved_616, 616),
     FIELD(dense_phase, 624),
     FIELD(flash_warning_count, 628),
     FIELD(flash_warning_code, 632),
     FIELD(flash_warning_count2, 636),
     FIELD(resolved_fluid, 640),
+    FIELD(reserved_644, 644),
     FIELD(tulsa_value, 768),
+    FIELD(reserved_776, 776),
     FIELD(gas_reference_density, 840),
+    FIELD(reserved_848, 848),
     FIELD(stream_density, 912),
+    FIELD(reserved_920, 920),
     FIELD(spec_rate, 992),
+    FIELD(reserved_1000, 1000),
     FIELD(spec_temperature, 1008),
     FIELD(spec_enthalpy, 1016),
     FIELD(spec_rate_type, 1024),
     FIELD(spec_fluid_id, 1028),
     FIELD(spec_fluid_model, 1032),
+    FIELD(reserved_1040, 1040),
     FIELD(end_mark, 1088),
 };
 
@@ -106,9 +122,12 @@ TEST(FluidStreamLayoutTest, EveryFieldAtItsOffset) {
 }
 
 TEST(FluidStreamLayoutTest, FieldsDoNotOverlap) {
-  // Each field ends before the next one in the table begins.
-  for (std::size_t i = 1; i < sizeof kFields / sizeof kFields[0]; ++i)
-    EXPECT_LT(kFields[i - 1].expected, kFields[i].expected) << kFields[i].name;
+  // The table lists every field, the reserved blocks too, so each field
+  // must end exactly where the next begins and the last at the record's end.
+  constexpr std::size_t n = sizeof kFields / sizeof kFields[0];
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    EXPECT_EQ(kFields[i].offset + kFields[i].size, kFields[i + 1].offset) << kFields[i].name;
+  EXPECT_EQ(kFields[n - 1].offset + kFields[n - 1].size, sizeof(FLUID_STREAM));
 }
 
 TEST(FluidStreamLayoutTest, ResetGivesTheDefaultImage) {

@@ -269,23 +269,11 @@ TEST_F(Macopen, LastingFailuresAreNotRetried) {
   EXPECT_EQ(ierr, uio::kFileNotFound);
   MACOPEN(unit, "missing.txt", "R???", 0, ierr);
   EXPECT_EQ(ierr, uio::kFileNotFound);
-  // A denied permission: a file without any permission (not for root), or
-  // a system file no one may write.
-  std::string denied;
-  if (::geteuid() != 0) {
-    spit("locked.txt", "x\n");
-    fs::permissions("locked.txt", fs::perms::none);
-    denied = "locked.txt";
-  } else {
-    uio::OpenRequest s;
-    s.file = "/sys/kernel/notes";
-    s.status = "OLD";
-    if (uio::open(91, s) == uio::kPermissionDenied) denied = s.file;
-  }
-  if (!denied.empty()) {
-    MACOPEN(unit, denied, "O??N", 0, ierr);
-    EXPECT_EQ(ierr, uio::kPermissionDenied);
-  }
+  // A denied permission, made by the I/O layer's refusal so that it is
+  // denied whoever runs the suite.
+  uio::unit_io_testing_refuse(uio::SystemCall::kOpen, EACCES);
+  MACOPEN(unit, "locked.txt", "U??N", 0, ierr);
+  EXPECT_EQ(ierr, uio::kPermissionDenied);
   EXPECT_TRUE(g_waits.empty());
 }
 
@@ -584,16 +572,17 @@ TEST_F(Macopen, Macclose3NegativeUnitUnderUnitHandling) {
 }
 
 TEST_F(Macopen, Macclose3FailedDeleteReportsTheLongNameOverLines) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root deletes in a read-only directory";
   zwk_set_switch(14, true);
   fs::create_directory("ro");
   const std::string longname = "ro/" + std::string(100, 'n') + ".txt";
   int32_t u = 54, ierr = 0;
   MACOPEN(u, longname, "U??N", 0, ierr);
   ASSERT_EQ(ierr, 0);
-  fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
+  // The system refuses the deletion (as in a read-only directory), also
+  // when the suite runs as root.
+  uio::unit_io_testing_refuse(uio::SystemCall::kUnlink, EACCES);
   EXPECT_THROW(MACCLOSE3(u, "D??F", ierr), FatalEnd);
-  fs::permissions("ro", fs::perms::owner_all);
+  EXPECT_TRUE(fs::exists(longname)) << "a refused deletion keeps the file";
   const auto msgs = usermsgs();
   ASSERT_EQ(msgs.size(), 1u);
   const std::string full = (fs::current_path() / longname).string();

@@ -277,13 +277,29 @@ TEST_F(UnitIo, SystemErrorsMapToTheirOwnStatus) {
 }
 
 TEST_F(UnitIo, PermissionDeniedIsNotATransientFailure) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  // The system's refusal is made by the layer's test control, so the case
+  // runs whoever runs the suite (root reads every file).
   spit("locked.txt", "x\n");
-  fs::permissions("locked.txt", fs::perms::none);
-  EXPECT_EQ(uio::open(38, req("locked.txt", "OLD")), uio::kPermissionDenied);
-  fs::create_directory("ro");
-  fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(uio::open(38, req("ro/new.txt", "NEW")), uio::kPermissionDenied);
+  for (const int err : {EACCES, EPERM}) {
+    uio::unit_io_testing_refuse(uio::SystemCall::kOpen, err);
+    EXPECT_EQ(uio::open(38, req("locked.txt", "OLD")), uio::kPermissionDenied) << err;
+    uio::unit_io_testing_refuse(uio::SystemCall::kOpen, err);
+    EXPECT_EQ(uio::open(38, req("new.txt", "NEW")), uio::kPermissionDenied) << err;
+    EXPECT_FALSE(fs::exists("new.txt"));
+  }
+  // The refusal acts once: the next open goes to the system and succeeds.
+  EXPECT_EQ(uio::open(38, req("locked.txt", "OLD")), uio::kOk);
+}
+
+TEST_F(UnitIo, RefusedDeletionIsACloseErrorAndKeepsTheFile) {
+  ASSERT_EQ(uio::open(40, req("kept.txt")), uio::kOk);
+  ASSERT_EQ(uio::write_record(40, "line"), uio::kOk);
+  uio::unit_io_testing_refuse(uio::SystemCall::kUnlink, EACCES);
+  EXPECT_EQ(uio::close(40, "DELETE"), uio::kCloseError);
+  EXPECT_EQ(slurp("kept.txt"), "line\n");
+  uio::UnitInquiry q;
+  ASSERT_EQ(uio::inquire_unit(40, q), 0);
+  EXPECT_FALSE(q.opened) << "the unit is closed although its file stays";
 }
 
 TEST_F(UnitIo, ResetClosesFilesAndKeepsStandardStreams) {

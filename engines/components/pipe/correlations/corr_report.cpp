@@ -20,8 +20,7 @@ void report_texts(int32_t number, std::string_view t1, std::string_view t2, std:
   TORV_ERR_NB(&number);
 }
 
-void report_interr(std::string_view text, std::string_view code) {
-  const int32_t flag = 0;
+void report_interr(std::string_view text, std::string_view code, int32_t flag) {
   INTERR(&flag, text.data(), code.data(), len(text), len(code));
 }
 

@@ -5,11 +5,21 @@
 #include <numbers>
 #include <string>
 
+#include "engines/components/pipe/correlations/aziz.h"
 #include "engines/components/pipe/correlations/beggs_brill.h"
 #include "engines/components/pipe/correlations/code_text.h"
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/corr_report.h"
+#include "engines/components/pipe/correlations/dukler_eaton.h"
+#include "engines/components/pipe/correlations/duns_ros.h"
+#include "engines/components/pipe/correlations/hagedorn_brown.h"
+#include "engines/components/pipe/correlations/inhouse_model.h"
 #include "engines/components/pipe/correlations/methods_view.h"
+#include "engines/components/pipe/correlations/minami_brill.h"
+#include "engines/components/pipe/correlations/mukherjee_brill.h"
+#include "engines/components/pipe/correlations/oliemans.h"
+#include "engines/components/pipe/correlations/orkiszewski.h"
+#include "engines/components/pipe/correlations/shippen.h"
 #include "engines/components/pipe/correlations/single_phase.h"
 #include "engines/components/pipe/correlations/taitel_dukler.h"
 #include "engines/components/pipe/correlations/tuning.h"
@@ -119,14 +129,17 @@ double dispatch_diameter(const PIPE_MAIN_CONTEXT& z) noexcept {
   return z.seg.ehdft;
 }
 
-void REGIME(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& /*s*/, const LIMITED_VALUES& lv,
+void REGIME(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& lv,
             std::span<char> name, int32_t& ierr) {
   ierr = 0;
   const std::string_view code = map_code(z);
   const double D = dispatch_diameter(z);
   std::span<char> text(z.seg.floreg);
   switch (route_map(code)) {
-    case MapRoute::DunsRos: assign(name, "DUNS & ROS"); unavailable("Duns and Ros", ierr); return;
+    case MapRoute::DunsRos:
+      assign(name, "DUNS & ROS");
+      DRMAP(z, D, lv.rho_l(), lv.vsg(), lv, lv.mu_l(), s.ptstnl, text, ierr);
+      return;
     case MapRoute::TaitelDukler:
       assign(name, "TAITEL-DUKLER");
       ierr = TAIDUK(z, D, z.conduit.ruff, z.seg.arad, lv.rho_g(), lv.rho_l(), lv.vsg(), lv.vsl(),
@@ -140,11 +153,11 @@ void REGIME(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& /*s*/, const LIMITED_VALUE
     case MapRoute::User: assign(name, "USER"); return;
     case MapRoute::Aziz:
       assign(name, "AZIZ");
-      unavailable("Aziz, Govier and Fogarasi", ierr);
+      AZGFMAP(z, lv.rho_g(), lv.rho_l(), s.ptstnl, lv.vsg(), lv.vsl(), text, ierr);
       return;
     case MapRoute::Orkiszewski:
       assign(name, "ORKISZEWSKI");
-      unavailable("Orkiszewski", ierr);
+      ORKMAP(z, D, lv.rho_l(), lv.vsg(), lv.vsl(), s.ptstnl, text, z.corr.regime, ierr);
       return;
     case MapRoute::NoSlip:
       assign(name, "NO-SLIP");
@@ -171,17 +184,37 @@ void HOLDUP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
   const std::string_view code = holdup_code(z);
   const double D = dispatch_diameter(z);
   double& hl = z.seg.hl;
+  z.strat.layer_set = PIPE_FALSE;  // the layer of an earlier holdup is not this one's
   switch (route_holdup(code)) {
-    case HoldupRoute::DunsRos: assign(name, "DUNS & ROS"); unavailable("Duns and Ros", ierr); return;
+    case HoldupRoute::DunsRos:
+      assign(name, "DUNS & ROS");
+      DRHL(z, zwk::ftext::view(z.seg.floreg), D, lv.rho_l(), s.ptstnl, lv.vsg(), lv, lv.mu_l(), hl,
+           ierr);
+      break;
     case HoldupRoute::Zwk:
       if (exact(code, "ZWK1")) assign(name, "ZWK-1 CORRELATION");
       else if (exact(code, "ZWK2")) assign(name, "ZWK-2 CORRELATION");
-      unavailable("in-house mechanistic model", ierr);
-      return;
-    case HoldupRoute::DuklerAga: assign(name, "DUKLER (AGA) "); unavailable("Dukler (AGA)", ierr); return;
-    case HoldupRoute::Eaton: assign(name, "EATON "); unavailable("Eaton", ierr); return;
-    case HoldupRoute::Brimin: assign(name, "BRIMIN "); unavailable("Minami and Brill", ierr); return;
-    case HoldupRoute::Brimin2: assign(name, "BRIMIN2"); unavailable("Minami and Brill", ierr); return;
+      ierr = BPSHL(z, code, D, z.conduit.ruff, z.seg.arad, lv.rho_g(), lv.rho_l(), lv.vsg(), lv,
+                   lv.mu_g(), lv.mu_l(), hl, z.seg.floreg, z.corr.regime);
+      break;
+    case HoldupRoute::DuklerAga:
+      assign(name, "DUKLER (AGA) ");
+      DUKHL(z.seg.arad, D, lv.rho_l(), lv.rho_g(), s.ptstnl, lv.vsg(), lv, lv.mu_g(), lv.mu_l(), hl);
+      break;
+    case HoldupRoute::Eaton:
+      assign(name, "EATON ");
+      ierr = EATHL(z, z.seg.pave, D, lv.rho_l(), lv.rho_g(), s.ptstnl, lv.vsg(), lv, lv.mu_g(),
+                   lv.mu_l(), hl);
+      break;
+    case HoldupRoute::Brimin:
+      assign(name, "BRIMIN ");
+      BRIMIN(z, z.seg.pave, D, lv.rho_l(), lv.rho_g(), s.ptstnl, lv.vsg(), lv, lv.mu_g(), lv.mu_l(),
+             hl);
+      break;
+    case HoldupRoute::Brimin2:
+      assign(name, "BRIMIN2");
+      BRIMIN2(z, D, lv.rho_l(), s.ptstnl, lv.vsg(), lv, hl);
+      break;
     case HoldupRoute::BeggsBrill:
       assign(name, exact(code, "BBR") ? "BEGGS & BRILL (REVISED)" : "BEGGS & BRILL (ORIGINAL)");
       BBHL(z, code, zwk::ftext::view(z.seg.floreg), z.seg.arad, D, lv.rho_l(), s.ptstnl, lv.vsg(),
@@ -191,19 +224,28 @@ void HOLDUP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
     case HoldupRoute::User: assign(name, "USER"); hl = kUnset; break;
     case HoldupRoute::Aziz:
       assign(name, "AZIZGF");
-      unavailable("Aziz, Govier and Fogarasi", ierr);
-      return;
-    case HoldupRoute::Orkiszewski: assign(name, "ORKISZEWSKI"); unavailable("Orkiszewski", ierr); return;
+      AZGFHL(z, lv.rho_g(), lv.rho_l(), zwk::ftext::view(z.seg.floreg), D, s.ptstnl, lv.mu_l(),
+             lv.vsg(), lv, hl, ierr);
+      break;
+    case HoldupRoute::Orkiszewski:
+      assign(name, "ORKISZEWSKI");
+      ORKHL(z, z.seg.arad, lv.rho_g(), lv.rho_l(), zwk::ftext::view(z.seg.floreg), hl, D, lv.mu_l(),
+            lv.vsg(), lv, s.water_cut, s.ptstnl, ierr);
+      break;
     case HoldupRoute::HagedornBrown:
       if (exact(code, "HBO")) assign(name, "HAGEDORN & BROWN (ORIGINAL)");
       else if (exact(code, "HBR")) assign(name, "HAGEDORN & BROWN (REVISED)");
-      unavailable("Hagedorn and Brown", ierr);
-      return;
+      HGBRHL(z, lv.rho_l(), z.seg.pave, D, s.ptstnl, lv.vsg(), lv, lv.mu_l(), hl,
+             zwk::ftext::view(z.seg.floreg), code, ierr);
+      break;
     case HoldupRoute::NoSlip: assign(name, "NO-SLIP"); hl = kUnset; break;
     case HoldupRoute::LockMar: assign(name, "Lockhart & Martinelli"); hl = kUnset; break;
     case HoldupRoute::MukherjeeBrill: assign(name, "MB"); hl = kUnset; break;
-    case HoldupRoute::Gray: assign(name, "GRAY CORRELATION"); unavailable("Gray", ierr); return;
-    case HoldupRoute::Shippen: unavailable("Shippen", ierr); return;
+    case HoldupRoute::Gray:
+      assign(name, "GRAY CORRELATION");
+      GRAYHL(s.noslip_density, hl, D, s.ptstnl, lv.vsg(), lv, lv.rho_l(), lv.rho_g(), ierr);
+      break;
+    case HoldupRoute::Shippen: SHIPPEN1(D, lv.rho_l(), s.ptstnl, lv.vsg(), lv, lv.mu_l(), hl); break;
     case HoldupRoute::Unknown:
       // The previous segment's holdup is not carried on (nor tuned again).
       unknown_code("Invalid flow correlation in routine HOLDUP:", code, ierr);
@@ -281,11 +323,18 @@ void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
   const std::string_view code = loss_code(z);
   auto& g = z.seg;
   switch (route_loss(code)) {
-    case LossRoute::DunsRos: unavailable("Duns and Ros", ierr); return;
+    case LossRoute::DunsRos:
+      DRDP(z, zwk::ftext::view(g.floreg), z.opt.drag_factor, g.pave, g.ehdft, z.conduit.ruff, g.arad,
+           s.ptstnl, lv.rho_l(), lv.rho_g(), lv.vsg(), lv, lv.mu_g(), lv.mu_l(), g.reynolds, g.hl,
+           g.dpag, g.dpeg, g.dpfg, g.fric, ierr);
+      if (ierr != 0) return;
+      assign(loss_name, "DUNS & ROS");
+      break;
     case LossRoute::DuklerAgaFlanigan:
       assign(loss_name, "DUKLER (AGA) & FLANIGAN ELEV.");
-      unavailable("Dukler (AGA) and Flanigan", ierr);
-      return;
+      DUKDP(z.opt.drag_factor, g.arad, g.ehdft, g.pave, z.conduit.ruff, lv.rho_l(), lv.rho_g(),
+            lv.vsg(), lv, lv.mu_g(), lv.mu_l(), g.reynolds, g.hl, g.dpag, g.dpeg, g.dpfg, g.fric);
+      break;
     case LossRoute::BeggsBrill:
       assign(loss_name, exact(code, "BBR") ? "BEGGS & BRILL (REVISED)" : "BEGGS & BRILL (ORIGINAL)");
       BBDP(z, code, g.arad, g.ehdft, g.pave, z.conduit.ruff, lv.rho_l(), lv.rho_g(), lv.vsg(), lv,
@@ -294,29 +343,59 @@ void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
     case LossRoute::Zwk:
       if (exact(code, "ZWK1")) assign(loss_name, "ZWK-1 CORRELATION");
       else if (exact(code, "ZWK2")) assign(loss_name, "ZWK-2 CORRELATION");
-      unavailable("in-house mechanistic model", ierr);
-      return;
+      BPSDP(z, code, zwk::ftext::view(g.floreg), z.opt.drag_factor, g.arad, g.pave, g.ehdft,
+            z.conduit.ruff, s.ptstnl, lv.rho_l(), lv.rho_g(), lv.vsg(), lv, lv.mu_g(), lv.mu_l(),
+            g.reynolds, g.hl, g.dpag, g.dpeg, g.dpfg, g.fric);
+      break;
     case LossRoute::Tira: zwk::BOMBOUT("programmer error: ploss=TIRA in deltap");
     case LossRoute::User: unavailable("plug-in correlation layer", ierr); return;
-    case LossRoute::Aziz: unavailable("Aziz, Govier and Fogarasi", ierr); return;
-    case LossRoute::Orkiszewski: unavailable("Orkiszewski", ierr); return;
+    case LossRoute::Aziz:
+      AZGFDP(z, g.arad, lv.rho_g(), lv.rho_l(), zwk::ftext::view(g.floreg), g.hl, g.pave, g.ehdft,
+             z.conduit.ruff, s.ptstnl, lv.mu_g(), lv.mu_l(), lv.vsg(), lv, g.dpag, g.dpeg, g.dpfg,
+             g.fric, ierr);
+      if (ierr != 0) return;
+      assign(loss_name, "AZIZGF");
+      break;
+    case LossRoute::Orkiszewski:
+      ORKDP(z, zwk::ftext::view(g.floreg), g.pave, g.ehdft, z.conduit.ruff, g.arad, s.ptstnl,
+            lv.rho_l(), lv.rho_g(), lv.vsg(), lv, lv.mu_g(), lv.mu_l(), g.reynolds, g.fric, g.hl,
+            g.dpag, g.dpeg, g.dpfg, ierr);
+      if (ierr != 0) return;
+      assign(loss_name, "ORKISZEWSKI");
+      break;
     case LossRoute::HagedornBrown:
       if (exact(code, "HBO")) assign(loss_name, "HAGEDORN & BROWN (ORIGINAL)");
       else if (exact(code, "HBR")) assign(loss_name, "HAGEDORN & BROWN (REVISED)");
-      unavailable("Hagedorn and Brown", ierr);
-      return;
+      HGBRDP(z, lv.rho_g(), lv.rho_l(), g.hl, lv, lv.vsg(), lv.mu_l(), lv.mu_g(), g.ehdft,
+             z.conduit.ruff, g.arad, g.fric, g.dpag, g.dpeg, g.dpfg, code, zwk::ftext::view(g.floreg),
+             g.reynolds, ierr);
+      if (ierr != 0) return;
+      break;
     case LossRoute::NoSlip:
     case LossRoute::LockMar:
       ierr = no_slip(z, s, lv, route_loss(code) == LossRoute::LockMar, loss_name);
       if (ierr != 0) return;
       break;
-    case LossRoute::Oliemans: assign(loss_name, "OLIEMAN"); unavailable("Oliemans", ierr); return;
-    case LossRoute::MukherjeeBrill: assign(loss_name, "MB"); unavailable("Mukherjee and Brill", ierr); return;
+    case LossRoute::Oliemans:
+      assign(loss_name, "OLIEMAN");
+      OLIDP(z, zwk::ftext::view(g.floreg), z.opt.drag_factor, g.arad, g.pave, g.ehdft,
+            z.conduit.ruff, s.ptstnl, lv.rho_l(), lv.rho_g(), lv.vsg(), lv, lv.mu_g(), lv.mu_l(),
+            g.reynolds, g.hl, g.dpag, g.dpeg, g.dpfg, g.fric);
+      break;
+    case LossRoute::MukherjeeBrill:
+      assign(loss_name, "MB");
+      MUKBR(z, s, g.arad, g.ehdft, g.pave, z.strat.mb_vm, lv.rho_g(), lv.rho_l(), lv.mu_g(),
+            lv.mu_l(), g.hl, g.dpfg, g.dpeg, g.dpag, g.floreg, z.conduit.ruff, lv, lv.vsg(),
+            s.ptstnl, g.fric, z.corr.regime);
+      break;
     case LossRoute::Gray:
       if (exact(code, "GRAYM")) assign(loss_name, "GRAY CORRELATION (Modified)");
       else if (exact(code, "GRAYO")) assign(loss_name, "GRAY CORRELATION (Original)");
-      unavailable("Gray", ierr);
-      return;
+      GRAYDP(z, code, s.noslip_density, g.dpag, g.dpeg, g.dpfg, g.hl, g.ehdft, z.conduit.ruff,
+             lv.rho_l(), lv.rho_g(), lv.mu_l(), lv.mu_g(), s.ptfrnl, s.mass_rate, g.reynolds, g.arad,
+             g.fric, lv, lv.vsg(), s.ptstnl, ierr);
+      if (ierr != 0) return;
+      break;
     case LossRoute::Unknown:
       // The previous segment's gradients are not carried on.
       unknown_code(" Flow correlation invalid in routine DELTAP: ", code, ierr);

@@ -106,7 +106,8 @@ int32_t fcval(std::string_view ploss, std::string_view holdup, std::string_view 
   // Map.
   {
     const std::string_view K = "flow regime map", L = "pressure loss and holdup";
-    if (any_of(M, {"DR", "TD", "BB", "GA", "ORK"})) {
+    // "MGA" is a map of the dispatch as well: not an internal error.
+    if (any_of(M, {"DR", "TD", "BB", "GA", "ORK", "MGA"})) {
     } else if (starts(M, "TIRA") || starts(M, "USER") || any_of(M, {"NOSLIP", "LOCKMAR", "MB"})) {
       if (!(P == M && H == M)) return reject(form_b(M, K, L), header);
     } else if (any_of(M, {"DUKLER", "NONE"})) {

@@ -223,6 +223,9 @@ void FLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& ierr) {
   bool blend = false;
   double frnl = 0.0;
   if (g.iteration <= 10) SINGLE(z, s, blend, frnl);
+  // Without flow there is no flow pattern: the column stands, whatever its
+  // phases, and the single-phase step gives its hydrostatic gradient.
+  if (!(g.vsl + g.vsg > 0.0)) g.multiphase = PIPE_FALSE;
 
   double total = 0.0;
   double& ref_f = g.ref_grad[1];

@@ -33,6 +33,24 @@ double stream_z_factor(const FLUID_STREAM& s) noexcept { return s.gas_z_factor; 
 
 bool is_method(std::string_view m, std::string_view word) { return zwk::ftext::keyword_equal(m, word); }
 
+// A shut-in segment: the column stands, its gradient the hydrostatic one of
+// the fluid's mixture density.
+int32_t static_column(PIPE_MAIN_CONTEXT& z, const SinglePhaseInput& in, SinglePhaseResult& out) {
+  const double lambda = in.lambda_static;
+  if (!(lambda >= 0.0 && lambda <= 1.0)) return refuse("liquid fraction");
+  const double rho = in.rho_l * lambda + in.rho_g * (1.0 - lambda);
+  if (!(rho >= 0.0) || !std::isfinite(rho)) return refuse("density");
+  zwk::ftext::assign(out.long_name, "Static column (no flow)");
+  z.seg.reynolds = 0.0;
+  out.re = 0.0;
+  out.dpag = 0.0;
+  out.hl = lambda;
+  out.f = 0.0;
+  out.dpfg = 0.0;
+  out.dpeg = rho * std::sin(in.theta) / 144.0;
+  return 0;
+}
+
 }  // namespace
 
 bool gas_equation_constants(std::string_view method, GasEquationConstants& k) {
@@ -128,7 +146,8 @@ int32_t DPSNGL(PIPE_MAIN_CONTEXT& z, const SinglePhaseInput& in, SinglePhaseResu
   if (!pos(in.D)) return refuse("diameter");
   const double e = in.eps / (12.0 * in.D);
   const double vm = in.vsg + in.vsl;
-  if (!pos(vm) || !(in.vsl >= 0.0) || !(in.vsg >= 0.0)) return refuse("mixture velocity");
+  if (!(in.vsl >= 0.0) || !(in.vsg >= 0.0) || !std::isfinite(vm)) return refuse("mixture velocity");
+  if (vm == 0.0) return static_column(z, in, out);
   const double lambda = in.vsl / vm;
   const double rho_n = in.rho_l * lambda + in.rho_g * (1.0 - lambda);
   const double mu_n = in.mu_l * lambda + in.mu_g * (1.0 - lambda);
@@ -251,6 +270,7 @@ SinglePhaseInput single_phase_input(const PIPE_MAIN_CONTEXT& z, const FLUID_STRE
   in.d = z.conduit.d_conduit;
   in.QL = s.liquid_rate;
   in.C = z.opt.hazen_c;
+  in.lambda_static = s.ptfrnl;
   return in;
 }
 

@@ -33,6 +33,9 @@ struct SinglePhaseInput {
   double d = 0.0;     // effective inner diameter, in
   double QL = 0.0;    // liquid rate, bbl/d
   double C = 100.0;   // Hazen-Williams coefficient
+  // Liquid volume fraction of the fluid as flashed: the mixture of a static
+  // column (no flow, so no no-slip fraction of the velocities).
+  double lambda_static = 0.0;
 };
 
 struct SinglePhaseResult {
@@ -40,8 +43,10 @@ struct SinglePhaseResult {
   char long_name[80];
 };
 
-// Returns 0, or kStatusInputError after a report when the input leaves the
-// gradient undefined (no flow, a viscosity, diameter, gas gravity, Z factor,
+// A segment without flow (both superficial velocities 0) is a static
+// column: the hydrostatic gradient of the fluid as flashed, no friction, no
+// acceleration. Returns 0, or kStatusInputError after a report when the
+// input leaves the gradient undefined (a negative velocity, a viscosity, diameter, gas gravity, Z factor,
 // absolute temperature, efficiency or coefficient that is not positive) or
 // the result is not finite. Writes z.seg.reynolds and, for the extra key
 // "SPHASE", the first five extra values of the second table.

@@ -203,6 +203,42 @@ DecimalSearch fxy_decimal_search(PIPE_MAIN_CONTEXT& z, double m, double n, doubl
   return d;
 }
 
+int32_t stratified_level(PIPE_MAIN_CONTEXT& z, double X, double Y, bool skip_extremes, int levels,
+                         double& h, double& F, DecimalSearch& search) {
+  constexpr double m = kExponent, n = kExponent;
+  FxyRootState& rs = g_root;
+  search = DecimalSearch{};
+  const bool extreme = !((Y < 100.0 || X > 0.01) && (Y < 1e4 || X > 0.1) && (Y < 1e6 || X > 1.0));
+  if (skip_extremes && extreme) {
+    h = 0.001;
+  } else if (!pipe_switch(125) && Y >= -3.8) {  // 125: always the decimal search
+    rs.last_search = "solv_fxy";
+    return SOLV_FXY(z, m, n, X, Y, h, F);
+  } else {
+    rs.last_search = "decimal chop";
+    search = fxy_decimal_search(z, m, n, X, Y, levels);
+    h = search.h;
+  }
+  FXY(z, m, n, X, Y, h, F);
+  return std::isnan(F) ? balance_fault("stratified level", X, Y) : 0;
+}
+
+void td_out_of_range_note(const DecimalSearch& d) {
+  const int32_t u = unit_nterm();
+  if (u > 0)
+    unit_write(u, "  T/D FLOW MAP OUT OF RANGE  ---  HLDMIN =" + zwk::fmt::G(d.a, 10, 3) +
+                      "     HLDMAX =" + zwk::fmt::G(d.b, 10, 3));
+}
+
+void td_level_line(std::string_view prefix, double X, double Y, double h, double F) {
+  const int32_t u = unit_nmain();
+  if (u <= 0) return;
+  std::string line(prefix);
+  for (double v : {kExponent, kExponent, X, Y, h, F}) line += zwk::fmt::G(v, 12, 5) + " ";
+  line += zwk::fmt::A(g_root.last_search, 20);
+  unit_write(u, line);
+}
+
 double td_superficial_gradient(double rho, double v, double mu, double D) noexcept {
   if (v == 0.0) return 0.0;
   const double re = rho * v * D / (mu / kReynoldsFactor);
@@ -261,7 +297,7 @@ int32_t TAIDUK(PIPE_MAIN_CONTEXT& z, double D, double /*roughness*/, double thet
   // 336: classify even when neither phase flows
   if (!pipe_switch(336) && vsg < 1e-5 && vsl < 1e-5) return td_set(text, n, kStratSmooth);
 
-  constexpr double m = kExponent, nn = kExponent;
+  constexpr double nn = kExponent;
   const double dps_l = td_superficial_gradient(rho_l, vsl, mu_l, D);
   const double dps_g = td_superficial_gradient(rho_g, vsg, mu_g, D);
   if (!(dps_g > 0.0)) {
@@ -272,37 +308,11 @@ int32_t TAIDUK(PIPE_MAIN_CONTEXT& z, double D, double /*roughness*/, double thet
   const double X = std::sqrt(dps_l / dps_g);
   const double Y = (rho_l - rho_g) * kGravityY * std::sin(-theta) / dps_g;
 
-  FxyRootState& rs = g_root;
   double h = 0.001, F = 0.0;
-  const bool search = (Y < 100.0 || X > 0.01) && (Y < 1e4 || X > 0.1) && (Y < 1e6 || X > 1.0);
-  if (search && !pipe_switch(125) && Y >= -3.8) {  // 125: always the decimal search
-    rs.last_search = "solv_fxy";
-    if (SOLV_FXY(z, m, nn, X, Y, h, F) != 0) return td_refuse(text, n);
-  } else {
-    if (search) {
-      rs.last_search = "decimal chop";
-      const DecimalSearch d = fxy_decimal_search(z, m, nn, X, Y, 2);
-      h = d.h;
-      const int32_t u = unit_nterm();
-      if (d.failed != 0 && u > 0)
-        unit_write(u, "  T/D FLOW MAP OUT OF RANGE  ---  HLDMIN =" + zwk::fmt::G(d.a, 10, 3) +
-                          "     HLDMAX =" + zwk::fmt::G(d.b, 10, 3));
-    }
-    FXY(z, m, nn, X, Y, h, F);
-    if (std::isnan(F)) {
-      balance_fault("TAIDUK", X, Y);
-      return td_refuse(text, n);
-    }
-  }
-  if (pipe_switch(135)) {  // 135: the level search on NMAIN
-    const int32_t u = unit_nmain();
-    if (u > 0) {
-      std::string line = " taiduk: ";
-      for (double v : {m, nn, X, Y, h, F}) line += zwk::fmt::G(v, 12, 5) + " ";
-      line += zwk::fmt::A(rs.last_search, 20);
-      unit_write(u, line);
-    }
-  }
+  DecimalSearch d{};
+  if (stratified_level(z, X, Y, true, 2, h, F, d) != 0) return td_refuse(text, n);
+  if (d.failed != 0) td_out_of_range_note(d);
+  if (pipe_switch(135)) td_level_line(" taiduk: ", X, Y, h, F);  // 135: the level search on NMAIN
 
   const ContextStrat& g = z.strat;
   const double c = std::max(std::cos(theta), correlation_constant(z, 5));

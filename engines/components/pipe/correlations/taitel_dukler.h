@@ -64,6 +64,22 @@ struct DecimalSearch {
 DecimalSearch fxy_decimal_search(PIPE_MAIN_CONTEXT& z, double m, double n, double X, double Y,
                                  int levels);
 
+// Liquid level h of the balance for the map parameters X, Y (m = n = 0.2),
+// with F and the geometry of h in z.strat: h = 0.001 when skip_extremes and
+// X is small for a large Y; else the root finder for Y >= -3.8 (unless
+// switch 125), else the decimal search with `levels` subdivisions, whose
+// result lands in *search (failed 0 when another way was taken). Returns 0,
+// or 2 after a report when the balance is not a number.
+int32_t stratified_level(PIPE_MAIN_CONTEXT& z, double X, double Y, bool skip_extremes, int levels,
+                         double& h, double& F, DecimalSearch& search);
+
+// The note of a decimal search without a sign change, on nterm.
+void td_out_of_range_note(const DecimalSearch& d);
+
+// The switch-135/136 line of a level search on NMAIN: prefix, then m, n, X,
+// Y, h, F and the name of the last search made.
+void td_level_line(std::string_view prefix, double X, double Y, double h, double F);
+
 // Superficial friction gradient of one phase flowing alone, smooth-pipe
 // Blasius form: 0.184 / D (rho v D / (mu / 1488))^-0.2 rho v^2 / 2, in
 // lbm/(ft2 s2); 0 when v is 0.

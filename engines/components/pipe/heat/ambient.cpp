@@ -67,7 +67,11 @@ void HFILMA(PIPE_MAIN_CONTEXT& z, double d_ref, double d_surface, double velocit
   } else {
     nu_free = 0.021 * std::pow(ra, 0.4);
   }
-  const double h_free = nu_free * k / d_ref;
+  // The Nusselt number is based on the length of the buoyant flow (the
+  // diameter of a horizontal cylinder, three diameters up a vertical one):
+  // its coefficient is Nu k / L on the surface, then referred to the
+  // reference surface by D / D_ref.
+  const double h_free = nu_free * k / len * (d / d_ref);
   const double nu_forced =
       re == 0.0 ? 0.0 : (0.4 * std::sqrt(re) + 0.06 * std::pow(re, 0.67)) * std::pow(pr, 0.4);
   const double h_forced = nu_forced * k / d_ref;

@@ -20,8 +20,8 @@ namespace pipe_eng {
 inline constexpr double kNoResistanceCoefficient = 1.0e23;
 inline constexpr double kNoConductionResistance = 1.0e31;
 
-// Status of a layer iteration that did not settle in its 101 passes (the
-// values are those of the last pass).
+// Layer-iteration state of a pass series that did not settle in its 101
+// passes (the values are those of the last pass; not an error).
 inline constexpr int32_t kLayerNotConverged = 5;
 // Status of film methods 6 and 7 while no wax-model film routine is bound.
 inline constexpr int32_t kWaxFilmUnavailable = 1971;
@@ -54,11 +54,17 @@ void heat_state_reset();
 // ---- Overall coefficient and layer iteration ---------------------------
 
 // U of the segment with layer temperatures and the partial coefficients.
-// status 0; kLayerNotConverged when the layer iteration did not settle (the
-// values are those of the last pass); else the inside-film status.
+// status 0, also when the layer iteration did not settle (the values are
+// those of the last pass, the context's layer_iteration_status says so);
+// else the inside-film status.
 void UCALC_W(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
 void UCALC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view model_year,
            std::string_view burial_mode, int32_t& status);
+// A layer temperature of a layer iteration that has not settled by pass 11:
+// from pass 11 on the passes go on from the running mean of the passes
+// since pass 11, ((pass - 11) mean + value) / (pass - 10); pass 11 starts
+// the mean with its own value.
+double layer_running_mean(double mean, double value, int32_t pass) noexcept;
 // Distributes the fluid-to-ambient difference over the chain.
 void TGRAD(PIPE_MAIN_CONTEXT& z, double r_wax, double r_inside, double r_wall,
            std::span<const double, PIPE_MAX_COATS> r_coat, double r_coats, double r_out,

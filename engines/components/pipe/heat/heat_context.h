@@ -79,8 +79,11 @@ struct HeatContext {
   double t_layer[27];                     // T(0) .. T(26)
   double t_soil_surface = kUnsetValue;
   double ambient_velocity_work = kUnsetValue;
-  // Status of the last layer iteration: 0 converged, else not converged.
+  // Status of the last layer iteration: 0 converged, else not converged
+  // (the segment's results carry the mark).
   int32_t layer_iteration_status = 0;
+  // The section whose non-convergence warning was written (once per section).
+  int32_t layer_warning_section = -17777;
   double layer_iteration_error = 0.0;     // temperature error of the last pass
 
   HeatContext() noexcept {

@@ -116,7 +116,11 @@ void PIPE_INSIDE_FILM_COEFF(const InsideFilmInputs& in, double pr, InsideFilmOut
       if (re >= 2000.0)
         t = f8 * (re - 1000.0) * pr * (1.0 + std::pow(d / x, 2.0 / 3.0)) * std::pow(phi, 0.25) /
             (1.0 + 12.7 * s8 * (pr23 - 1.0));
-      l = (3.657 + 0.0677 * std::pow(gz, 4.0 / 3.0) / (1.0 + 0.1 * pr * std::pow(re * d / x, 0.3))) *
+      // Stephan's simultaneously developing form: the (Re D/x)^0.83 of the
+      // denominator makes short tubes tend to Pohlhausen's 0.664 Re^0.5
+      // Pr^(1/3) (D/x)^0.5 (0.0677 / 0.1 = 0.677); with a power 0.3 the value
+      // would grow almost as Gz itself (103 instead of 15 at Gz = 450).
+      l = (3.657 + 0.0677 * std::pow(gz, 4.0 / 3.0) / (1.0 + 0.1 * pr * std::pow(re * d / x, 0.83))) *
           std::pow(phi, 0.25);
       break;
     case 4:

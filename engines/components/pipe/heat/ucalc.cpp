@@ -385,16 +385,9 @@ void UCALC_W(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status) {
   }
   const std::string_view mode = zwk::ftext::view(s.burial_mode);
 
-  // A layer iteration that did not settle still gives values; its status is
-  // handed back once the rest is done.
-  int32_t soft = 0;
   auto call = [&](std::string_view m) {
     int32_t st = 0;
     UCALC(z, stream, year, m, st);
-    if (st == kLayerNotConverged) {
-      soft = st;
-      st = 0;
-    }
     return st;
   };
 
@@ -473,7 +466,6 @@ void UCALC_W(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status) {
     x.r_buried_part = gr(b.u);
     x.r_exposed_part = gr(e.u);
   }
-  if (status == 0) status = soft;
 }
 
 void UCALC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view model_year,
@@ -595,19 +587,17 @@ void UCALC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view model_ye
       return;
     }
     if (j >= 11) {
-      const double w_old = static_cast<double>(j - 11);
-      const double w_new = static_cast<double>(j - 10);
-      for (int k = 0; k < 27; ++k) {
-        mean[k] = (w_old * (j == 11 ? 0.0 : mean[k]) + x.t_layer[k]) / w_new;
-        x.t_layer[k] = mean[k];
-      }
-      mean_deposit = (w_old * (j == 11 ? 0.0 : mean_deposit) + x.t_deposit_wall) / w_new;
-      x.t_deposit_wall = mean_deposit;
+      for (int k = 0; k < 27; ++k) x.t_layer[k] = mean[k] = layer_running_mean(mean[k], x.t_layer[k], j);
+      x.t_deposit_wall = mean_deposit = layer_running_mean(mean_deposit, x.t_deposit_wall, j);
     }
   }
-  // No convergence in 101 passes: the values of the last pass stand.
+  // No convergence in 101 passes: the values of the last pass stand and the
+  // march goes on; the segment carries the mark, and the warning is written
+  // once per section.
   x.layer_iteration_status = kLayerNotConverged;
   x.layer_iteration_error = error_t;
+  if (x.layer_warning_section == z.seg.section_no) return;
+  x.layer_warning_section = z.seg.section_no;
   const std::string line = std::string(" UCALC: Annulus/coatings temperatures") +
                            " did not converge: error is " + zwk::fmt::F(100.0 * error_t, 8, 5) +
                            "%";
@@ -617,7 +607,11 @@ void UCALC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view model_ye
     unit_line(nterm, line);
     FFFFLUSH(&nterm);
   }
-  status = kLayerNotConverged;
+}
+
+double layer_running_mean(double mean, double value, int32_t pass) noexcept {
+  if (pass <= 11) return value;
+  return (static_cast<double>(pass - 11) * mean + value) / static_cast<double>(pass - 10);
 }
 
 void TGRAD(PIPE_MAIN_CONTEXT& z, double r_wax, double r_inside, double r_wall,

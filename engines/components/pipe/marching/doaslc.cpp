@@ -52,6 +52,28 @@ struct Log {
 
 }  // namespace
 
+SubStepVerdict substep_verdict(double err, double tol, double ratio, double h, double h_min,
+                               bool first_try, bool cut, double growth_cap) noexcept {
+  if (err < 0.667 * tol && first_try && ratio < 0.667) {
+    double h_next = h;
+    // A step cut to end at the segment end does not grow.
+    if (!cut) {
+      double grow = std::min(2.0 * tol / (3.0 * std::max(err, 1e-9)), growth_cap);
+      if (ratio > 0.0) grow = std::min(grow, 1.0 / ratio);
+      h_next = h * grow;
+    }
+    return {'+', h_next};
+  }
+  if (h / 2.0 < h_min) return {'%', h};
+  if (err <= tol) return {'=', h};
+  return {'-', h};
+}
+
+double half_mode_next_step(double h, double length, double ratio) noexcept {
+  if (!(h < length)) return h;
+  return ratio < 0.5 ? 2.0 * h : h / (0.99 * ratio);
+}
+
 void DOASLC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& converged, int32_t& status) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "doaslc");
@@ -186,8 +208,7 @@ void DOASLC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& converged, int3
         if (half_mode) {
           err = 0.0;
           step_drops = segment_drops(z);
-          h_next = h;
-          if (h < length) h_next = ratio < 0.5 ? 2.0 * h : h / (0.99 * ratio);
+          h_next = half_mode_next_step(h, length, ratio);
           log.mark("+");
           accepted = true;
           break;
@@ -230,23 +251,13 @@ void DOASLC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& converged, int3
           const double e_t = rel_error(g.tout, t_full, 500.0);
           err = std::max(e_p, e_t);
           step_drops = {d1.f + d2.f, d1.e + d2.e, d1.a + d2.a};
-          h_next = h;
-          if (err < 0.667 * tol && first_try && ratio < 0.667) {
-            if (!cut) {
-              double grow = std::min(2.0 * tol / (3.0 * std::max(err, 1e-9)), supp(70));
-              if (ratio > 0.0) grow = std::min(grow, 1.0 / ratio);
-              h_next = h * grow;
-            }
-            log.mark("+");
-            accepted = true;
-          } else if (h / 2.0 < h_min) {
-            log.mark("%");
-            accepted = true;
-          } else if (err <= tol) {
-            log.mark("=");
+          const SubStepVerdict verdict =
+              substep_verdict(err, tol, ratio, h, h_min, first_try, cut, supp(70));
+          h_next = verdict.h_next;
+          log.mark(std::string_view(&verdict.mark, 1));
+          if (verdict.mark != '-') {
             accepted = true;
           } else {
-            log.mark("-");
             if (log.on) {
               zwk::fmt::FreeLine l;
               l << " excessive error   " << " len=" << out_length(h) << " perr=" << e_p

@@ -104,6 +104,10 @@ void velocities_from_flash(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, bool mix
 
 }  // namespace
 
+double limited_outlet_temperature(double t, bool steam) noexcept {
+  return std::clamp(t, -200.0, steam ? 5000.0 : 1000.0);
+}
+
 void PSTEMP2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double& temperature_error,
              double& enthalpy_error, int32_t& property_rc, pipe_logical& converged,
              int32_t& status) {
@@ -290,8 +294,7 @@ void PSTEMP2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double& temperature_error,
       }
     }
 
-    const double t_max = steam ? 5000.0 : 1000.0;
-    const double clamped = std::clamp(t_out, -200.0, t_max);
+    const double clamped = limited_outlet_temperature(t_out, steam);
     if (clamped != t_out) {
       t_out = clamped;
       if (!props.h_of(g.pout, t_out, h_out, true)) break;

@@ -70,6 +70,16 @@ inline constexpr int32_t kMaxSegments = 512;
 void DOSEGMT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, pipe_logical& converged,
              int32_t& status);
 
+// The damped update of the segment solve's outlet pressure estimate (psia).
+// The weight s of iteration k: from k = 3 on it grows by 1 when the
+// pressure error e changed sign against the previous one and falls by 0.2
+// otherwise. The new estimate: s >= 1 averages estimate and result s : 1;
+// s < 1 blends s estimate + (1 - s) result (s = 0 substitutes, a negative s
+// extrapolates beyond the result), floored at 0.01 psia unless the pressure
+// limits are off.
+double damping_weight(double s, int k, double e, double previous_e) noexcept;
+double damped_estimate(double s, double poute, double pout, bool limits_off) noexcept;
+
 // Rows of the iteration history of the segment solve.
 inline constexpr int kHistoryRows = 52;
 struct SegmentHistory {
@@ -83,6 +93,25 @@ SegmentHistory& segment_history();
 
 void DOASLC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, pipe_logical& converged,
             int32_t& status);
+
+// The verdict on a trial sub-step of length h (ft) from its step-doubling
+// error err (relative), the sub-step tolerance tol, the segment-length ratio
+// of SEG_TOL, the smallest step h_min, whether this is the sub-step's first
+// try, whether the step was cut to end at the segment end, and the largest
+// growth factor (supp(70)). mark is the progress mark: '+' accepted with
+// growth, '%' accepted as it cannot be halved below h_min, '=' accepted
+// within the tolerance, '-' rejected (the caller halves h and retries).
+// h_next is the proposed next step of an accepted one.
+struct SubStepVerdict {
+  char mark;
+  double h_next;
+};
+SubStepVerdict substep_verdict(double err, double tol, double ratio, double h, double h_min,
+                               bool first_try, bool cut, double growth_cap) noexcept;
+// The next step of the half mode (no half steps) after an accepted step h of
+// a segment of length L: 2h when ratio < 0.5, else h / (0.99 ratio); h when
+// the step was the whole segment.
+double half_mode_next_step(double h, double length, double ratio) noexcept;
 
 // ---- Pressure change at a diameter change ---------------------------------
 
@@ -113,6 +142,10 @@ inline constexpr int32_t kStatusPointRoutineFailed = 5052;
 void PSTEMP2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& temperature_error,
              double& enthalpy_error, int32_t& property_rc, pipe_logical& converged,
              int32_t& status);
+
+// The limits of the balance's outlet temperature (F): -200 to 1000, to 5000
+// for steam.
+double limited_outlet_temperature(double t, bool steam) noexcept;
 
 // ---- Energy-balance terms --------------------------------------------------
 

@@ -90,7 +90,13 @@ void gradient_steps(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
   dp[3] = g.ref_grad[0] * L;
   const std::string_view key = zwk::ftext::view(z.corr.accel_method);
   if (zwk::ftext::padded_equal(key, "ZWK")) {
-    if (!sw(97)) {
+    if (sw(97)) {
+      // The drop is kept from the step before; one that no step has set
+      // yet (the first step of a march) is no acceleration at all, never
+      // the unset value subtracted from the pressure.
+      if (!(dp[2] > kCtxUnset)) dp[2] = 0.0;
+      if (!(g.dpag > kCtxUnset)) g.dpag = 0.0;
+    } else {
       dp[2] = 0.0;
       const double c7 = (z.ref.constants && z.ref.constants_count >= 7) ? z.ref.constants[6] : 1.0;
       if (g.iteration >= 2 && c7 > 0.0) {

@@ -107,7 +107,11 @@ void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass, bool la
     mk[2] = 'T';
   }
   if (s.flash_warning_count2 > 0) mk[0] = '*';
-  // A segment accepted at the segment limit without meeting its tolerances.
+  // A segment whose layer temperatures did not settle (its U is that of the
+  // last pass), then one accepted at the segment limit without meeting its
+  // tolerances.
+  if (z.hx.layer_iteration_status != 0) mk[0] = 'U';
+  z.hx.layer_iteration_status = 0;
   if (is_set(m.limit_accepted)) mk[0] = '!';
 
   const double* dp = z.sums.segment_dp;  // friction, elevation, acceleration, head

@@ -48,6 +48,17 @@ void mark(std::string_view m) { zwk::CONSOLE_PROGRESS_WRITE_TRIM(m); }
 
 }  // namespace
 
+double damping_weight(double s, int k, double e, double previous_e) noexcept {
+  if (k < 3) return s;
+  return s + ((e * previous_e < 0.0) ? 1.0 : -0.2);
+}
+
+double damped_estimate(double s, double poute, double pout, bool limits_off) noexcept {
+  if (s >= 1.0) return (s * poute + pout) / (1.0 + s);
+  const double blend = s * poute + (1.0 - s) * pout;
+  return limits_off ? blend : std::max(blend, 0.01);
+}
+
 void DOSEGMT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& converged, int32_t& status) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "dosegmt");
@@ -73,6 +84,16 @@ void DOSEGMT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& converged, int
   auto balance_possible = [&]() { return !below_limit(m.poute) && !below_limit(g.pout); };
 
   auto exit_steps = [&]() {
+    // A flash the stream manager refused because the segment's pressure has
+    // fallen below the range of its fluid ends the march at the minimum
+    // pressure, like the march's own check, not as an error.
+    if (status == NSFD_OUT_OF_RANGE) {
+      double low = g.pin;
+      for (double p : {g.pave, m.poute, g.pout})
+        if (p > MarchContext::kUnsetValue) low = std::min(low, p);
+      PIPE_CHECKP_REFUSED(z, low, g.pin, g.tin, status);
+      if (status == -1) return;
+    }
     if (!energy && !below_limit(g.pout)) {
       const int32_t fluid = z.march.fluid_id;
       double h = 0.0;
@@ -267,7 +288,7 @@ void DOSEGMT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& converged, int
       lo_est = m.poute;
       lo_err = e;
     }
-    if (k >= 3) weight += (e * prev_e < 0.0) ? 1.0 : -0.2;
+    weight = damping_weight(weight, k, e, prev_e);
     prev_e = e;
 
     if (sw(230)) {
@@ -293,11 +314,8 @@ void DOSEGMT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& converged, int
         zwk::uio::standard_output("whoops: d722 in dosegmt...");
         m.poute = g.pout;
       }
-    } else if (weight >= 1.0) {
-      m.poute = (weight * m.poute + g.pout) / (1.0 + weight);
     } else {
-      m.poute = weight * m.poute + (1.0 - weight) * g.pout;
-      if (!pressure_limits_off()) m.poute = std::max(m.poute, 0.01);
+      m.poute = damped_estimate(weight, m.poute, g.pout, pressure_limits_off());
     }
     prev_pout = g.pout;
     prev_tout = g.tout;

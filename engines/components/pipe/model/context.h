@@ -127,6 +127,17 @@ struct ContextExtra {
   char headings[26][30];
 };
 
+// Working values that the Orkiszewski and Aziz-Govier-Fogarasi maps and
+// holdups leave for the routines after them in the same segment.
+struct ContextVertical {
+  double ork_gamma = kUnset;  // liquid distribution coefficient (-)
+  double ork_vb = kUnset;     // bubble rise velocity, ft/s
+  double ork_lb = kUnset;     // bubble boundary (-)
+  double ork_lm = kUnset, ork_ls = kUnset;    // mist and slug boundaries (-)
+  double ork_ngv = kUnset, ork_nlv = kUnset;  // gas and liquid velocity numbers (-)
+  double agf_nx = kUnset, agf_n2 = kUnset, agf_n3 = kUnset;  // map abscissa and boundaries (-)
+};
+
 // Method names of the segment that go with its results.
 struct ContextResultNames {
   char single_phase_method[80];
@@ -144,6 +155,7 @@ struct PIPE_MAIN_CONTEXT {
   ContextExtra extra;
   ContextResultNames names;
   ContextStrat strat;  // stratified-flow values of the correlations
+  ContextVertical vert;
   HeatContext hx;  // heat transfer (engines/components/pipe/heat/heat_context.h)
   char plugin_regime_text[30];
   char plugin_regime_code[2];

@@ -148,12 +148,7 @@ void CORRTYPE(std::string_view name, std::span<char> pressure_loss, std::span<ch
     ft::assign(table[17].map, "BB");
   }
   status = 0;
-  // A blank name names no correlation (it would otherwise abbreviate the
-  // first keyword of the table).
-  if (blank_name(name)) {
-    status = 1;
-    return;
-  }
+  // An all-blank name abbreviates every keyword and so takes the first row.
   std::string copy(name);
   pack(copy);
   int row = find_row(copy);

@@ -125,12 +125,8 @@ void PIPE_CONV_TVD(const double* tvd, const double* md, double* horizontal, doub
     v = m - prev_md + offset;
     u = t - prev_tvd;
     const double o = v * v - u * u;
-    if (k != start && v == 0.0 && u == 0.0) {
-      // Two nodes at one place make a section of no length and no direction.
-      report_nodes(prev, k);
-      status = 2;
-      break;
-    }
+    // Two nodes at one place are a section of no length: the march
+    // stretches or skips it as it does every short section.
     bool impossible = false;
     double hstep = 0.0;
     if (std::fabs(v) > std::fabs(u) || setup_switch(247)) {

@@ -44,7 +44,7 @@ void PIPE_SECTOR_ITERATIVE(SectorCall& c, int32_t& status) {
 
   for (int32_t trial = 1; trial <= max_iter + 1; ++trial) {
     marched_at = guess;
-    sector_march(c, status);
+    PIPE_SECTOR_INTERNAL(c, status);
     if (status > 0) return;
     if (final_march) {
       // The march at the pressure found: a termination check that ended it

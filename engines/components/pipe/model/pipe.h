@@ -122,8 +122,8 @@ void PIPE_C_DATA_CLEANUP(pipe_c_data_type* record, int32_t& status);
 // ---- Geometry conversion and ambient temperatures -----------------------
 
 // n nodes of each array; status 0 on success, 2 for an impossible survey
-// (message 1167), 2 with message 10103 for fewer than two nodes or two
-// consecutive nodes at the same place.
+// (message 1167), 2 with message 10103 for fewer than two nodes. Two
+// consecutive nodes at the same place are no error.
 void PIPE_CONV_TVD(const double* tvd, const double* md, double* horizontal, double* elevation,
                    int32_t n, int32_t& status);
 void PIPE_FILL_TAMB(double* temperature, const double* distance, int32_t n, bool flag,

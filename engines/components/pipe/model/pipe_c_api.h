@@ -37,42 +37,10 @@ typedef int32_t pipe_logical;
 #define PIPE_TRUE (-1)
 #define PIPE_FALSE 0
 
-/* Array descriptor of one dimension, nine 64-bit words. Element i lies at
- * base + (i - lower_bound) * stride. Bit 0 of flags is set while the array
- * is allocated; the engine writes 5 after it allocates one. */
-typedef struct pipe_array_desc {
-  void* base;
-  int64_t element_length;
-  int64_t offset; /* minus lower bound times stride */
-  int64_t flags;
-  int64_t rank;   /* 1 */
-  int64_t reserved;
-  int64_t count;
-  int64_t stride;
-  int64_t lower_bound;
-} pipe_array_desc;
-PIPE_STATIC_ASSERT(sizeof(pipe_array_desc) == 72, "array descriptor is 72 bytes");
-PIPE_STATIC_ASSERT(offsetof(pipe_array_desc, count) == 48, "count is word 7");
-PIPE_STATIC_ASSERT(offsetof(pipe_array_desc, element_length) == 8, "element length is word 2");
-PIPE_STATIC_ASSERT(offsetof(pipe_array_desc, offset) == 16, "offset is word 3");
-PIPE_STATIC_ASSERT(offsetof(pipe_array_desc, flags) == 24, "flags is word 4");
-PIPE_STATIC_ASSERT(offsetof(pipe_array_desc, rank) == 32, "rank is word 5");
-PIPE_STATIC_ASSERT(offsetof(pipe_array_desc, reserved) == 40, "reserved is word 6");
-PIPE_STATIC_ASSERT(offsetof(pipe_array_desc, stride) == 56, "stride is word 8");
-PIPE_STATIC_ASSERT(offsetof(pipe_array_desc, lower_bound) == 64, "lower bound is word 9");
+/* Array descriptors (the run time's form, shared with the compositional
+ * fluid manager, whose table look-up takes them). */
+#include "platform/velktar/array_descriptor.h"
 
-/* Array descriptor of two dimensions: the nine words, then extent, stride
- * and lower bound of the second dimension. */
-typedef struct pipe_array_desc2 {
-  pipe_array_desc dim1;
-  int64_t count2;
-  int64_t stride2;
-  int64_t lower_bound2;
-} pipe_array_desc2;
-PIPE_STATIC_ASSERT(sizeof(pipe_array_desc2) == 96, "2-D array descriptor is 96 bytes");
-
-#define PIPE_ARRAY_ALLOCATED_BIT 1
-#define PIPE_ARRAY_FLAGS_ENGINE_ALLOCATED 5
 /* Set on a descriptor that only refers to an array the host owns: the
  * engine reads and writes the elements but never frees the array. */
 #define PIPE_ARRAY_NOT_OWNED_BIT 0x10000
@@ -767,7 +735,7 @@ typedef struct pipe_detailed_heat_transfer_results_type {
   double u;                     /* Btu/(h ft2 F) */
   double film_coefficient;
   double wall_conductance;
-  double further_40[12];        /* the second is the wax-layer coefficient */
+  double further_40[12];        /* outside, wax-layer, ground and ambient-film coefficients first */
   int32_t film_method;
   int32_t padding_140;
   double overall_144[7];
@@ -786,6 +754,8 @@ typedef struct pipe_detailed_heat_transfer_results_type {
   char end_mark[8];
 } pipe_detailed_heat_transfer_results_type;
 PIPE_SIZE(pipe_detailed_heat_transfer_results_type, 1432);
+/* Index in further_40 of the ambient film coefficient, Btu/(h ft2 F). */
+#define PIPE_HEAT_AMBIENT_FILM 3
 PIPE_AT(pipe_detailed_heat_transfer_results_type, ambient_velocity, 8);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, u, 16);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, film_coefficient, 24);
@@ -1412,7 +1382,7 @@ PIPE_AT(pipe_c_data_type, self_address, 192);
 /* Error numbers of the engine's own reports beyond the shared catalogue. */
 #define PIPE_ERR_RECORD_CHECK 10101   /* items: record type name, "pipe_sector_c" */
 #define PIPE_ERR_BAD_COUNT 10102      /* items: record type name, field name; the count */
-#define PIPE_ERR_SURVEY_NODES 10103   /* items: node numbers; fewer than two or coincident nodes */
+#define PIPE_ERR_SURVEY_NODES 10103   /* items: node numbers; fewer than two nodes */
 #define PIPE_ERR_BAD_RECORD 10104     /* items: record type name, routine name; record not freed */
 #define PIPE_ERR_SURVEY 1167
 #define PIPE_ERR_TAMB_FIRST 1694

@@ -206,13 +206,7 @@ void SCATTER_ETC(PIPE_MAIN_CONTEXT& z, const PIPE_FURTHER_OPTIONS& f) {
     PIPE_EXHEAD(zwk::ftext::view(z.extra.key), 26, coats, zwk::ftext::view(z.march.rate_type),
                 std::span<Heading>(z.extra.headings), z.extra.count);
   }
-  SlugState& s = slug_state();
-  s.averaged_length = f.slug_growth_state[0];
-  s.average_liquid_density = f.slug_growth_state[1];
-  s.average_gas_fraction = f.slug_growth_state[2];
-  s.averaging_start = f.slug_growth_state[3];
-  s.start_distance = f.slug_growth_state[4];
-  s.transition_distance = f.slug_growth_state[5];
+  slug_growth_restore(f.slug_growth_state);
 }
 
 void SCATTER_WAX(PIPE_MAIN_CONTEXT& z, const PIPE_SECTION& section) {

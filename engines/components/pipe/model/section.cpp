@@ -44,7 +44,9 @@ void PIPE_SECTION_COPY(const PIPE_SECTION* source, PIPE_SECTION*& target, int32_
   if (!source->dhtd) {
     PIPE_DHTD_DESTRUCT_I(t.dhtd);
   } else {
-    if (!t.dhtd) t.dhtd = dhtd_new(true);
+    // A new record is made as the construct makes it (switch 49 included);
+    // the source's values are then copied over it.
+    if (!t.dhtd) give_dhtd(t);
     dhtd_copy_into(*source->dhtd, *t.dhtd);
   }
   WELL_COMPLETION* const from = source->completion;

@@ -18,6 +18,7 @@
 #include "engines/components/pipe/model/results_output.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/components/pipe/model/sector_driver_internal.h"
+#include "engines/components/pipe/model/termination.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -86,7 +87,7 @@ int32_t section_segment_count(double L, int32_t m, double s, bool end_segments) 
   return std::max({m, static_cast<int32_t>(q), 1});
 }
 
-void sector_march(SectorCall& c, int32_t& status) {
+void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
   PIPE_MAIN_CONTEXT& z = *c.z;
   PIPE_SECTOR& s = c.sector;
   PIPE_SECTION& sec = *c.section;
@@ -139,6 +140,9 @@ void sector_march(SectorCall& c, int32_t& status) {
     const int32_t e = d + dir;
     const int32_t low = std::min(d, e);
     tot.section_count_sum += 1;
+    // The results array tells a new section from a re-marched one by this
+    // number: it counts the sections in the order they are marched.
+    psr.section_number = tot.section_count_sum;
     psr.start_node = d;
     psr.end_node = e;
     z.seg.section_no = std::max(d, e);
@@ -192,9 +196,11 @@ void sector_march(SectorCall& c, int32_t& status) {
       return;
     }
     int32_t count = n;
+    // The kept counts go by the order of the march (element k for the k-th
+    // section marched), so a backward march keeps its own.
     const bool keeps_counts = array_allocated(s.min_segments);
-    if (keeps_counts && kept.contains(kept.lower() + low - 1))
-      count = std::max(count, kept(kept.lower() + low - 1));
+    const int64_t kept_at = kept.lower() + tot.section_count_sum - 1;
+    if (keeps_counts && kept.contains(kept_at)) count = std::max(count, kept(kept_at));
     z.ctl.segment_count = count;
     sec.length = L;
     sec.inclination_sine = x;
@@ -267,8 +273,8 @@ void sector_march(SectorCall& c, int32_t& status) {
         !zwk::ftext::is_blank_text(zwk::ftext::view(sec.end_label))) {
       if (auto f = bound<SumFn>(PIPE_SLOT_PR_SUM_LN)) f(sec.end_label, &stream, &psr, &s, 128);
     }
-    if (keeps_counts && kept.contains(kept.lower() + low - 1) && z.ctl.segment_count > n)
-      kept(kept.lower() + low - 1) = z.ctl.segment_count;
+    if (keeps_counts && kept.contains(kept_at) && z.ctl.segment_count > n)
+      kept(kept_at) = z.ctl.segment_count;
     if (stop & 1) break;
   }
 
@@ -285,7 +291,7 @@ void sector_march(SectorCall& c, int32_t& status) {
 
 namespace {
 
-void sector_backwards(SectorCall& c, int32_t& status) {
+void PIPE_SECTOR_BACKWARDS(SectorCall& c, int32_t& status) {
   PIPE_MAIN_CONTEXT& z = *c.z;
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_sector_backwards");
@@ -311,7 +317,7 @@ void sector_backwards(SectorCall& c, int32_t& status) {
   c.inlet.spec_enthalpy = host_h;
   if (status != 0) return;
   status = 0;
-  sector_march(c, status);
+  PIPE_SECTOR_INTERNAL(c, status);
   if (status < 1) {
     c.inlet.pressure = z.seg.pout;
     c.inlet.temperature = z.seg.tout;
@@ -454,10 +460,10 @@ void PIPE_SECTOR_A(PIPE_SECTOR& sector, FLUID_STREAM& inlet, int32_t direction,
           c.last_start = 2;
         }
         if (reversed) {
-          sector_backwards(c, status);
+          PIPE_SECTOR_BACKWARDS(c, status);
         } else {
           if (c.p_out > 0.0) PIPE_SECTOR_ITERATIVE(c, status);
-          else sector_march(c, status);
+          else PIPE_SECTOR_INTERNAL(c, status);
           if (status < 1) {
             FLUID_STREAM& m = *c.march;
             double p = z->seg.pout;
@@ -468,6 +474,11 @@ void PIPE_SECTOR_A(PIPE_SECTOR& sector, FLUID_STREAM& inlet, int32_t direction,
             int32_t st = 0;
             NSFD_STREAM_FLOWING(&m, &st);
             if (st != 0) keep_flash_refusal(m, st);
+            // An outlet below the stream manager's range is where the
+            // pressure ran out: the minimum-pressure termination.
+            if (status == 0 && st != 0)
+              PIPE_CHECKP_REFUSED(*z, p, inlet.pressure, z->seg.tout,
+                                  st);
             if (status == 0) status = st;
           }
         }

@@ -29,7 +29,7 @@ struct SectorCall {
 
 // One march over the sections (forward through the node order of the
 // context's direction).
-void sector_march(SectorCall& c, int32_t& status);
+void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status);
 // The iteration on the inlet pressure.
 void PIPE_SECTOR_ITERATIVE(SectorCall& c, int32_t& status);
 // A driver error: the error library's report of the text, the text kept as

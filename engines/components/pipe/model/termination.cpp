@@ -11,6 +11,7 @@
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/unit_io.h"
 #include "platform/kvo/kvo.h"
+#include "platform/nesfield/nesfield.h"
 
 namespace pipe_eng {
 
@@ -56,9 +57,10 @@ bool pressure_below_limit(double pressure) noexcept {
   return pressure < minimum;
 }
 
-void PIPE_CHECKP(PIPE_MAIN_CONTEXT& z, double pressure, int32_t& status) {
-  status = 0;
-  if (!pressure_below_limit(pressure)) return;
+namespace {
+
+// The minimum-pressure termination at this pressure: status -1, the line.
+void stop_for_low_pressure(PIPE_MAIN_CONTEXT& z, double pressure, int32_t& status) {
   status = -1;
   char text[80];
   if (!std::isfinite(pressure)) {
@@ -76,6 +78,36 @@ void PIPE_CHECKP(PIPE_MAIN_CONTEXT& z, double pressure, int32_t& status) {
   z.seg.pin = pressure;
   z.seg.pout = pressure;
   PIPE_TERMINATION_MSG(z, zwk::ftext::view(text));
+}
+
+}  // namespace
+
+void PIPE_CHECKP(PIPE_MAIN_CONTEXT& z, double pressure, int32_t& status) {
+  status = 0;
+  if (!pressure_below_limit(pressure)) return;
+  stop_for_low_pressure(z, pressure, status);
+}
+
+bool pressure_refused_below_range(const PIPE_MAIN_CONTEXT& z, double low, double high,
+                                  double temperature) noexcept {
+  if (!(low < high) || !std::isfinite(low) || !std::isfinite(high) ||
+      !std::isfinite(temperature) || limits_off())
+    return false;
+  const int32_t fluid = z.march.fluid_id;
+  const double p_low = std::max(low, 0.0);
+  double h = 0.0;
+  int32_t rc = 0;
+  NSFD_GPTFH(&fluid, &high, &temperature, &h, &rc);
+  if (rc != NSFD_OK) return false;
+  NSFD_GPTFH(&fluid, &p_low, &temperature, &h, &rc);
+  return rc == NSFD_OUT_OF_RANGE;
+}
+
+void PIPE_CHECKP_REFUSED(PIPE_MAIN_CONTEXT& z, double low, double high, double temperature,
+                         int32_t& status) {
+  if (status != NSFD_OUT_OF_RANGE || !pressure_refused_below_range(z, low, high, temperature))
+    return;
+  stop_for_low_pressure(z, std::max(low, 0.0), status);
 }
 
 void PIPE_CHECKV(PIPE_MAIN_CONTEXT& z, double velocity, double sonic, int32_t& status) {

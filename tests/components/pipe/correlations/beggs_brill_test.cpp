@@ -91,6 +91,18 @@ TEST_F(BeggsBrillTest, RegimeAtTheL1AndL3Lines) {
   EXPECT_EQ(bb_regime(std::nan(""), 1.0), -1);
 }
 
+TEST_F(BeggsBrillTest, RegimeAtTheL4Line) {
+  // lambda 0.5: L4 = 0.5 x 0.5^-6.738 = 53.37159, above L3 = 0.1 x 0.5^-1.4516
+  // = 0.2735; Fr = L4 is still intermittent, the next number above it
+  // distributed.
+  const double l = 0.5;
+  const BbBoundaries b = bb_boundaries(l);
+  EXPECT_NEAR(b.L4, 53.37159, 1e-4);
+  EXPECT_EQ(bb_regime(l, b.L4), 7);
+  EXPECT_EQ(bb_regime(l, std::nextafter(b.L4, 1e9)), 8);
+  EXPECT_EQ(bb_regime(l, std::nextafter(b.L4, 0.0)), 7);
+}
+
 TEST_F(BeggsBrillTest, MapWritesTextAndNumber) {
   // vsl 1, vsg 3 ft/s in 0.5 ft: lambda 0.25, Fr 0.99459 between L3 = 0.748
   // and L1 = 207.9: intermittent.
@@ -303,6 +315,15 @@ TEST_F(BeggsBrillTest, RevisedDownhillElevationOptions) {
   set_switch(997);
   EXPECT_NEAR(run("BBR"), 2.0 * std::sin(th) / 144.0, 1e-14);  // lambda 0.25 < 0.8
   EXPECT_NEAR(run("BBO"), normal, 1e-14);
+  // From lambda 0.8 on switch 997 keeps the slip density: 4 ft/s liquid
+  // and 1 ft/s gas give lambda = 0.8 exactly; 3.95 and 1.05 give 0.79.
+  auto run_at = [&](double vsl, double vsg) {
+    BBDP(z, "BBR", th, 0.5, 1000.0, 0.0, 50.0, 2.0, vsg, lv_with(vsl), 0.015, 2.0, re, 0.4, dpag,
+         dpeg, dpfg, f);
+    return dpeg;
+  };
+  EXPECT_NEAR(run_at(4.0, 1.0), normal, 1e-14);
+  EXPECT_NEAR(run_at(3.95, 1.05), 2.0 * std::sin(th) / 144.0, 1e-14);
   set_switch(35);
   EXPECT_EQ(run("BBR"), 0.0);
 }

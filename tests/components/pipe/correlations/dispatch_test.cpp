@@ -198,13 +198,7 @@ TEST_F(DispatchTest, LockhartMartinelliKeepsTheRegimeText) {
 TEST_F(DispatchTest, CorrelationsOfLaterBuildsAreRefusedByName) {
   struct Case {
     const char *loss, *holdup, *map, *named;
-  } cases[] = {{"BBO", "BBO", "DR", "Duns and Ros"},
-               {"BBO", "BBO", "ORK", "Orkiszewski"},
-               {"BBO", "HBR", "BB", "Hagedorn and Brown"},
-               {"BBO", "GRAY", "BB", "Gray"},
-               {"DKAGAF", "BBO", "BB", "Dukler (AGA) and Flanigan"},
-               {"MB", "MB", "MB", "Mukherjee and Brill"},
-               {"USER", "USER", "USER", "plug-in correlation layer"}};
+  } cases[] = {{"USER", "USER", "USER", "plug-in correlation layer"}};
   for (const auto& c : cases) {
     kvo_testing_reset();
     codes(c.loss, c.holdup, c.map);

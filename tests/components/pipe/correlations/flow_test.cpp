@@ -196,22 +196,24 @@ TEST_F(FlowTest, WaterColumnThroughTheFlowStep) {
   EXPECT_EQ(text_of(std::string_view(z.names.vertical[2], 80)), "Moody Diagram (Colebrook-White Eqn.)");
 }
 
-TEST_F(FlowTest, ZeroFlowIsAnErrorOrTheBoundedLimit) {
+// Without flow the column stands: the hydrostatic gradient of the stream's
+// mixture (liquid 50, gas 5 lb/ft3, by the liquid fraction of its volume),
+// no friction, whether the stream is gas alone or gas and liquid.
+TEST_F(FlowTest, ZeroFlowIsAStaticColumn) {
   z.seg.vsl = 0.0;
   z.seg.vsg = 0.0;
-  int32_t ierr = 0;
-  // A gas stream without flow: the single-phase gradient is undefined.
-  s.ptfrnl = 0.0;
-  FLOW(z, s, ierr);
-  EXPECT_EQ(ierr, kStatusInputError);
-  EXPECT_TRUE(reported("TORV_ERR_NB", 1181));
-  // A two-phase stream without flow: the correlation sees the bounded
-  // velocities and gives a finite, nearly static gradient.
-  s.ptfrnl = 0.25;
-  FLOW(z, s, ierr);
-  ASSERT_EQ(ierr, 0);
-  EXPECT_TRUE(std::isfinite(z.seg.dpeg));
-  EXPECT_LT(std::fabs(z.seg.dpfg), 1e-6);
+  const double sin_t = std::sin(z.seg.arad);
+  for (const double lambda : {0.0, 0.25}) {
+    s.ptfrnl = lambda;
+    int32_t ierr = -1;
+    FLOW(z, s, ierr);
+    ASSERT_EQ(ierr, 0) << lambda;
+    EXPECT_FALSE(z.seg.multiphase & 1) << lambda;
+    EXPECT_NEAR(z.seg.dpeg, (50.0 * lambda + 5.0 * (1.0 - lambda)) * sin_t / 144.0, 1e-15)
+        << lambda;
+    EXPECT_DOUBLE_EQ(z.seg.dpfg, 0.0) << lambda;
+    EXPECT_DOUBLE_EQ(z.seg.dpag, 0.0) << lambda;
+  }
 }
 
 TEST_F(FlowTest, TwoPhaseSegmentAndItsReferences) {

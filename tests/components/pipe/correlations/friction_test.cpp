@@ -139,6 +139,33 @@ TEST_F(FrictionTest, ZeroOrMissingReynoldsNumberThroughMoody) {
 }
 
 TEST_F(FrictionTest, Supp78ReplacesTheMethodTruncated) {
+  // At Re = 1500 in a smooth pipe the methods part: 1 and 2 give the laminar
+  // 64 / 1500 = 0.0426667, 3 the larger Colebrook value at 1500, 0.0543796
+  // (solved by substitution to 1e-12), 4 the larger of 0.0426667 and the
+  // Colebrook value at 4000, 0.0399070, so again 0.0426667. The methods
+  // record holds 3, so a supp(78) that were ignored would give 0.0543796.
+  // Tolerance 5e-7: the references carry 6 digits; the two answers are 27 %
+  // apart.
+  constexpr double kLaminar = 64.0 / 1500.0;
+  constexpr double kColebrook1500 = 0.0543796;
+  z.methods.moody_method = 3;
+  struct Row {
+    double s78;
+    double f;
+  } rows[] = {
+      {2.9, kLaminar},         // 2, not rounded to 3
+      {3.9, kColebrook1500},   // 3, not rounded to 4
+      {-2.5, kLaminar},        // -2, a method below 1: method 1, not the record's 3
+      {0.5, kLaminar},         // 0: set, so not the record's method, but below 1
+      {0.0, kColebrook1500},   // 0 leaves the record's method
+  };
+  for (const Row& r : rows) {
+    set_supp(78, r.s78);
+    double re = 1500.0, f = 0.0;
+    MOODY(z, re, 0.0, f);
+    EXPECT_NEAR(f, r.f, 5e-7) << "supp(78) " << r.s78;
+    EXPECT_EQ(re, 1500.0);
+  }
   set_supp(78, 2.9);
   double re = 2000.0, f = 0.0;
   MOODY(z, re, 0.0, f);  // method 2: turbulent at the laminar limit

@@ -34,19 +34,28 @@ TEST_F(AmbientTest, FortyFiveDegreesCountsAsHorizontal) {
 }
 
 TEST_F(AmbientTest, VerticalCylinderForms) {
-  // Length three diameters; at Ra <= 1e9 the laminar form, above it the
-  // turbulent one.
-  const double d = 0.6, dt = 30.0;
+  // The published vertical-surface forms on the height L of the buoyant
+  // flow, here three diameters: Nu_L = 0.555 Ra_L^0.25 up to Ra_L = 1e9,
+  // 0.021 Ra_L^0.4 above, h = Nu_L k / L on the surface, referred to the
+  // reference surface by D / D_ref.
+  const double d = 0.6, d_ref = 0.5, dt = 30.0;
   double h = 0.0;
-  HFILMA(*z, d, d, 0.0, 90.0, dt, h);
+  HFILMA(*z, d_ref, d, 0.0, 90.0, dt, h);
   const double ra = water_ra(3.0 * d, dt);
   ASSERT_GT(ra, 1e9);
-  EXPECT_NEAR(h, 0.021 * std::pow(ra, 0.4) * 0.35 / d, 1e-12 * h);
+  const double h_surface = 0.021 * std::pow(ra, 0.4) * 0.35 / (3.0 * d);
+  EXPECT_NEAR(h, h_surface * d / d_ref, 1e-12 * h);
+  // By hand: Gr = 63.04^2 x 0.00025 x 1.8^3 x 30 x 7.1e7 / 0.6^2 = 3.4282e10,
+  // Pr = 1.0 x 0.6 x 3600 / (1488 x 0.35) = 4.14747, Ra = 1.42184e11,
+  // Nu = 0.021 Ra^0.4 = 607.24, h = 607.24 x 0.35 / 1.8 = 118.07 on the
+  // surface, x 0.6 / 0.5 = 141.69 on the reference (0.01 % for the rounding
+  // of the hand figures).
+  EXPECT_NEAR(h, 141.69, 1e-4 * 141.69);
   const double d_small = 0.05;
   HFILMA(*z, d_small, d_small, 0.0, -90.0, 1.0, h);
   const double ra_small = water_ra(3.0 * d_small, 1.0);
   ASSERT_LT(ra_small, 1e9);
-  EXPECT_NEAR(h, 0.555 * std::pow(ra_small, 0.25) * 0.35 / d_small, 1e-12 * h);
+  EXPECT_NEAR(h, 0.555 * std::pow(ra_small, 0.25) * 0.35 / (3.0 * d_small), 1e-12 * h);
 }
 
 TEST_F(AmbientTest, EqualTemperaturesAndSwitch301) {

@@ -86,6 +86,54 @@ TEST_F(InsideFilmTest, LaminarMeanOverTheSegment) {
   EXPECT_DOUBLE_EQ(z->hx.film_nu, 4.0);
 }
 
+// Forms 3 and 4 of the liquid stream (Pr = 0.5 x 3600 / (0.36 x 1488) =
+// 3.360215), worked by hand. Turbulent, Re = 5e4: form 3 0.029 Re^0.87
+// Pr^0.33 = 529.911, form 4 2.6 Re^0.39 Pr^0.33 = 263.799 (no short-duct
+// factor in either). In the band, Re = 4000, 5000 ft from the entrance: the
+// laminar value is the floor 4 (Gz = 2000 Pr 0.5 / 5000 = 0.672), the
+// turbulent value is taken at Re_hi = 6000 (form 3: 83.7704, form 4:
+// 115.386), and Nu = 4 (4000/2000)^p with p = ln(T/4) / ln 3: 27.2607 and
+// 33.3639. Tolerance 1e-5 relative; an exponent 1 % off moves the
+// turbulent values by 9 % and 4 %.
+TEST_F(InsideFilmTest, Forms3And4WorkedByHand) {
+  const struct {
+    int32_t method;
+    double re, nu;
+  } rows[] = {{3, 5.0e4, 529.911}, {4, 5.0e4, 263.799}, {3, 4000.0, 27.2607}, {4, 4000.0, 33.3639}};
+  for (const auto& r : rows) {
+    z->heat.film_method_1 = r.method;
+    at_reynolds(r.re);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(z->hx.film_method, r.method);
+    EXPECT_NEAR(z->hx.film_re, r.re, 1e-9 * r.re);
+    EXPECT_NEAR(z->hx.film_nu, r.nu, 1e-5 * r.nu) << "form " << r.method << " at Re " << r.re;
+    EXPECT_NEAR(z->heat.film, r.nu * 0.36 / od(), 1e-5 * z->heat.film);
+  }
+}
+
+// The developing laminar value at Re = 1000, worked by hand. A first
+// segment of 2 ft from the entrance (x/D = 4): Gz = 1000 Pr 0.5 / 2 =
+// 840.054, Pr^0.167 sqrt(Gz) = 35.47, Nu = 0.25 Gz ln(1 / (1 - 2.6 /
+// 35.47)) = 15.9802 (the segment holds the entrance, so the end value
+// stands). A segment from 5 ft to 10 ft: at 10 ft (x/D = 20, half way
+// between the developing form, 7.02, and 1.86 Gz^0.33, 10.58) Nu_e =
+// 8.80251; at 5 ft (x/D = 10, developing) Nu_s = 10.3432; the mean over
+// the segment (10 Nu_e - 5 Nu_s) / 5 = 7.26180. Tolerance 1e-5 relative.
+TEST_F(InsideFilmTest, DevelopingLaminarValueWorkedByHand) {
+  at_reynolds(1000.0);
+  z->hx.cumulative_length = 2.0;
+  z->seg.segmtl = 2.0;
+  ASSERT_EQ(run(), 0);
+  EXPECT_NEAR(z->hx.film_nu, 15.9802, 1e-5 * 15.9802);
+  z->hx.cumulative_length = 10.0;
+  z->seg.segmtl = 5.0;
+  ASSERT_EQ(run(), 0);
+  EXPECT_NEAR(z->hx.film_nu, 7.26180, 1e-5 * 7.26180);
+  double x = 10.0, nu = 0.0;
+  SNULAMIN_X(*z, x, 1000.0, pr(), nu);
+  EXPECT_NEAR(nu, 8.80251, 1e-5 * 8.80251);
+}
+
 TEST_F(InsideFilmTest, HoldupAtTheLimitSelectsTheTwoPhaseMethod) {
   z->heat.film_method_1 = 5;
   z->heat.film_method_2 = 3;
@@ -132,14 +180,19 @@ TEST_F(InsideFilmTest, Method1WeightsThePhasesOnlyInTwoPhaseFlow) {
 }
 
 TEST_F(InsideFilmTest, AnnularFilmMethod) {
+  // Nu = 0.06 (rho_L/rho_G)^0.28 (G D / mu_L)^0.87 Pr_L^0.4, evaluated here
+  // in SI units as an independent check of the field-unit groups: G = 62 x
+  // 3 lb/(s ft2) = 908.13 kg/(m2 s), D = 0.1524 m, mu_L = 5e-4 Pa s: G D /
+  // mu_L = 276799; Pr_L = 4186.8 x 5e-4 / (0.36 x 1.730735) = 3.35984;
+  // density ratio 62 / 5: Nu = 10703.3. The field factors (1488 for
+  // 1488.16 lb/(ft s) per cP) differ by 1e-4: tolerance 5e-4 relative.
   z->heat.film_method_1 = 2;
   stream.gas_density = 5.0;
   z->seg.vsg = 10.0;
   ASSERT_EQ(run(), 0);
-  const double g = stream.mass_rate / z->seg.axid * 3600.0;
-  const double nu = 0.06 * std::pow(62.0 / 5.0, 0.28) * std::pow(g * 0.5 / (0.5 / 1488.0 * 3600.0), 0.87) *
-                    std::pow(pr(), 0.4);
-  EXPECT_NEAR(z->hx.film_nu, nu, 1e-9 * nu);
+  EXPECT_NEAR(z->hx.film_nu, 10703.3, 5e-4 * 10703.3);
+  EXPECT_NEAR(z->hx.film_pr, 3.35984, 5e-4 * 3.35984);
+  EXPECT_NEAR(z->heat.film, z->hx.film_nu * 0.36 / od(), 1e-9 * z->heat.film);
 }
 
 TEST_F(InsideFilmTest, SiMethodMatchesTheFieldForm) {

@@ -198,6 +198,59 @@ TEST_F(UcalcTest, HalfBuriedBlendsTheTwoCases) {
   EXPECT_GT(z->hx.buried_case.h_ground, 0.0);
 }
 
+// The centreline half the coated radius below the ground: the buried share
+// of the perimeter is acos(-D / r_c) / pi = acos(-0.5) / pi = 2/3, so U =
+// 2/3 U_buried + 1/3 U_exposed, with the 2000 model's two cases: the pipe
+// lifted clear of the ground (exposed) and its top at the surface (buried,
+// the same as a run with reference "TOP" and depth 0). Tolerance 1e-9
+// relative; a share 1 % off moves U by 0.3 % here.
+TEST_F(UcalcTest, TwoThirdsBuriedBlendsTheTwoCases) {
+  z->heat.model_year = 2;
+  z->heat.burial_depth = 0.5 * r_c() * 12.0;  // in, to the centreline
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(std::string(heat_state().burial_mode, 7), "PARTIAL");
+  EXPECT_NEAR(z->hx.buried_percent, 200.0 / 3.0, 1e-9);
+  EXPECT_EQ(std::string(z->hx.description, 27), " 66.67% buried under water ");
+  const double u = z->heat.u;
+  const double u_exposed = z->hx.exposed_case.u, u_buried = z->hx.buried_case.u;
+  EXPECT_NEAR(u, 2.0 / 3.0 * u_buried + 1.0 / 3.0 * u_exposed, 1e-9 * u);
+  EXPECT_NEAR(z->hx.burial_depth_cl, 0.5 * r_c(), 1e-12);
+  // The two cases on their own.
+  std::memcpy(z->heat.burial_reference, "TOP         ", 12);
+  z->heat.burial_depth = 0.0;
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(std::string(heat_state().burial_mode, 6), "BURIED");
+  EXPECT_NEAR(z->heat.u, u_buried, 1e-9 * u_buried);
+  std::memcpy(z->heat.burial_reference, "CENTRELINE  ", 12);
+  z->heat.burial_depth = -2.0 * r_c() * 12.0;
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(std::string(heat_state().burial_mode, 7), "EXPOSED");
+  EXPECT_NEAR(z->heat.u, u_exposed, 1e-9 * u_exposed);
+}
+
+// Switch 58 scales the ground-surface film of the buried 2000 model by the
+// buried-film factor times depth over coated diameter. With the water's
+// expansion coefficient 0 the film is forced convection only (2 ft/s), so it
+// does not depend on the layer temperatures: with the factor 4, depth 5 ft
+// and D_c = 2 r_c the film is 4 x 5 / D_c times the plain one, and U follows
+// from the chain in series, 1/U = R_inner + 1/h_g + 1/h_a. Tolerance 1e-9
+// relative.
+TEST_F(UcalcTest, Switch58ScalesTheBuriedSurfaceFilm) {
+  z->heat.model_year = 2;
+  z->heat.burial_depth = 60.0;
+  z->heat.water_properties[4] = 0.0;
+  z->heat.ambient_velocity = 2.0;
+  ASSERT_EQ(run(), 0);
+  const double h_a = z->hx.h_ambient_film;
+  ASSERT_GT(h_a, 0.0);
+  set_switch(58, true);
+  ASSERT_EQ(run(), 0);
+  const double scaled = 4.0 * 5.0 / (2.0 * r_c()) * h_a;
+  EXPECT_NEAR(z->hx.h_ambient_film, scaled, 1e-9 * scaled);
+  const double r = r_inner() + 1.0 / z->hx.h_ground + 1.0 / scaled;
+  EXPECT_NEAR(z->heat.u, 1.0 / r, 1e-9 / r);
+}
+
 TEST_F(UcalcTest, Partial1983HalfBuried) {
   z->heat.model_year = 1;
   z->heat.burial_depth = 0.0;
@@ -261,11 +314,33 @@ TEST_F(UcalcTest, ConvergesNearZeroFahrenheit) {
   EXPECT_EQ(z->hx.layer_iteration_status, 0);
 }
 
-TEST_F(UcalcTest, NonConvergenceIsReported) {
+// Layer temperatures that do not settle are not an error: the last pass
+// stands, the context says so for the segment's mark, and the warning is
+// written once for the section.
+TEST_F(UcalcTest, NonConvergenceIsAWarningOncePerSection) {
   set_supp(93, -1.0);  // an impossible U tolerance
-  EXPECT_EQ(run(), kLayerNotConverged);
+  z->seg.section_no = 2;
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(z->hx.layer_iteration_status, kLayerNotConverged);
   EXPECT_TRUE(std::isfinite(z->heat.u));
   EXPECT_GT(z->heat.u, 0.0);
+  z->hx.layer_iteration_status = 0;
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(z->hx.layer_iteration_status, kLayerNotConverged);
+  EXPECT_EQ(z->hx.layer_warning_section, 2);
+}
+
+// The running mean of an unsettled layer iteration: passes 11, 12, 13 and
+// 14 giving 100, 110, 90 and 120 F continue from 100, (100 + 110) / 2 =
+// 105, (2 x 105 + 90) / 3 = 100 and (3 x 100 + 120) / 4 = 105 F.
+TEST(LayerIteration, RunningMeanFromPass11) {
+  const double values[] = {100.0, 110.0, 90.0, 120.0};
+  const double means[] = {100.0, 105.0, 100.0, 105.0};
+  double m = kUnset;
+  for (int32_t j = 11; j <= 14; ++j) {
+    m = layer_running_mean(m, values[j - 11], j);
+    EXPECT_NEAR(m, means[j - 11], 1e-12) << "pass " << j;
+  }
 }
 
 TEST_F(UcalcTest, InsideFilmFailureLeavesValues) {

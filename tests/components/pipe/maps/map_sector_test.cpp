@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sstream>
 
 #include "engines/components/pipe/maps/maps.h"
@@ -224,6 +227,144 @@ TEST_F(MapSector, MgaMapCellByCell) {
   // The key lists the regimes met, in regime-number order: 1, 3, 4, 17, 23, 24.
   EXPECT_EQ(lines[h + 5].substr(73, 16), "St = Stratified ");
   EXPECT_EQ(lines[h + 10].substr(73, 12), "Dp = Dispers");
+}
+
+// The case's plot file: where it goes, what a first and a later map write.
+class MapFile : public MapSector {
+ protected:
+  void SetUp() override {
+    MapSector::SetUp();
+    dir = ::testing::TempDir() + "mapfile_" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    zwk::ftext::assign(sector->further.case_directory, dir);
+    PIPE_SECTOR_EXTRA& x = pipe_eng::sector_extra_ensure(*sector);
+    zwk::ftext::assign(x.case_base_name, "flowline");
+    x.case_number = 12;
+    x.map_file_counter = &counter;
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir);
+    MapSector::TearDown();
+  }
+  std::string file(const std::string& name) const {
+    std::ifstream in(dir + name);
+    std::stringstream t;
+    t << in.rdbuf();
+    return t.str();
+  }
+  std::string dir;
+  int32_t counter = 1;
+};
+
+TEST_F(MapFile, FirstMapWritesTheHeaderLaterMapsAppend) {
+  open_units();
+  request(0, "MGA", -17777, "Flowline");
+  request(1, "MGA", 4, "Flowline");
+  march();
+  close_units();
+  const std::string map = file("flowline.map");
+  ASSERT_FALSE(map.empty());
+  std::vector<std::string> lines;
+  std::istringstream in(map);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  EXPECT_EQ(lines[0], "*FHEAD TORVEAN release 4.00  PLOT FILE,C,   1,   2,GO  ,  2,n");
+  EXPECT_EQ(lines[1], "*modelunit VELOCITY , ft/s");
+  EXPECT_EQ(lines[4], "");
+  // The default window holds the operating point: 0.1..100 and 0.01..10^1.4.
+  EXPECT_EQ(lines[5], "*AXISMIN  0.1000000    , 0.1000000E-01");
+  EXPECT_EQ(lines[6], "*AXISMAX   100.0000    ,  25.11886    ");
+  // Two maps (node 1 left, node 4 entered), one header.
+  EXPECT_EQ(count(map, "*FHEAD"), 1u);
+  EXPECT_EQ(count(map, "*NEWLINE,SCALE,CONT, case 12 Flowline"), 2u);
+  EXPECT_EQ(count(map, " Case 12 Flowline operating point "), 2u);
+  EXPECT_EQ(counter, 3);
+  // Every curve ends with a pen-up, and the labels name regimes of the map.
+  const std::size_t pen_ups = count(map, "*POINT -0.1000000E+32,-0.1000000E+32");
+  EXPECT_GE(pen_ups, 2u * 5u);
+  EXPECT_GE(count(map, " Case 12 Flowline Stratified"), 2u);
+  EXPECT_GE(count(map, " Case 12 Flowline Slug"), 2u);
+  // Nothing else was written into the case directory.
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);
+}
+
+TEST_F(MapFile, CounterStartingAtZeroKeepsTheFirstMap) {
+  counter = 0;
+  open_units();
+  request(0, "MGA", -17777, "A");
+  request(1, "MGA", 4, "A");
+  march();
+  close_units();
+  const std::string map = file("flowline.map");
+  EXPECT_EQ(count(map, "*FHEAD"), 1u);
+  EXPECT_EQ(count(map, "*NEWLINE,SCALE,CONT, case 12 A"), 2u);
+}
+
+TEST_F(MapFile, OneFilePerMapStaysInTheCaseDirectory) {
+  open_units();
+  // 996: the title becomes part of the name; separators and parent
+  // references cannot lead out of the case directory.
+  request(0, "MGA", -17777, "../up/A");
+  set_switch(996);
+  march();
+  set_switch(996, false);
+  close_units();
+  EXPECT_FALSE(file("flowline_12_._up_A.map").empty());
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);
+  EXPECT_FALSE(std::filesystem::exists(::testing::TempDir() + "up"));
+}
+
+TEST_F(MapFile, MissingCounterIsAnErrorOfTheMapOnly) {
+  pipe_eng::sector_extra_ensure(*sector).map_file_counter = nullptr;
+  open_units();
+  const std::vector<PIPE_SEGMENT_RESULTS> without = march();
+  request(0, "MGA");
+  const std::vector<PIPE_SEGMENT_RESULTS> with = march();
+  close_units();
+  ASSERT_EQ(with.size(), without.size());
+  EXPECT_EQ(std::memcmp(with.data(), without.data(), with.size() * sizeof with[0]), 0);
+  EXPECT_NE(read("maps_main.txt").find("the host gave no map file counter"), std::string::npos);
+  EXPECT_TRUE(file("flowline.map").empty());
+}
+
+TEST_F(MapFile, GnuplotFilesRenderWithoutAShell) {
+  open_units();
+  request(0, "MGA", -17777, "Say \"hi\" `touch x`");
+  set_switch(994);
+  march();
+  set_switch(994, false);
+  close_units();
+  const std::string script = file("all1.gnuplot");
+  const std::string data = file("all1.dat");
+  ASSERT_FALSE(script.empty());
+  ASSERT_FALSE(data.empty());
+  EXPECT_EQ(script.find('`'), std::string::npos);
+  EXPECT_EQ(script.find("pause"), std::string::npos);
+  EXPECT_NE(script.find("set logscale x"), std::string::npos);
+  // gnuplot draws it to a PNG, run directly in the case directory.
+  const std::string png = dir + "map.png";
+  const std::string prog = "/usr/bin/gnuplot";
+  if (!std::filesystem::exists(prog)) GTEST_SKIP() << "gnuplot is not installed";
+  std::vector<std::string> args = {prog, "-e", "set terminal png size 640,480; set output '" + png + "'",
+                                   dir + "all1.gnuplot"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string here = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  std::filesystem::current_path(here);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  EXPECT_FALSE(std::filesystem::exists(dir + "x"));
 }
 
 TEST_F(MapSector, MapsThatAreNotDrawn) {

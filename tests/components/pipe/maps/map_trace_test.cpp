@@ -277,5 +277,40 @@ TEST_F(MgaTrace, OneRegimeGivesNoLineAndOneLabel) {
   EXPECT_NEAR(labels.vsl[0], std::sqrt(10.0), 1e-12);
 }
 
+TEST_F(TraceTest, PointWiseInterface) {
+  PIPE_MAIN_CONTEXT z;
+  FLUID_STREAM s{};
+  // With the evaluate flag false nothing is evaluated: the fixed regime stands.
+  z.corr.regime = 18;
+  int32_t regime = 0, status = 7;
+  char code[2], text[30];
+  CORE_FUNCTION(z, s, 3.0, 0.5, false, "MGA", regime, code, text, status);
+  EXPECT_EQ(regime, 18);
+  EXPECT_EQ(status, 0);
+  // y = 0: L = 0.705 - 0.923 x 0.301 = 0.427 < x = 0.477 < M = 1.741, slug.
+  CORE_FUNCTION(z, s, 3.0, 1.0, true, "MGA", regime, code, text, status);
+  EXPECT_EQ(regime, 3);
+  // A window needs positive, distinct edges.
+  for (auto [l, t, r, b] : {std::array{0.0, 25.0, 100.0, 0.01}, std::array{1.0, 25.0, 1.0, 0.01},
+                            std::array{0.1, 2.0, 100.0, 2.0}, std::array{0.1, 25.0, -1.0, 0.01}}) {
+    REGION(z, s, l, t, r, b, true, "MGA", "", "", "", 1.0, 1.0, status);
+    EXPECT_NE(status, 0) << l << " " << t << " " << r << " " << b;
+  }
+  // An operating point outside the caller's window widens it by the cube
+  // (vsg0 200 against the right edge 100: 800); no sector, so no file.
+  REGION(z, s, 0.1, 25.0, 100.0, 0.01, true, "MGA", "", "", "", 200.0, 1.0, status);
+  EXPECT_DOUBLE_EQ(map_state().window.right, 800.0);
+  EXPECT_DOUBLE_EQ(map_state().window.left, 0.1);
+  // The windup puts the operating point back; with both velocities 0 it
+  // runs no flow step (the status stays 0).
+  z.seg.vsg = 5.0;
+  z.seg.vsl = 5.0;
+  const ContextSlug slug = z.slug;
+  MAPDRAW_WINDUP(z, s, 0.0, 0.0, slug, status);
+  EXPECT_EQ(z.seg.vsg, 0.0);
+  EXPECT_EQ(z.seg.vsl, 0.0);
+  EXPECT_EQ(status, 0);
+}
+
 }  // namespace
 }  // namespace pipe_eng

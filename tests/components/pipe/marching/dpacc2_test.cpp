@@ -139,6 +139,41 @@ TEST_F(Dpacc2Test, SubStepKeyIteratesToAFixedPoint) {
   EXPECT_NEAR(dpa, again, 1e-4 * dpa);
 }
 
+// Gas in at 100 F and out at 140 F. The flash at the average state fixes
+// Z = 144 pa M / (rho_G Tm 1545), Tm = (559.67 + 599.67) / 2 = 579.67 R, so
+// that rho = rho_G (Tm / T)(p / pa): rho1 = 0.3 x (579.67 / 559.67)(100 /
+// 95) = 0.327074 and, at the first outlet estimate 2 x 95 - 100 = 90 psia,
+// rho2 = 0.3 x (579.67 / 599.67)(90 / 95) = 0.274732 lb/ft3; v1 = 1 / (0.05
+// rho1) = 61.1482, v2 = 72.7983 ft/s; the drop (rho1 + rho2)/2 (v2^2 -
+// v1^2) / 9266.112 = 0.0506747 psi, below 1 psi, so key "OFF" stops there.
+// (The same gas at 100 F throughout gives 0.0304619: the temperatures
+// swapped or ignored are seen.) Tolerance 1e-9 psi.
+TEST_F(Dpacc2Test, ForwardDropWithTheGasWarmingAlongTheSegment) {
+  double dpa = 0.0;
+  DPACC2(z, s, 8.0, 2.0, 100.0, 100.0, 140.0, 95.0, 0.05, dpa);
+  EXPECT_NEAR(dpa, 0.0506747051, 1e-9);
+}
+
+// A backward march with the sub-step key on, worked to its fixed point by
+// hand: 2 lb/s of gas (rho_G 0.05 at the average 105 psia) from the march
+// inlet at 100 psia and 140 F to an outlet at 100 F, friction and elevation
+// 10 psi. Tm = 579.67 R; rho1 = 0.05 (579.67 / 599.67)(100 / 105) =
+// 0.0460309, v1 = 868.982 ft/s. The outlet lies upstream at E = 100 + 10 +
+// d, rho2 = 0.05 (579.67 / 559.67)(E / 105), and the drop in the flow
+// direction d = (rho1 + rho2)/2 (v1^2 - v2^2) / 9266.112; by substitution to
+// 1e-14: d = 1.2158732 psi, E = 111.21587 psia, v2 = 729.229 ft/s. Tolerance
+// 1e-7 psi (the iteration stops at a relative change of 1e-9).
+TEST_F(Dpacc2Test, BackwardSubStepIterationReachesItsFixedPoint) {
+  z.march.ratei = -1.0;
+  zwk::ftext::assign(z.ctl.key, "ON");
+  z.ctl.substep_tolerance = 1e-9;
+  s.mass_rate = 2.0;
+  s.gas_density = 0.05;
+  double dpa = 0.0;
+  DPACC2(z, s, 8.0, 2.0, 100.0, 140.0, 100.0, 105.0, 0.05, dpa);
+  EXPECT_NEAR(dpa, 1.2158732034, 1e-7);
+}
+
 TEST_F(Dpacc2Test, Switch42StoresTheExtraPrintoutValues) {
   set_switch(42);
   double dpa = 0.0;

@@ -39,8 +39,11 @@ class DpsecTest : public MarchTest {
   FLUID_STREAM s;
 };
 
-// A1 = 0.05 ft2, A2 = 0.2 ft2, rho = 50 lb/ft3, m = 20 lb/s: v = 8 ft/s and
-// the loss is (1 - 0.25)^2 x 50 x 64 / 9266.112 = 0.19426 psi.
+// A1 = 0.05 ft2, A2 = 0.2 ft2, rho = 50 lb/ft3, m = 20 lb/s: v = 8 ft/s
+// before the joint and 2 ft/s behind it. The Borda-Carnot loss of a sudden
+// expansion from the momentum balance, rho (v1 - v2)^2 / 2, in SI units:
+// 800.923 kg/m3 x (2.4384 - 0.6096 m/s)^2 / 2 = 1339.35 Pa = 0.194256 psi
+// (tolerance 2e-6 psi, the rounding of the unit factors).
 TEST_F(DpsecTest, ForwardExpansion) {
   r.extra.upstream_flow_area = 0.05;
   r.extra.upstream_value = 3.0;
@@ -49,8 +52,7 @@ TEST_F(DpsecTest, ForwardExpansion) {
   int32_t st = 9;
   DPSEC(z, s, st);
   EXPECT_EQ(st, 0);
-  EXPECT_NEAR(1000.0 - z.seg.pin, 0.5625 * 50.0 * 64.0 / 9266.112, 1e-9);
-  EXPECT_NEAR(1000.0 - z.seg.pin, 0.19426, 1e-5);
+  EXPECT_NEAR(1000.0 - z.seg.pin, 0.194256, 2e-6);
   EXPECT_DOUBLE_EQ(z.seg.pout, z.seg.pin);
   EXPECT_DOUBLE_EQ(z.seg.hin, h1);  // the enthalpy is kept across the joint
   EXPECT_DOUBLE_EQ(z.seg.hout, h1);
@@ -68,15 +70,17 @@ TEST_F(DpsecTest, ForwardExpansion) {
 }
 
 // A1 = 0.2 ft2, A2 = 0.05 ft2: v2 = 4 x 2 = 8 ft/s behind the joint and
-// the coefficient 0.5357142 - 0.541428 / 4 = 0.3983572; the liquid density
-// does not change, so one pass settles.
+// the contraction coefficient 0.5357142 - 0.541428 x 0.25 = 0.4003572 on
+// the velocity head behind it, in SI units 800.923 kg/m3 x (2.4384 m/s)^2
+// / 2 = 2381.07 Pa = 0.345346 psi: 0.138261 psi (tolerance 2e-6 psi). The
+// liquid density does not change, so one pass settles.
 TEST_F(DpsecTest, ForwardContraction) {
   r.extra.upstream_flow_area = 0.2;
   z.seg.axid = 0.05;
   int32_t st = 0;
   DPSEC(z, s, st);
   EXPECT_EQ(st, 0);
-  EXPECT_NEAR(1000.0 - z.seg.pin, (0.5357142 - 0.541428 * 0.25) * 50.0 * 64.0 / 9266.112, 1e-9);
+  EXPECT_NEAR(1000.0 - z.seg.pin, 0.138261, 2e-6);
 }
 
 // Against the flow the change is added: an expansion seen backwards
@@ -89,14 +93,15 @@ TEST_F(DpsecTest, BackwardMarchAddsTheChange) {
   int32_t st = 0;
   DPSEC(z, s, st);
   EXPECT_EQ(st, 0);
-  // First pass with the upstream velocity 2 ft/s, then 8 ft/s of the section.
-  EXPECT_NEAR(z.seg.pin - 1000.0, 50.0 * 64.0 / 9266.112 * 0.5625, 1e-9);
+  // First pass with the upstream velocity 2 ft/s, then 8 ft/s of the
+  // section: the Borda-Carnot loss of the expansion above, 0.194256 psi.
+  EXPECT_NEAR(z.seg.pin - 1000.0, 0.194256, 2e-6);
 
   r.extra.upstream_flow_area = 0.05;
   z.seg.axid = 0.2;
   z.seg.pin = 1000.0;
   DPSEC(z, s, st);
-  EXPECT_NEAR(z.seg.pin - 1000.0, (0.5357142 - 0.541428 * 0.25) * 50.0 * 64.0 / 9266.112, 1e-9);
+  EXPECT_NEAR(z.seg.pin - 1000.0, 0.138261, 2e-6);  // the contraction above
 }
 
 TEST_F(DpsecTest, LaminarFlowIsSkippedButClearsTheUpstreamArea) {

@@ -152,8 +152,13 @@ TEST_F(MarchTest, ZeroedCoefficients) {
 namespace {
 
 // The simple form of a black-oil fluid whose model number is not 2: the
-// liquid lifts e 144 / (rho_l J) per pound, the gas expands by
-// ((pa + e/2) / (pa - e/2) - 1) x 40.
+// liquid gains the work of an incompressible fluid over the elevation drop
+// e, v dP = e / rho_l, and the gas expands by ((pa + e/2) / (pa - e/2) - 1)
+// x 40 Btu/lb. By hand, the liquid part in SI units: 20 psi = 137895.1 Pa
+// over 800.923 kg/m3 = 172.170 J/kg = 0.0740199 Btu/lb (2326 J/kg per
+// Btu/lb); the gas part (1000 / 980 - 1) x 40 = 0.816327 Btu/lb; with 8 lb/s
+// of liquid and 2 lb/s of gas the term is 2.22481 Btu/s. Tolerance 2e-5 (the
+// engine's 778.18 ft lbf per Btu against the SI factors: 1e-5 relative).
 TEST_F(MarchTest, SimpleBlackOilElevationTerm) {
   nsfd_fluid_desc f;
   nsfd_fluid_desc_init(&f, "BLACKOIL");
@@ -188,10 +193,7 @@ TEST_F(MarchTest, SimpleBlackOilElevationTerm) {
   z.sums.segment_dp[2] = 0.0;
   double term = 0.0;
   PSELEV(z, s, term, st);
-  const double e = 20.0;
-  const double h = e * 144.0 / (50.0 * 778.18);
-  const double g = ((990.0 + 10.0) / (990.0 - 10.0) - 1.0) * 40.0;
-  EXPECT_NEAR(term, h * 8.0 + 2.0 * g, 1e-12);
+  EXPECT_NEAR(term, 2.22481, 2e-5);
 }
 
 TEST_F(MarchTest, SingleQuantityToleranceTest) {

@@ -19,6 +19,7 @@
 #include "platform/nesfield/nesfield.h"
 #include "platform/nesfield/testing.h"
 #include "platform/zwkq/testing.h"
+#include "tests/components/pipe/colebrook_reference.h"
 #include "tests/components/pipe/model/sector_setup_support.h"
 
 namespace march_test {
@@ -85,12 +86,6 @@ class SectorMarch : public ::testing::Test {
   PIPE_SEGMENT_RESULTS last{};
 };
 
-// Colebrook-White by plain fixed-point iteration on 1/sqrt(f).
-inline double colebrook(double re, double rel_roughness) {
-  double x = 7.0;  // 1/sqrt(f)
-  for (int i = 0; i < 200; ++i)
-    x = -2.0 * std::log10(rel_roughness / 3.7 + 2.51 * x / re);
-  return 1.0 / (x * x);
-}
+using pipe_test::colebrook;
 
 }  // namespace march_test

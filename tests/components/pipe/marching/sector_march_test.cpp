@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engines/zwklib/common/unit_io.h"
 
@@ -300,6 +301,242 @@ TEST_F(SectorMarch, EstimateUpdatesAgree) {
     EXPECT_NEAR(outlet.pressure, p_default, 0.5) << k;
     set_switch(k, false);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<pipe_results_type> g_host_records;
+extern "C" void keep_host_record(FLUID_STREAM*, pipe_results_type* r) {
+  g_host_records.push_back(*r);
+}
+
+// Three sections marched through the driver, every position from the march
+// itself: nodes at horizontal distances 0, 1000, 3000, 4000 ft and
+// elevations 0, 100, 50, 200 ft. The host records' segment ends follow on
+// from one another, each segment lies on its section's line, its length is
+// the distance between its ends, the section ends fall on the nodes and the
+// last end on the outlet node. Tolerance 1e-6 ft.
+TEST_F(SectorMarch, PositionsAccumulateAcrossSections) {
+  g_host_records.clear();
+  pipe_eng::pipe_setup_state().callbacks[PIPE_SLOT_PIPE_RESULTS] =
+      reinterpret_cast<pipe_host_routine>(&keep_host_record);
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  const std::vector<double> x = {0.0, 1000.0, 3000.0, 4000.0}, e = {0.0, 100.0, 50.0, 200.0};
+  nodes(x, e, 100.0);
+  feed(fluid, 10.0, 2000.0, 100.0);
+  ASSERT_EQ(run(), 0);
+  ASSERT_GE(g_host_records.size(), 3u);
+  const pipe_results_type* prev = nullptr;
+  std::vector<int> per_section(3, 0);
+  for (const pipe_results_type& r : g_host_records) {
+    ASSERT_GE(r.section_no, 1);
+    ASSERT_LE(r.section_no, 3);
+    const int k = r.section_no;  // section k runs from node k to node k + 1
+    ++per_section[k - 1];
+    const double dx = x[k] - x[k - 1], de = e[k] - e[k - 1];
+    if (prev) {
+      EXPECT_NEAR(r.first_coordinate_1, prev->first_coordinate_2, 1e-6);
+      EXPECT_NEAR(r.second_coordinate_1, prev->second_coordinate_2, 1e-6);
+    } else {
+      EXPECT_NEAR(r.first_coordinate_1, 0.0, 1e-6);
+      EXPECT_NEAR(r.second_coordinate_1, 0.0, 1e-6);
+    }
+    const double sx = r.first_coordinate_2 - r.first_coordinate_1;
+    const double se = r.second_coordinate_2 - r.second_coordinate_1;
+    EXPECT_NEAR(sx * de, se * dx, 1e-6 * std::hypot(dx, de)) << "on the line of section " << k;
+    EXPECT_NEAR(std::hypot(sx, se), r.segment_length, 1e-6);
+    EXPECT_NEAR(r.inclination, std::atan2(de, dx) * 180.0 / kPi, 1e-6);
+    if (r.segment_no == r.segment_count) {
+      EXPECT_NEAR(r.first_coordinate_2, x[k], 1e-6) << "end of section " << k;
+      EXPECT_NEAR(r.second_coordinate_2, e[k], 1e-6) << "end of section " << k;
+    }
+    prev = &r;
+  }
+  for (int n : per_section) EXPECT_GT(n, 0);
+  EXPECT_NEAR(prev->first_coordinate_2, 4000.0, 1e-6);
+  EXPECT_NEAR(prev->second_coordinate_2, 200.0, 1e-6);
+}
+
+// The results array of a real march keeps every segment of every section:
+// three sections of three segments leave nine records, numbered by section
+// and segment, their outlet pressures falling along the flow.
+TEST_F(SectorMarch, ResultsArrayKeepsEverySectionOfTheMarch) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 250.0, 500.0, 750.0}, {0.0, 0.0, 0.0, 0.0}, 100.0);  // 250 ft: 3 segments
+  feed(fluid, 10.0, 2000.0, 100.0);
+  int32_t st = 0;
+  const int32_t two = 2;
+  pipe_eng::PIPE_SEGMENT_RESULTS_ARRAY_GROW_I(sector->results, st, &two);
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(totals.record_count, 9);
+  ASSERT_EQ(pipe_eng::array_count(sector->results), 9);
+  pipe_eng::ArrayView<PIPE_SEGMENT_RESULTS*> a(sector->results);
+  double p = 2000.0;
+  for (int64_t k = 1; k <= 9; ++k) {
+    ASSERT_NE(a(k), nullptr) << k;
+    EXPECT_EQ(a(k)->section_number, (k - 1) / 3 + 1) << k;
+    EXPECT_EQ(a(k)->segment_number, (k - 1) % 3 + 1) << k;
+    EXPECT_LT(a(k)->pout, p) << k;
+    p = a(k)->pout;
+  }
+  EXPECT_DOUBLE_EQ(a(9)->pout, outlet.pressure);
+  for (int64_t k = 1; k <= 9; ++k) pipe_eng::PIPE_SEGMENT_RESULTS_DESTROY(a(k), st);
+  pipe_eng::array_free(sector->results);
+}
+
+}  // namespace
+
+namespace {
+
+// Layer temperatures that do not settle (an impossible U tolerance) are a
+// warning, not an error: the march ends normally, every segment carries the
+// mark "U" and the warning is written once for each section.
+TEST_F(SectorMarch, UnsettledLayerIterationWarnsOncePerSectionAndMarksTheSegments) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 1000.0, 2000.0}, {0.0, 0.0, 0.0}, 50.0);
+  sector->methods.maximum_segment_length = 500.0;
+  sector->methods.enthalpy_option = 2;
+  // No given coefficient: a given 0 would mean no heat transfer at all.
+  sector->point.given_u = PIPE_UNSET_REAL;
+  const pipe_logical no_coats = PIPE_FALSE;
+  if (!sector->dhtd) pipe_eng::PIPE_DHTD_CONSTRUCT_I(sector, nullptr, nullptr, &no_coats);
+  ASSERT_NE(sector->dhtd, nullptr);
+  sector->dhtd->wall_conductivity = 26.0;
+  sector->dhtd->ambient_medium = 1;
+  sector->dhtd->ambient_velocity = 1.0;
+  sector->dhtd->model_year = 2;
+  pipe_eng::pipe_setup_state().settings.supp[93 - 1] = -1.0;
+  const std::string name = ::testing::TempDir() + "layer_warning.txt";
+  zwk::uio::OpenRequest req;
+  req.file = name;
+  req.status = "REPLACE";
+  ASSERT_EQ(zwk::uio::open(44, req), 0);
+  pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NMAIN)] = 44;
+  int32_t st = 0;
+  const int32_t two = 2;
+  pipe_eng::PIPE_SEGMENT_RESULTS_ARRAY_GROW_I(sector->results, st, &two);
+  feed(fluid, 10.0, 1000.0, 150.0);
+  const int32_t status = run();
+  pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NMAIN)] = -1;
+  zwk::uio::close(44);
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(outlet.temperature, 150.0);
+  std::ifstream in(name);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::size_t warnings = 0;
+  for (std::size_t p = text.str().find("did not converge"); p != std::string::npos;
+       p = text.str().find("did not converge", p + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 2u) << text.str();
+  pipe_eng::ArrayView<PIPE_SEGMENT_RESULTS*> a(sector->results);
+  ASSERT_GE(totals.record_count, 4);
+  for (int64_t k = 1; k <= totals.record_count; ++k) EXPECT_EQ(a(k)->seg_marks[0], 'U') << k;
+  for (int64_t k = a.lower(); k <= a.upper(); ++k) pipe_eng::PIPE_SEGMENT_RESULTS_DESTROY(a(k), st);
+  pipe_eng::array_free(sector->results);
+}
+
+}  // namespace
+
+namespace {
+
+// A liquid line that runs out of pressure ends at the minimum-pressure
+// termination whatever its inlet pressure, also when its last pressures
+// land between the march's own limit (0.147 psia) and the stream manager's
+// lowest pressure (1 psia), where the stream manager refuses the flash.
+TEST_F(SectorMarch, RunningOutOfPressureIsTheTerminationWhereverTheLastPressureLands) {
+  const int32_t fluid = march_test::const_liquid(62.4, 1.0);
+  nodes({0.0, 40000.0}, {0.0, 0.0}, 60.0);
+  sector->methods.maximum_segment_length = 1000.0;
+  // About 0.0153 psi/ft of friction (10 lb/s of water, Re 93000, f 0.019):
+  // 40 to 60 psia run out within the first 4000 ft, the half-psia steps put
+  // the last pressures all over the 0 to 1 psia band.
+  char text[200];
+  for (double p = 40.0; p <= 60.0; p += 0.5) {
+    feed(fluid, 10.0, p, 60.0);
+    pipe_eng::SectorOptional opt;
+    opt.error_text = text;
+    opt.error_text_len = sizeof text;
+    int32_t status = 77;
+    pipe_eng::PIPE_SECTOR_A(*sector, inlet, 1, status, outlet, opt);
+    const std::string message(text, sizeof text);
+    EXPECT_EQ(status, -1) << "inlet " << p << " psia: " << message;
+    EXPECT_NE(message.find("Calculated pressure is too low"), std::string::npos)
+        << "inlet " << p << " psia: " << message;
+  }
+  // A line whose outlet comes near the band (inlets of 28 to 34 psia for
+  // about 30.6 psi of friction): every run ends completed or at the
+  // termination, never as an error.
+  nodes({0.0, 2000.0}, {0.0, 0.0}, 60.0);
+  for (double p = 28.0; p <= 34.0; p += 0.05) {
+    feed(fluid, 10.0, p, 60.0);
+    pipe_eng::SectorOptional opt;
+    opt.error_text = text;
+    opt.error_text_len = sizeof text;
+    int32_t status = 77;
+    pipe_eng::PIPE_SECTOR_A(*sector, inlet, 1, status, outlet, opt);
+    const std::string message(text, sizeof text);
+    EXPECT_LE(status, 0) << "inlet " << p << " psia: " << message;
+    if (status == -1) {
+      EXPECT_NE(message.find("Calculated pressure is too low"), std::string::npos)
+          << "inlet " << p << " psia: " << message;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Switch 97 keeps the acceleration drop from the step before; the first
+// step of a march has none, so an incompressible liquid (no acceleration
+// at all) ends where it ends without the switch.
+TEST_F(SectorMarch, Switch97MarchesWithTheAccelerationOfTheStepBefore) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 0.0}, {0.0, 1000.0}, 100.0);
+  feed(fluid, 10.0, 2000.0, 100.0);
+  ASSERT_EQ(run(), 0);
+  const double without = outlet.pressure;
+  set_switch(97);
+  feed(fluid, 10.0, 2000.0, 100.0);
+  ASSERT_EQ(run(), 0);
+  // Tolerance: a liquid of constant density has no acceleration drop; the
+  // two marches differ only in the round-off of the segment iteration.
+  EXPECT_NEAR(outlet.pressure, without, 1e-6 * 2000.0);
+  EXPECT_NEAR(totals.dp_sums[1], 50.0 * 1000.0 / 144.0, 0.05);  // rho L / 144
+  EXPECT_DOUBLE_EQ(totals.dp_sums[0], 0.0);  // the acceleration sum
+}
+
+}  // namespace
+
+namespace {
+
+// A shut-in well: at zero rate the column is static, its gradient the
+// hydrostatic one with no friction and no acceleration. 1000 ft of a
+// 50 lb/ft3 liquid: 50 x 1000 / 144 = 347.222 psi.
+TEST_F(SectorMarch, ShutInColumnIsHydrostatic) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 0.0}, {0.0, 1000.0}, 100.0);
+  feed(fluid, 0.0, 2000.0, 100.0);
+  ASSERT_EQ(run(), 0);
+  // Tolerance: the segment pressure iteration's absolute test (0.1 psi a
+  // segment, ten segments at most).
+  EXPECT_NEAR(2000.0 - outlet.pressure, 347.222, 0.05);
+  EXPECT_NEAR(totals.dp_sums[1], 347.222, 0.05);
+  EXPECT_DOUBLE_EQ(totals.dp_sums[3], 0.0);  // friction
+  EXPECT_DOUBLE_EQ(totals.dp_sums[0], 0.0);  // acceleration
+
+  // Gas and liquid at rest take the same path through a two-phase
+  // correlation: no flow pattern, no friction.
+  const int32_t wet_gas = march_test::const_gas_with_liquid(2000.0);
+  sector_setup::set_methods(sector->methods, "BBR", 100.0, 0);
+  feed(wet_gas, 0.0, 2000.0, 100.0);
+  ASSERT_EQ(run(), 0);
+  EXPECT_GT(totals.dp_sums[1], 0.0);
+  EXPECT_LT(totals.dp_sums[1], 347.222);
+  EXPECT_DOUBLE_EQ(totals.dp_sums[3], 0.0);
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ class Loop : public SectorMarch {
   }
   // Messages on a unit opened on a file, read back after the run.
   std::string capture_nmain_begin() {
-    name = ::testing::TempDir() + "march_nmain.txt";
+    // One file per test: ctest runs the tests of this file side by side.
+    name = ::testing::TempDir() +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_march_nmain.txt";
     zwk::uio::OpenRequest req;
     req.file = name;
     req.status = "REPLACE";

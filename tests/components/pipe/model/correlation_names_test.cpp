@@ -94,13 +94,18 @@ TEST_F(CorrelationNamesTest, UserNamesGiveThemselves) {
   EXPECT_EQ(std::string(l.pl, 12), "USERCORRELAT");
 }
 
-TEST_F(CorrelationNamesTest, BlankOrNulNameIsAnError) {
+// An all-blank (or all-NUL, or empty) name abbreviates every keyword: the
+// first row.
+TEST_F(CorrelationNamesTest, BlankOrNulNameTakesTheFirstRow) {
   const std::string nuls(12, '\0');
   for (std::string_view name : {std::string_view("            "), std::string_view(nuls),
                                 std::string_view("")}) {
     const Codes r = resolve(name);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(text(r.pl), "old");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(text(r.pl), "ANSARI");
+    EXPECT_EQ(text(r.hl), "NONE");
+    EXPECT_EQ(text(r.map), "NONE");
+    EXPECT_EQ(text(r.src), "ZWK");
   }
 }
 

@@ -78,14 +78,18 @@ TEST_F(GeometryTest, DecreasingMeasuredDepthsGiveTheReversedResult) {
   EXPECT_NEAR(f.hd[2], 400.0 + std::sqrt(500.0 * 500.0 - 400.0 * 400.0), 1e-9);
 }
 
-TEST_F(GeometryTest, TooFewOrCoincidentNodesAreErrors) {
+TEST_F(GeometryTest, TooFewNodesAreAnErrorCoincidentNodesAreNot) {
   Survey s = convert({100}, {100});
   EXPECT_EQ(s.status, 2);
   EXPECT_EQ(count_reports(PIPE_ERR_SURVEY_NODES), 1);
   kvo_testing_reset();
+  // Two nodes at one place: a section of no length, the same position.
   s = convert({0, 500, 500}, {0, 600, 600});
-  EXPECT_EQ(s.status, 2);
-  EXPECT_EQ(count_reports(PIPE_ERR_SURVEY_NODES), 1);
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(count_reports(PIPE_ERR_SURVEY_NODES), 0);
+  EXPECT_NEAR(s.hd[1], std::sqrt(600.0 * 600.0 - 500.0 * 500.0), 1e-9);
+  EXPECT_DOUBLE_EQ(s.hd[2], s.hd[1]);
+  EXPECT_DOUBLE_EQ(s.el[2], s.el[1]);
   // A successful call sets the status too.
   s = convert({0, 10}, {0, 10});
   EXPECT_EQ(s.status, 0);

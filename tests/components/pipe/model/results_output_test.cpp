@@ -164,6 +164,42 @@ TEST_F(Results, HostRecordEndsFollowTheFlowAndStartSendsNothing) {
   EXPECT_EQ(g_sent[1].reversed, -1);
 }
 
+// The host record's in-situ velocities and friction values by hand: vsl 1,
+// vsg 6 ft/s at holdup 0.25 give 1 / 0.25 = 4 and 6 / 0.75 = 8 ft/s; a
+// two-phase multiplier 1.3 on a no-slip factor 0.02 gives the product
+// 0.026. With holdup 1 (no gas area) the gas velocity is the mixture's 7
+// ft/s, with holdup 0 the liquid one.
+TEST_F(Results, HostRecordVelocitiesAndFrictionProduct) {
+  pipe_eng::pipe_setup_state().callbacks[PIPE_SLOT_PIPE_RESULTS] =
+      reinterpret_cast<pipe_host_routine>(&on_results);
+  int32_t st = 0;
+  pipe_eng::PIPE_POUT1(*z_, stream_, "start", st);
+  z_->seg.vsl = 1.0;
+  z_->seg.vsg = 6.0;
+  z_->seg.vm = 7.0;
+  z_->seg.fric = 1.3;
+  z_->seg.sp_fric = 0.02;
+  z_->seg.sp_re = 5.0e4;
+  z_->seg.dpfg = 0.01;
+  z_->seg.dpeg = 0.2;
+  z_->seg.dpag = 0.001;
+  for (const double hl : {0.25, 1.0, 0.0}) {
+    z_->seg.hl = hl;
+    pipe_eng::PIPE_POUT1(*z_, stream_, "segment", st);
+  }
+  ASSERT_EQ(g_sent.size(), 3u);
+  EXPECT_DOUBLE_EQ(g_sent[0].v_liquid, 4.0);
+  EXPECT_DOUBLE_EQ(g_sent[0].v_gas, 8.0);
+  EXPECT_DOUBLE_EQ(g_sent[0].fric_noslip, 0.02);
+  EXPECT_NEAR(g_sent[0].fric_product, 0.026, 1e-15);
+  EXPECT_DOUBLE_EQ(g_sent[0].reynolds_noslip, 5.0e4);
+  EXPECT_NEAR(g_sent[0].total_gradient, 0.211, 1e-15);
+  EXPECT_DOUBLE_EQ(g_sent[1].v_liquid, 1.0);
+  EXPECT_DOUBLE_EQ(g_sent[1].v_gas, 7.0);
+  EXPECT_DOUBLE_EQ(g_sent[2].v_liquid, 7.0);
+  EXPECT_DOUBLE_EQ(g_sent[2].v_gas, 6.0);
+}
+
 TEST_F(Results, UnknownKindEndsTheJob) {
   int32_t st = 0;
   EXPECT_THROW(pipe_eng::POPULATE_PSR(*z_, stream_, "segmnt", st), zwk::FatalEnd);

@@ -127,6 +127,7 @@ TEST_F(ResultsTest, ShrinkFreesTheTailAndKeepsTheHead) {
     at(a, i)->segment_no = i;
   }
   PIPE_SEGMENT_RESULTS* kept[3] = {at(a, 1), at(a, 2), at(a, 3)};
+  const PIPE_SEGMENT_RESULTS* dropped[2] = {at(a, 4), at(a, 5)};
   const int32_t three = 3;
   PIPE_SEGMENT_RESULTS_ARRAY_GROW_I(a, st, &three);
   EXPECT_EQ(st, 0);
@@ -134,10 +135,12 @@ TEST_F(ResultsTest, ShrinkFreesTheTailAndKeepsTheHead) {
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(at(a, i), kept[i - 1]);
     EXPECT_EQ(at(a, i)->segment_no, i);
+    EXPECT_TRUE(segment_results_engine_made(at(a, i)));
   }
-  // Records 4 and 5 were the engine's and are freed (the sanitizer build
-  // would see a leak otherwise).
-  EXPECT_FALSE(segment_results_engine_made(nullptr));
+  // Records 4 and 5 were the engine's and are freed: the engine no longer
+  // counts them as its own (only the addresses are compared, the records
+  // are not read), and the sanitizer build would see a leak otherwise.
+  for (const PIPE_SEGMENT_RESULTS* r : dropped) EXPECT_FALSE(segment_results_engine_made(r));
   const int32_t same = 3;
   const void* base = a.base;
   PIPE_SEGMENT_RESULTS_ARRAY_GROW_I(a, st, &same);

@@ -182,3 +182,43 @@ TEST_F(Mbal4, StreamManagerFailureIsTheStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The flash of the march in both directions against the stream manager's
+// point routine at the same state, on a black oil with gas out of solution:
+// (P, T) gives the enthalpy that NSFD_GPTFH gives there, and with the
+// enthalpy flag (P, H) returns the temperature back (to 1e-6 F; the flash
+// solves the enthalpy to 1e-13) with the enthalpy untouched.
+TEST_F(Mbal4, BothDirectionsAgreeWithThePointRoutine) {
+  nsfd_fluid_desc desc;
+  nsfd_fluid_desc_init(&desc, "BLACKOIL");
+  desc.gor = 500.0;
+  desc.api = 35.0;
+  desc.gas_sg = 0.7;
+  int32_t oil = 0;
+  ASSERT_EQ(nsfd_register_fluid(&desc, &oil), 0);
+  z_->march.fluid_id = oil;
+  zwk::ftext::assign(z_->march.fluid_keyword, "BLACKOIL");
+  for (const double t_f : {80.0, 150.0, 220.0}) {
+    double p = 800.0, t = t_f, h = -1e31, h_point = 0.0;
+    int32_t status = -3, rc = -3;
+    z_->march.enthalpy_flag = PIPE_FALSE;
+    pipe_eng::PIPE_MBAL4(*z_, stream_, p, t, h, status);
+    ASSERT_EQ(status, 0);
+    NSFD_GPTFH(&oil, &p, &t, &h_point, &rc);
+    ASSERT_EQ(rc, 0);
+    EXPECT_NEAR(h, h_point, 1e-9 * std::fabs(h_point) + 1e-9) << t_f;
+    EXPECT_NEAR(stream_.ptenth, h_point, 1e-9 * std::fabs(h_point) + 1e-9) << t_f;
+
+    z_->march.enthalpy_flag = PIPE_TRUE;
+    double t_back = -1e31, h_given = h_point;
+    pipe_eng::PIPE_MBAL4(*z_, stream_, p, t_back, h_given, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(t_back, t_f, 1e-6) << t_f;
+    EXPECT_NEAR(stream_.ptmbt, t_f, 1e-6) << t_f;
+    EXPECT_DOUBLE_EQ(h_given, h_point);
+  }
+}
+
+}  // namespace

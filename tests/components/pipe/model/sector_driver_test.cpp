@@ -23,6 +23,7 @@ struct MarchDouble {
   int32_t fail_on_call = 0;      // call number that returns fail_status
   int32_t fail_status = 0;
   bool fail_when_printing = false;  // -1 on a march that is not quiet
+  bool runs_out = false;  // a march whose pressure falls below 0 ends at the limit (-1, pout 0)
   int calls = 0;
   std::vector<int32_t> directions;
   std::vector<bool> quiet;
@@ -53,7 +54,6 @@ void march_double(pipe_eng::PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, pipe_log
   const int32_t n = z.ctl.segment_count;
   for (int32_t k = 1; k <= n; ++k) {
     z.seg.segment_no = k;
-    z.ref.psr->section_number = z.seg.section_no;
     z.ref.psr->segment_number = k;
     z.seg.pin = p0 + (p1 - p0) * (k - 1) / n;
     z.seg.pout = p0 + (p1 - p0) * k / n;
@@ -63,6 +63,11 @@ void march_double(pipe_eng::PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, pipe_log
   z.seg.tout = stream.temperature;
   z.seg.hout = stream.enthalpy;
   stream.pressure = p1;
+  if (m.runs_out && p1 < 0.0) {
+    z.seg.pout = 0.0;
+    zwk::ftext::assign(z.message, " **** Calculated pressure is too low");
+    status = -1;
+  }
   if (m.fail_on_call == m.calls) status = m.fail_status;
   if (m.fail_when_printing && !(z.quiet & 1)) {
     zwk::ftext::assign(z.message, " **** Calculated pressure is too low");
@@ -417,3 +422,44 @@ TEST_F(Driver, BadDirectionAndTooFewNodes) {
 }
 
 }  // namespace
+
+// The kept per-section counts belong to the sections in the order they are
+// marched: element 1 is the first section marched, in a backward march the
+// one at the outlet end.
+TEST_F(Driver, KeptSegmentCountsGoByTheOrderOfTheMarch) {
+  nodes({0.0, 300.0, 600.0, 900.0}, {0.0, 0.0, 0.0, 0.0});
+  pipe_eng::array_allocate(sector_->min_segments, 3, 4);
+  pipe_eng::ArrayView<int32_t> kept(sector_->min_segments);
+  kept(1) = 7;
+  kept(2) = 1;
+  kept(3) = 1;
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(g_march.segment_counts, (std::vector<int32_t>{7, 4, 4}));
+
+  g_march = MarchDouble{};
+  g_march.drop = -1234.0;
+  sector_->methods.enthalpy_option = 0;
+  const double p_out = 1000.0;
+  pipe_eng::SectorOptional opt;
+  opt.outlet_pressure = &p_out;
+  EXPECT_EQ(run(opt), 0);
+  ASSERT_EQ(g_march.directions.size(), 3u);
+  EXPECT_EQ(g_march.directions[0], -1);
+  EXPECT_EQ(g_march.segment_counts, (std::vector<int32_t>{7, 4, 4}));
+  pipe_eng::array_free(sector_->min_segments);
+}
+
+// A trial that runs out of pressure ends at the physical limit with its
+// outlet at 0: the search takes it as a low side and goes higher.
+TEST_F(Driver, IterationTrialThatRunsOutOfPressureSendsTheSearchHigher) {
+  sector_->methods.enthalpy_option = 1;
+  g_march.runs_out = true;
+  inlet_.pressure = 1000.0;  // the first trial ends at -234 psia
+  const double goal = 1000.0;
+  pipe_eng::SectorOptional opt;
+  opt.outlet_pressure = &goal;
+  EXPECT_EQ(run(opt), 0);
+  EXPECT_NEAR(inlet_.pressure, 2234.0, 2234.0 * 1e-5);
+  ASSERT_GE(g_march.start_pressures.size(), 2u);
+  EXPECT_DOUBLE_EQ(g_march.start_pressures[1], 2000.0);
+}

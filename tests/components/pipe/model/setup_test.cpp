@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engines/components/pipe/model/records.h"
+#include "engines/components/pipe/model/scatter.h"
 #include "engines/components/units/units.h"
 #include "tests/components/pipe/model/model_test_support.h"
 
@@ -197,8 +199,15 @@ TEST_F(SetupTest, BuiltInSlugRegimes) {
 }
 
 TEST_F(SetupTest, SlugGrowthRestoreOrder) {
+  // The section's further options carry the growth state into the march
+  // through the input unpacking, in the record's order: length averaged so
+  // far, average liquid density, average gas fraction, distance where the
+  // averaging started, start distance, transition distance.
+  PIPE_FURTHER_OPTIONS f = further_options_image();
   const double kept[6] = {1, 2, 3, 4, 5, 6};
-  slug_growth_restore(kept);
+  for (int i = 0; i < 6; ++i) f.slug_growth_state[i] = kept[i];
+  PIPE_MAIN_CONTEXT z;
+  SCATTER_ETC(z, f);
   const SlugState& s = slug_state();
   EXPECT_EQ(s.averaged_length, 1);
   EXPECT_EQ(s.average_liquid_density, 2);

@@ -1,0 +1,222 @@
+// The Mukherjee and Brill correlation: flow pattern, holdup and gradient of
+// a segment in one call.
+#include "engines/components/pipe/correlations/mukherjee_brill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engines/components/pipe/correlations/corr_env.h"
+#include "engines/components/pipe/correlations/friction.h"
+#include "engines/components/pipe/correlations/tuning.h"
+#include "engines/components/pipe/correlations/velocity_numbers.h"
+#include "engines/zwklib/common/fatal.h"
+#include "engines/zwklib/common/fixed_text.h"
+#include "engines/zwklib/common/fortran_format.h"
+#include "platform/kvo/kvo.h"
+
+namespace pipe_eng {
+
+namespace {
+
+using zwk::ftext::assign;
+constexpr double kPi = std::numbers::pi;
+
+[[noreturn]] void killer(std::string_view text) {
+  KILLER(text.data(), static_cast<int64_t>(text.size()));
+  throw zwk::FatalEnd("mbprep", text, zwk::kFatalStatus);
+}
+
+// HHOLD coefficients C1..C6 of c = (C1 + C2 s + C3 s^2 + C4 Nl^2) Ngv^C5 / Nlv^C6.
+struct HoldupFit {
+  double c1, c2, c3, c4, c5, c6;
+};
+constexpr HoldupFit kUpflow{-0.380113, 0.129875, -0.119788, 2.343227, 0.475686, 0.288657};
+constexpr HoldupFit kDownStratified{-1.330282, 4.808139, 4.171584, 56.262268, 0.079951, 0.504887};
+constexpr HoldupFit kDownOther{-0.516644, 0.789805, 0.551627, 15.51921, 0.371771, 0.393952};
+
+double sin_deg(double deg) noexcept { return std::sin(deg * kPi / 180.0); }
+
+}  // namespace
+
+void MBPREP(double roughness, double D, const LIMITED_VALUES& lv, double vsg, double sigma,
+            double rho_l, double mu_l, double& e, double& vm, double& lambda, double& nlv,
+            double& ngv, double& nl) {
+  const double vsl = lv.vsl();
+  vm = vsl + vsg;
+  if (!(D > 0.0)) killer("zero or -ve pipe i.d. in MBPREP");
+  if (!(vm > 0.0)) killer("zero or -ve no slip holdup in MBPREP");
+  e = roughness / (12.0 * D);
+  lambda = vsl / vm;
+  const VelocityNumbers v = velocity_numbers(vsl, vsg, D, rho_l, sigma, mu_l);
+  nlv = v.nlv;
+  ngv = v.ngv;
+  nl = v.nl;
+}
+
+MbBoundaries mb_boundaries(double nlv, double ngv, double nl, double s) noexcept {
+  const double lg = std::log10(ngv), ll = std::log10(nlv);
+  MbBoundaries b;
+  b.ngv_sm = std::pow(10.0, 1.400575 - 2.694 * nl + 0.521084 * std::pow(nlv, 0.329066));
+  b.nlv_bs = std::pow(10.0, 0.94 + 0.074 * s - 0.855 * s * s + 3.695 * nl + lg);
+  b.ngv_bs = std::pow(10.0, 0.431 - 3.003 * nl + (1.132 - 1.138 * ll - 0.429 * ll * ll) * s);
+  b.nlv_st = std::pow(10.0, 0.321 - 0.017 * ngv - 2.972 * nl - 4.267 * s - 3.925 * s * s -
+                                0.033 * lg * lg);
+  return b;
+}
+
+void FLOPAT2(double nlv, double ngv, double nl, double angle_deg, int32_t& pattern) {
+  const MbBoundaries b = mb_boundaries(nlv, ngv, nl, sin_deg(angle_deg));
+  if (ngv >= b.ngv_sm) pattern = kMbMist;
+  else if (angle_deg > 0.0) pattern = nlv > b.nlv_bs ? kMbBubble : kMbSlug;
+  else if (angle_deg < -30.0)
+    pattern = ngv <= b.ngv_bs ? kMbBubble : nlv <= b.nlv_st ? kMbStratified : kMbSlug;
+  else pattern = nlv <= b.nlv_st ? kMbStratified : ngv > b.ngv_bs ? kMbSlug : kMbBubble;
+}
+
+void FLOPAT(double nlv, double ngv, double nl, double angle_deg, int32_t& pattern) {
+  const MbBoundaries b = mb_boundaries(nlv, ngv, nl, sin_deg(angle_deg));
+  if (ngv >= b.ngv_sm) pattern = kMbMist;
+  else if (angle_deg > 0.0) pattern = nlv > b.nlv_bs ? kMbBubble : kMbSlug;
+  else if (!pipe_switch(92) && angle_deg < -30.0)  // 92: stratified test at every downward angle
+    pattern = ngv > b.ngv_bs ? kMbSlug : kMbBubble;
+  else pattern = nlv <= b.nlv_st ? kMbStratified : ngv > b.ngv_bs ? kMbSlug : kMbBubble;
+}
+
+void HHOLD(double nlv, double ngv, double nl, double angle_deg, int32_t pattern, double& hl) {
+  const double s = sin_deg(angle_deg);
+  const HoldupFit& k = angle_deg > 0.0 ? kUpflow
+                       : pattern == kMbStratified ? kDownStratified
+                                                  : kDownOther;
+  const double c = (k.c1 + k.c2 * s + k.c3 * s * s + k.c4 * nl * nl) * std::pow(ngv, k.c5) /
+                   std::pow(nlv, k.c6);
+  hl = std::min(0.999999, std::max(1e-6, std::exp(std::max(-10.0, std::min(3.0, c)))));
+}
+
+double stratified_angle(double hl) noexcept {
+  const double target = 2.0 * kPi * std::clamp(hl, 0.0, 1.0);
+  // g(delta) = delta - sin(delta) - target rises from -target at 0 to
+  // 2 pi - target at 2 pi; Newton steps that leave the bracket are replaced
+  // by bisection.
+  double lo = 0.0, hi = 2.0 * kPi, d = std::cbrt(6.0 * target);  // small-angle start
+  d = std::clamp(d, lo, hi);
+  for (int it = 0; it < 100; ++it) {
+    const double g = d - std::sin(d) - target;
+    if (g == 0.0) return d;
+    (g < 0.0 ? lo : hi) = d;
+    const double dg = 1.0 - std::cos(d);
+    double next = dg > 0.0 ? d - g / dg : 0.5 * (lo + hi);
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    if (std::fabs(next - d) <= 1e-13 * (1.0 + d)) return next;
+    d = next;
+  }
+  return d;
+}
+
+void STRAT(const PIPE_MAIN_CONTEXT& z, double theta, double vm, double lambda, double hl, double D,
+           double e, double rho_g, double mu_g, double& dpfg, double& dpeg, double& total,
+           double* f_gas) {
+  const double delta = stratified_angle(hl);
+  const double dg = D * (2.0 * kPi - delta + std::sin(delta)) /
+                    (2.0 * kPi - delta + 2.0 * std::sin(delta / 2.0));
+  const double vg = (vm - lambda * vm) / (1.0 - hl);
+  double re = 1488.0 * dg * vg * rho_g / mu_g;
+  double fg = 0.0;
+  MOODY(z, re, e, fg);
+  dpfg = fg * vg * vg * rho_g / (64.4 * dg * 144.0);
+  dpeg = rho_g * std::sin(theta) / 144.0;
+  total = -(dpfg + dpeg);
+  if (f_gas) *f_gas = fg;
+}
+
+double mb_mist_multiplier(double hr) noexcept {
+  if (hr <= 0.01) return 1.0;
+  if (hr <= 0.2) return 0.99;
+  if (hr <= 0.3) return 1.1;
+  if (hr <= 0.4) return 1.225;
+  if (hr <= 0.7) return 1.275;
+  if (hr <= 1.0) return 1.125;
+  return 1.0;
+}
+
+void MUKBR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double theta, double D, double P,
+           double& vm, double rho_g, double rho_l, double mu_g, double mu_l, double& hl,
+           double& dpfg, double& dpeg, double& dpag, std::span<char> text, double roughness,
+           const LIMITED_VALUES& lv, double vsg, double sigma, double& f, int32_t& n) {
+  double e, lambda, nlv, ngv, nl;
+  MBPREP(roughness, D, lv, vsg, sigma, rho_l, mu_l, e, vm, lambda, nlv, ngv, nl);
+  const double angle_deg = theta * 180.0 / kPi;
+  int32_t pattern = 0;
+  if (lambda > 0.9999) {
+    assign(text, "LIQUID");
+    n = 18;
+    hl = lambda;
+    pattern = kMbLiquid;
+  } else if (lambda < 1e-4) {
+    assign(text, "GAS");
+    n = 19;
+    hl = lambda;
+    pattern = kMbGas;
+  } else {
+    // 982 or 92: the older pattern map
+    if (pipe_switch(982) || pipe_switch(92)) FLOPAT(nlv, ngv, nl, angle_deg, pattern);
+    else FLOPAT2(nlv, ngv, nl, angle_deg, pattern);
+    HHOLD(nlv, ngv, nl, angle_deg, pattern, hl);
+    if (theta >= 0.0) hl = std::max(hl, lambda);
+    TUNEHL(z, s, hl);
+  }
+
+  if (pattern == kMbStratified) {
+    assign(text, "M & B STRAT.");
+    n = 1;
+    double total = 0.0;
+    STRAT(z, theta, vm, lambda, hl, D, e, rho_g, mu_g, dpfg, dpeg, total, &f);
+    dpag = 0.0;  // the gas-zone balance has no kinetic term
+    return;
+  }
+
+  const double rho_n = rho_g * (1.0 - lambda) + rho_l * lambda;
+  double re = 1489.0 * D * rho_n * vm / (mu_g * (1.0 - lambda) + mu_l * lambda);
+  double fn = 0.0;
+  MOODY(z, re, e, fn);
+  f = fn;
+  const double rho_s = rho_l * hl + rho_g * (1.0 - hl);
+  // Bubble and slug flow (and liquid) take the no-slip factor on the slip
+  // density; only annular mist and gas the holdup-ratio multiplier.
+  // 609: the bubble-slug friction for any pattern but mist, or HL >= 0.6
+  const bool bubble_slug = pipe_switch(609)
+                               ? (hl >= 0.6 || pattern != kMbMist)
+                               : (pattern == kMbBubble || pattern == kMbSlug ||
+                                  pattern == kMbLiquid || (hl >= 0.6 && pattern != kMbMist));
+  if (bubble_slug) {
+    if (pattern == kMbBubble) {
+      assign(text, "M & B BUBBLE");
+      n = 4;
+    } else if (pattern == kMbSlug) {
+      assign(text, "M & B SLUG");
+      n = 3;
+    }
+    dpfg = fn * vm * vm * rho_s / (64.4 * D * 144.0);
+  } else {
+    assign(text, "M & B MIST");
+    n = 17;
+    dpfg = mb_mist_multiplier(lambda / hl) * fn * vm * vm * rho_n / (64.4 * D * 144.0);
+  }
+  dpeg = rho_s * std::sin(theta) / 144.0;
+
+  // 85: lambda in place of the gas superficial velocity
+  const double v_ek = pipe_switch(85) ? lambda : vm - lambda * vm;
+  double ek = rho_s * vm * v_ek / (32.2 * 144.0 * P);
+  if (ek > 0.95) {
+    // Critical flow: the kinetic term would make the gradient unbounded.
+    const std::string line = " MUKBR: kinetic energy term " + zwk::fmt::G(ek, 12, 5) +
+                             " above 0.95 (critical flow); acceleration taken at 0.95";
+    for (int32_t u : {unit_nterm(), unit_nmain()})
+      if (u > 0) unit_write(u, line);
+    ek = 0.95;
+  }
+  dpag = ek * (dpfg + dpeg) / (1.0 - ek);
+}
+
+}  // namespace pipe_eng

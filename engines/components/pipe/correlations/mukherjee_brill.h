@@ -1,0 +1,71 @@
+#pragma once
+// The Mukherjee and Brill correlation for all inclinations: dimensionless
+// velocity numbers, the flow-pattern map (two versions), the holdup fits
+// for up- and downflow and for stratified downflow, the stratified
+// gradient, and the per-pattern friction with the kinetic-energy term. It
+// chooses the regime, holdup and gradients in one call.
+//
+// Units: velocities ft/s, D ft, roughness in, densities lb/ft3, viscosities
+// cP, surface tension dyn/cm, pressure psia, gradients psi/ft; theta rad, the
+// pattern routines take the angle in degrees.
+#include <cstdint>
+#include <span>
+
+#include "engines/components/pipe/correlations/limited_values.h"
+#include "engines/components/pipe/model/context.h"
+#include "platform/nesfield/fluid_stream.h"
+
+namespace pipe_eng {
+
+// Flow patterns of the map; 1 and 2 are single-phase liquid and gas.
+enum MbPattern : int32_t { kMbLiquid = 1, kMbGas = 2, kMbBubble = 3, kMbSlug = 4, kMbMist = 5,
+                           kMbStratified = 6 };
+
+// Relative roughness e = roughness / (12 D), vm = vsl + vsg, lambda = vsl / vm
+// and the velocity numbers Nlv, Ngv = 1.938 v (rho_l / sigma)^0.25 and the
+// viscosity number Nl = 0.15726 mu_l / (rho_l sigma^3)^0.25. D <= 0 or vm <= 0
+// ends the job.
+void MBPREP(double roughness, double D, const LIMITED_VALUES& lv, double vsg, double sigma,
+            double rho_l, double mu_l, double& e, double& vm, double& lambda, double& nlv,
+            double& ngv, double& nl);
+
+// The pattern boundaries at sin(theta) = s: annular mist NGVsm, bubble-slug
+// in upflow NLVbs and in down- and horizontal flow NGVbs, stratified NLVst.
+struct MbBoundaries {
+  double ngv_sm, nlv_bs, ngv_bs, nlv_st;
+};
+MbBoundaries mb_boundaries(double nlv, double ngv, double nl, double s) noexcept;
+
+// Pattern (3..6) of the current map and of the older one (switch 982 or 92).
+void FLOPAT2(double nlv, double ngv, double nl, double angle_deg, int32_t& pattern);
+void FLOPAT(double nlv, double ngv, double nl, double angle_deg, int32_t& pattern);
+
+// Holdup fit exp((C1 + C2 s + C3 s^2 + C4 Nl^2) Ngv^C5 / Nlv^C6), held to
+// [1e-6, 0.999999].
+void HHOLD(double nlv, double ngv, double nl, double angle_deg, int32_t pattern, double& hl);
+
+// Central angle delta of a stratified liquid layer of holdup hl: the root
+// of delta - sin(delta) = 2 pi HL by Newton's method kept inside a bracket.
+double stratified_angle(double hl) noexcept;
+
+// Stratified gradients from the gas zone: friction fG vG^2 rhoG / (64.4 DG
+// 144), elevation rhoG sin(theta) / 144, total -(friction + elevation); e
+// the relative roughness. f_gas (optional) receives fG.
+void STRAT(const PIPE_MAIN_CONTEXT& z, double theta, double vm, double lambda, double hl, double D,
+           double e, double rho_g, double mu_g, double& dpfg, double& dpeg, double& total,
+           double* f_gas = nullptr);
+
+// Friction multiplier of the mist treatment for HR = lambda / HL.
+double mb_mist_multiplier(double hr) noexcept;
+
+// Regime text and number, holdup, gradients and friction factor of the
+// segment. vm receives the mixture velocity. The stratified pattern reports
+// no acceleration and the gas-zone friction factor; a kinetic-energy term
+// above 0.95 (critical flow) is noted on the report units and the
+// acceleration is taken at 0.95.
+void MUKBR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double theta, double D, double P,
+           double& vm, double rho_g, double rho_l, double mu_g, double mu_l, double& hl,
+           double& dpfg, double& dpeg, double& dpag, std::span<char> text, double roughness,
+           const LIMITED_VALUES& lv, double vsg, double sigma, double& f, int32_t& n);
+
+}  // namespace pipe_eng
