@@ -644,6 +644,39 @@ void read_maps(const json& root, CaseData& c) {
 
 }  // namespace
 
+void read_completion(const json& root, CaseData& c) {
+  const json* o = member(root, "completion");
+  if (!o) return;
+  const std::string p = "completion";
+  if (!o->is_object()) fail(p, "expected an object");
+  CompletionData k;
+  k.layer_pressure = positive(number(*o, "layer_pressure_psia", p), join(p, "layer_pressure_psia"));
+  k.inflow_model = upper(text(*o, "inflow_model", p));
+  const bool given_pi = k.inflow_model == "DWELLPI";
+  if (!given_pi && k.inflow_model != "SSOIL" && k.inflow_model != "SSGAS" &&
+      k.inflow_model != "PSSOIL" && k.inflow_model != "PSSGAS")
+    fail(join(p, "inflow_model"),
+         "expected \"SSOIL\", \"SSGAS\", \"PSSOIL\", \"PSSGAS\" or \"DWELLPI\"");
+  if (given_pi) {
+    k.productivity_index = not_negative(number(*o, "productivity_index_per_ft", p),
+                                        join(p, "productivity_index_per_ft"));
+    k.productivity_phase = upper(text(*o, "productivity_phase", p, &k.productivity_phase));
+  } else {
+    k.permeability = positive(number(*o, "permeability_md", p), join(p, "permeability_md"));
+    if (auto v = opt_number(*o, "vertical_permeability_md", p))
+      k.vertical_permeability = positive(*v, join(p, "vertical_permeability_md"));
+    k.thickness = positive(number(*o, "thickness_ft", p), join(p, "thickness_ft"));
+    if (auto v = opt_number(*o, "drainage_radius_ft", p))
+      k.drainage_radius = positive(*v, join(p, "drainage_radius_ft"));
+    if (auto v = opt_number(*o, "skin", p)) k.skin = *v;
+  }
+  if (auto v = opt_number(*o, "interval_start_ft", p)) k.interval_start = *v;
+  k.interval_end = number(*o, "interval_end_ft", p);
+  if (!(k.interval_end > k.interval_start))
+    fail(join(p, "interval_end_ft"), "must lie beyond interval_start_ft");
+  c.completion = k;
+}
+
 CaseData read_case(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw CaseError(path + ": cannot be read");
@@ -665,6 +698,7 @@ CaseData read_case(const std::string& path) {
   read_methods(root, c);
   read_inlet(root, c);
   read_maps(root, c);
+  read_completion(root, c);
   check_heat_use(c);
   return c;
 }

@@ -80,6 +80,18 @@ struct MapRequest {
   std::string title;
 };
 
+// A completion along the whole sector: the reservoir layer and its inflow
+// model (ft, md, psia).
+struct CompletionData {
+  double layer_pressure = 0.0;
+  std::string inflow_model;  // "SSOIL", "SSGAS", "PSSOIL", "PSSGAS", "DWELLPI"
+  double permeability = 1e31, vertical_permeability = 1e31;
+  double thickness = 0.0, drainage_radius = 0.0, skin = 0.0;
+  double productivity_index = 0.0;  // per ft, "DWELLPI"
+  std::string productivity_phase = "LIQ";
+  double interval_start = 0.0, interval_end = 0.0;  // ft along the sector
+};
+
 struct CaseData {
   std::string name;
   FluidData fluid;
@@ -104,6 +116,7 @@ struct CaseData {
   std::optional<double> outlet_pressure;
   // flow_regime_maps: [0] the map at node 1, [1] the map at another node.
   std::optional<MapRequest> maps[2];
+  std::optional<CompletionData> completion;
   // Things the run goes on with that the user should know (shown on
   // standard error and in the summary).
   std::vector<std::string> notes;

@@ -33,6 +33,7 @@
 #include "host/plot.h"
 #include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
+#include "platform/wendrake/wendrake.h"
 
 namespace {
 
@@ -40,10 +41,17 @@ using piperun::CaseData;
 using piperun::CaseError;
 
 std::vector<pipe_results_type> g_results;
-// The ambient film coefficient of each reported segment: the full segment
-// record reaches the host just before the flat one.
-std::vector<double> g_ambient_film;
-double g_pending_ambient_film = PIPE_UNSET_REAL;
+// Values of each reported segment that only the engine's segment record
+// carries (the flat record has no room for them); that record reaches the
+// host just before the flat one.
+struct SegmentExtras {
+  double ambient_film = PIPE_UNSET_REAL;
+  double erosional_velocity = PIPE_UNSET_REAL;
+  double corrosion_rate = PIPE_UNSET_REAL;
+  double slug_length = PIPE_UNSET_REAL;
+};
+std::vector<SegmentExtras> g_extras;
+SegmentExtras g_pending;
 
 // The traced maps go to <case directory>/<base name>.map. pipe-run runs
 // inside --out, so the case directory "." keeps the file there.
@@ -58,15 +66,17 @@ int32_t g_map_file_counter = 1;
 extern "C" void on_results(FLUID_STREAM*, pipe_results_type* record) {
   if (!record) return;
   piperun::add_accepted_result(g_results, *record);
-  // The rows of a repeated pass that the filter dropped go with their films.
-  g_ambient_film.resize(g_results.size() - 1, PIPE_UNSET_REAL);
-  g_ambient_film.push_back(g_pending_ambient_film);
-  g_pending_ambient_film = PIPE_UNSET_REAL;
+  // The rows of a repeated pass that the filter dropped go with their extras.
+  g_extras.resize(g_results.size() - 1);
+  g_extras.push_back(g_pending);
+  g_pending = SegmentExtras{};
 }
 
 extern "C" void on_segment(int32_t*, PIPE_SECTION*, FLUID_STREAM*, PIPE_SEGMENT_RESULTS* r,
                            const char*, int64_t) {
-  g_pending_ambient_film = r ? r->heat.further_40[PIPE_HEAT_AMBIENT_FILM] : PIPE_UNSET_REAL;
+  g_pending = r ? SegmentExtras{r->heat.further_40[PIPE_HEAT_AMBIENT_FILM], r->erosional_velocity,
+                                r->corrosion_rate, r->slug.mean_slug_length}
+                : SegmentExtras{};
 }
 
 void assign_text(char* dst, std::size_t n, const std::string& src) {
@@ -123,6 +133,22 @@ int32_t register_fluid(const CaseData& c) {
   return id;
 }
 
+// The completion record of the case's completion.
+void fill_completion(const piperun::CompletionData& k, WELL_COMPLETION& w) {
+  wendrake_completion_init(&w, k.layer_pressure);
+  assign_text(w.inflow_model, sizeof w.inflow_model, k.inflow_model);
+  assign_text(w.skin_model, sizeof w.skin_model, "UNUSED");
+  w.given_skin = k.skin;
+  w.kx = k.permeability;
+  w.kz = k.vertical_permeability;
+  w.thickness = k.thickness;
+  w.drainage_radius = k.drainage_radius;
+  w.given_pi = k.productivity_index;
+  assign_text(w.given_pi_phase, sizeof w.given_pi_phase, k.productivity_phase);
+  w.interval_start = k.interval_start;
+  w.interval_end = k.interval_end;
+}
+
 // A correlation name the engine cannot resolve is refused before the run.
 void check_correlation_name(const std::string& name, const std::string& field) {
   PIPE_SECTOR* probe = nullptr;
@@ -169,9 +195,10 @@ std::string meaning(int32_t status) {
   return "engine error";
 }
 
-// A value the engine did not compute is an empty field, not -1e31.
+// A value the engine did not compute is an empty field, not -1e31 (nor an
+// unset marker of the other sign).
 std::string csv_value(double v) {
-  if (!(v > PIPE_UNSET_REAL)) return "";
+  if (!(v > -1e30) || !(v < 1e19)) return "";
   std::ostringstream o;
   o << std::setprecision(10) << v;
   return o.str();
@@ -186,10 +213,12 @@ std::string csv_text(int geometry_mode, bool stopped) {
       << ",length_ft,angle_deg,pressure_psia,temperature_degF,holdup,regime,flow_regime,"
          "dpdl_friction_psi_ft,dpdl_elevation_psi_ft,dpdl_acceleration_psi_ft,"
          "dpdl_total_psi_ft,mixture_velocity_ft_s,u_btu_hr_ft2_F,film_btu_hr_ft2_F,"
-         "ambient_film_btu_hr_ft2_F,noslip_holdup,note\n";
+         "ambient_film_btu_hr_ft2_F,erosional_velocity_ft_s,corrosion_rate_mpy,slug_length_ft,"
+         "noslip_holdup,note\n";
   csv << std::setprecision(10);
   for (std::size_t k = 0; k < g_results.size(); ++k) {
     const pipe_results_type& r = g_results[k];
+    const SegmentExtras x = k < g_extras.size() ? g_extras[k] : SegmentExtras{};
     // The downstream end of the segment in the direction of the flow.
     const double pa = geometry_mode == 1 ? r.second_coordinate_2 : r.first_coordinate_2;
     const double pb = geometry_mode == 1 ? r.first_coordinate_2 : r.second_coordinate_2;
@@ -201,7 +230,9 @@ std::string csv_text(int geometry_mode, bool stopped) {
         << r.segment_length << ',' << r.inclination << ',' << r.p2 << ',' << r.t2 << ','
         << r.hl << ',' << r.regime << ',' << regime << ',' << r.dpfg << ',' << r.dpeg << ','
         << r.dpag << ',' << r.total_gradient << ',' << r.vm << ',' << csv_value(r.u) << ','
-        << csv_value(r.film_coefficient) << ',' << csv_value(g_ambient_film[k]) << ','
+        << csv_value(r.film_coefficient) << ',' << csv_value(x.ambient_film) << ','
+        << csv_value(x.erosional_velocity) << ',' << csv_value(x.corrosion_rate) << ','
+        << csv_value(x.slug_length) << ','
         << (r.vsl + r.vsg > 0.0 ? r.vsl / (r.vsl + r.vsg) : 0.0) << ','
         << (stopped && &r == &g_results.back() ? "march stopped" : "") << '\n';
   }
@@ -395,13 +426,16 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
 
   for (int k : c.switches) pipe_setup_c(2, k);
 
+  WELL_COMPLETION completion;
+  if (c.completion) fill_completion(*c.completion, completion);
+
   if (!request_maps(c)) {
     std::cerr << "pipe-run: the engine refused the case's flow-regime map requests\n";
     return 1;
   }
   status = 0;
   pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
-                u.empty() ? nullptr : u.data(), nullptr, dhtd_arg,
+                u.empty() ? nullptr : u.data(), c.completion ? &completion : nullptr, dhtd_arg,
                 coats.empty() ? nullptr : coats.data(),
                 reinterpret_cast<pipe_host_routine>(&on_results),
                 reinterpret_cast<pipe_host_routine>(&on_segment), &outlet, &status);

@@ -38,6 +38,11 @@ if(TARGET tests_host_case_keys_test AND TARGET pipe-run)
     PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
 
+# So do the well-model cases.
+if(TARGET tests_host_well_models_test AND TARGET pipe-run)
+  add_dependencies(tests_host_well_models_test pipe-run)
+endif()
+
 # The map file reader is part of the host program too.
 if(TARGET tests_host_map_file_test)
   target_sources(tests_host_map_file_test PRIVATE ${CMAKE_SOURCE_DIR}/host/map_file.cpp)

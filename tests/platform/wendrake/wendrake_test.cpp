@@ -70,7 +70,7 @@ TEST_F(Wendrake, DamagedRecordsAreRefusedAndReported) {
 TEST_F(Wendrake, CopyMakesAnIndependentRecord) {
   WELL_COMPLETION* src = wendrake_completion_create(2000.0);
   ASSERT_NE(src, nullptr);
-  src->head[10] = 7;
+  src->kx = 7.0;
   WELL_COMPLETION* dst = nullptr;
   int32_t st = -1;
   WENDRAKE_COPY(&src, &dst, &st);

@@ -55,6 +55,12 @@ void SEG_TOL_H(PIPE_MAIN_CONTEXT& z, double base, double inlet, double outlet, d
                double absolute_tolerance, double relative_tolerance, int32_t mode,
                std::string_view quantity, std::string_view inlet_name, int32_t change_code,
                int32_t inlet_code);
+// Outlet positions of a segment of length dl (ft) from its inlet positions,
+// and the running sums of the march and of the segment results.
+void segment_positions(PIPE_MAIN_CONTEXT& z, double dl);
+// The minimum-pressure and sonic-velocity checks after a segment (none
+// under switch 365).
+void segment_end_checks(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
 // Equipment at the node through the host's DO_DIP routine.
 void APEQUIP(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
 

@@ -10,6 +10,15 @@
 
 namespace pipe_eng {
 
+// Gradients of the explicit march's last segment: pressure psi/ft,
+// temperature F/ft, enthalpy Btu/(lb ft), each a fall along the march
+// (unset -1e31 until its first segment).
+struct ExplicitGradients {
+  double pressure = -1.0e31;
+  double temperature = -1.0e31;
+  double enthalpy = -1.0e31;
+};
+
 struct MarchContext {
   static constexpr double kUnsetValue = -1.0e31;
 
@@ -79,6 +88,12 @@ struct MarchContext {
   // The step proposed after the last accepted sub-step of this sector
   // calculation (1e20: none yet).
   double last_substep = 1.0e20;
+
+  // The explicit march: the gradients it steps with (kept from section to
+  // section of one sector calculation) and the section's ambient gradient
+  // (F/ft).
+  ExplicitGradients explicit_gradients;
+  double explicit_ambient_gradient = 0.0;
 
   MarchContext() noexcept { std::memset(regime_marks, ' ', sizeof regime_marks); }
 };

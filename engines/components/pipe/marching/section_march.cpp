@@ -5,8 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "engines/components/pipe/flowassurance/flow_assurance.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/marching/well_models.h"
 #include "engines/components/pipe/model/march_services.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
@@ -23,9 +25,6 @@ using namespace march_detail;
 
 constexpr double kPi = 3.14159265358979;
 constexpr double kShortSection = 0.002;  // ft
-// Status of a section that asks for the explicit gradient march, which is
-// not part of this build.
-constexpr int32_t kStatusNoExplicitMarch = 5055;
 // Status of a section with wax data, whose deposition is not part of this
 // build.
 constexpr int32_t kStatusNoWax = 5056;
@@ -41,6 +40,19 @@ void set_code(char (&field)[N], std::string_view text) {
 
 void set_switch(int k, bool on) {
   pipe_setup_state().switches[k - 1] = on ? PIPE_TRUE : PIPE_FALSE;
+}
+
+// The section's flow-assurance keys: an unknown one is an error of the
+// calculation before any segment is marched.
+bool flow_assurance_keys_checked(PIPE_MAIN_CONTEXT& z, const PIPE_SECTION& sec,
+                                 int32_t& status) {
+  std::string text;
+  if (flow_assurance_keys_valid(sec.methods, text)) return true;
+  line(nmain(z), " " + text);
+  KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+  zwk::ftext::assign(z.message, text);
+  status = 5060;
+  return false;
 }
 
 }  // namespace
@@ -295,15 +307,10 @@ void DOPNODE(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& marched, pipe_
 
     raise_event(z, s, "section start", status);
     if (status != 0) break;
+    if (sec && !flow_assurance_keys_checked(z, *sec, status)) break;
 
     if (sw(129)) {
-      // The explicit gradient march is a separate method that this build
-      // does not have: refuse the case instead of marching it otherwise.
-      constexpr std::string_view text =
-          "The explicit gradient march (switch 129) is not built yet: no profile was calculated";
-      KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
-      zwk::ftext::assign(z.message, text);
-      status = kStatusNoExplicitMarch;
+      DOPNODE_LOOP_2(z, s, is_set(m.end_segments), marched, stop, status);
       break;
     }
     pipe_logical repeat = PIPE_FALSE;
@@ -320,16 +327,5 @@ void DOPNODE(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& marched, pipe_
   exit_steps();
 }
 
-void DO_HORWELL_SEGMENT_INITIALIZE() {}
-
-double CULSMTHGASCORR_Q(PIPE_MAIN_CONTEXT& z, const double&, const double&, const double&,
-                        const double&, const double&, const double&, const double&,
-                        const double&, const double&) {
-  constexpr std::string_view text =
-      "The Cullender-Smith gas-well march is not built yet: no pressure was calculated";
-  KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
-  zwk::ftext::assign(z.message, text);
-  return -1.0e31;
-}
 
 }  // namespace pipe_eng

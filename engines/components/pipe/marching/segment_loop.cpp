@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engines/components/pipe/marching/horwell.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/model/prescribed_profile.h"
@@ -25,9 +26,6 @@ using namespace march_detail;
 
 constexpr int32_t kSegmentLimitMessage = 5054;
 constexpr int32_t kVelocityMessage = 12001;
-// Status of a completion section: its horizontal-well segment is not part
-// of this build.
-constexpr int32_t kStatusNoHorizontalWell = 5053;
 constexpr double kGc = 32.174;
 
 void progress(std::string_view mark) { zwk::CONSOLE_PROGRESS_WRITE_TRIM(mark); }
@@ -184,6 +182,64 @@ void APEQUIP(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
   std::memcpy(z.march.fluid_keyword, fresh.spec_fluid_model, 8);
 }
 
+void segment_positions(PIPE_MAIN_CONTEXT& z, double dl) {
+  PIPE_SECTION* sec = z.ref.section;
+  PIPE_SEGMENT_RESULTS* psr = z.ref.psr;
+  MarchContext& m = z.mch;
+  double* pos = z.ctl.positions;
+  const double length = z.seg.section_length;
+  const bool geometry1 = sec && sec->geometry_mode == 1;
+  const double frac = length > 0.0 ? dl / length : 0.0;
+
+  const double dh_total = sec ? sec->horizontal_increment : 0.0;
+  const double de_total = sec ? sec->elevation_increment : 0.0;
+  m.horizontal_increment = dh_total * frac;
+  m.elevation_increment = de_total * frac;
+  pos[4] = pos[0] + m.horizontal_increment;
+  pos[5] = pos[1] + m.elevation_increment;
+  if (geometry1) {
+    pos[6] = pos[2] + (sec->end_tvd - sec->start_tvd) * frac;
+    pos[7] = pos[3] + (sec->end_md - sec->start_md) * frac;
+  } else {
+    pos[6] = pos[7] = MarchContext::kUnsetValue;
+  }
+  m.horizontal_sum += sw(193) ? m.horizontal_increment : std::fabs(m.horizontal_increment);
+  m.horizontal_sum_signed += m.horizontal_increment;
+  z.hx.cumulative_length += dl;
+  m.running_elevation += m.elevation_increment;
+  if (psr) {
+    psr->segment_number = z.seg.segment_no + 1;
+    psr->running_length += dl;
+    psr->running_horizontal += m.horizontal_increment;
+    psr->running_elevation += m.elevation_increment;
+  }
+}
+
+void segment_end_checks(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
+  ContextSegment& g = z.seg;
+  if (!sw(365)) {
+    PIPE_CHECKP(z, g.pout, status);
+    if (status != 0) return;
+    const double rho = sw(909) ? s.noslip_density : s.gas_density;
+    const double k = s.heat_capacity_ratio;
+    // Without gas (or a gas of no density) there is no gas sonic limit.
+    const double sonic = (rho > 0.0 && k > 0.0 && g.pout > 0.0)
+                             ? std::sqrt(144.0 * k * g.pout * kGc / rho)
+                             : 1.0e31;
+    z.unp.layer[2] = sonic;
+    if (!sw(87)) {
+      PIPE_CHECKV(z, g.vm, sonic, status);
+      if (status != 0) {
+        g.pout = 0.0;
+        EMAN_DATA_D3(&s.liquid_rate, &s.gas_rate_std, &g.vm);
+        const int32_t number = kVelocityMessage;
+        TORV_ERR_NB(&number);
+        return;
+      }
+    }
+  }
+}
+
 void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
                     pipe_logical& marched, pipe_logical& stop, pipe_logical& repeat,
                     int32_t& status) {
@@ -200,7 +256,6 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
   double* pos = z.ctl.positions;
   const double length = g.section_length;
   const int32_t n = z.ctl.segment_count;
-  const bool geometry1 = sec && sec->geometry_mode == 1;
 
   for (int32_t i = 1; i <= n; ++i) {
     if (psr) {
@@ -219,30 +274,7 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
     double dl = length / n;
     if (end_segments && length > 3.0 && n > 2)
       dl = (i == 1 || i == n) ? 1.0 : (length - 2.0) / (n - 2);
-    const double frac = length > 0.0 ? dl / length : 0.0;
-
-    const double dh_total = sec ? sec->horizontal_increment : 0.0;
-    const double de_total = sec ? sec->elevation_increment : 0.0;
-    m.horizontal_increment = dh_total * frac;
-    m.elevation_increment = de_total * frac;
-    pos[4] = pos[0] + m.horizontal_increment;
-    pos[5] = pos[1] + m.elevation_increment;
-    if (geometry1) {
-      pos[6] = pos[2] + (sec->end_tvd - sec->start_tvd) * frac;
-      pos[7] = pos[3] + (sec->end_md - sec->start_md) * frac;
-    } else {
-      pos[6] = pos[7] = MarchContext::kUnsetValue;
-    }
-    m.horizontal_sum += sw(193) ? m.horizontal_increment : std::fabs(m.horizontal_increment);
-    m.horizontal_sum_signed += m.horizontal_increment;
-    z.hx.cumulative_length += dl;
-    m.running_elevation += m.elevation_increment;
-    if (psr) {
-      psr->segment_number = g.segment_no + 1;
-      psr->running_length += dl;
-      psr->running_horizontal += m.horizontal_increment;
-      psr->running_elevation += m.elevation_increment;
-    }
+    segment_positions(z, dl);
 
     // Ambient temperature along the section.
     if (!sw(896)) {
@@ -264,22 +296,21 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
     stop = PIPE_FALSE;
     pipe_logical converged = PIPE_FALSE;
     if (sec && sec->completion) {
-      // Completion sections march through the horizontal-well segment,
-      // which this build does not have: say so instead of marching them as
-      // plain pipe.
-      constexpr std::string_view text =
-          "Completion sections need the horizontal-well segment, which is not built yet";
-      KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
-      zwk::ftext::assign(z.message, text);
-      status = kStatusNoHorizontalWell;
-      return;
+      // A segment wholly before the completion is not marched.
+      if (!completion_segment_length(z, dl, stop)) {
+        for (int k = 0; k < 4; ++k) pos[k] = pos[4 + k];
+        continue;
+      }
+      g.segment_no += 1;
+      DO_HORWELL_SEGMENT(z, s, converged, status);
+    } else {
+      g.segmtl = dl;
+      g.segment_no += 1;
+      if (control_off(z))
+        DOSEGMT(z, s, converged, status);
+      else
+        DOASLC(z, s, converged, status);
     }
-    g.segmtl = dl;
-    g.segment_no += 1;
-    if (control_off(z))
-      DOSEGMT(z, s, converged, status);
-    else
-      DOASLC(z, s, converged, status);
 
     marched = PIPE_TRUE;
     if (status != 0) {
@@ -356,27 +387,8 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
 
     if (status != 0 || is_set(stop) || (unconverged_accept && sw(713))) return;
 
-    if (!sw(365)) {
-      PIPE_CHECKP(z, g.pout, status);
-      if (status != 0) return;
-      const double rho = sw(909) ? s.noslip_density : s.gas_density;
-      const double k = s.heat_capacity_ratio;
-      // Without gas (or a gas of no density) there is no gas sonic limit.
-      const double sonic = (rho > 0.0 && k > 0.0 && g.pout > 0.0)
-                               ? std::sqrt(144.0 * k * g.pout * kGc / rho)
-                               : 1.0e31;
-      z.unp.layer[2] = sonic;
-      if (!sw(87)) {
-        PIPE_CHECKV(z, g.vm, sonic, status);
-        if (status != 0) {
-          g.pout = 0.0;
-          EMAN_DATA_D3(&s.liquid_rate, &s.gas_rate_std, &g.vm);
-          const int32_t number = kVelocityMessage;
-          TORV_ERR_NB(&number);
-          return;
-        }
-      }
-    }
+    segment_end_checks(z, s, status);
+    if (status != 0) return;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engines/components/pipe/flowassurance/flow_assurance.h"
 #include "engines/components/pipe/maps/maps.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
@@ -166,13 +167,16 @@ void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass, bool la
       if (status != 0) return;
     }
   }
-  // Erosion, slug statistics and flow-regime maps ride along here once the
-  // flow-assurance and map subsystems are part of the build.
+  EROSION(z, s, status);
+  if (status != 0) return;
   if (is_set(z.quiet)) {
+    flow_assurance_to_results_array(z);
     pout1_callback(z, s, pass, status);
     return;
   }
   if (!printsr) {
+    SLUGS(z, s, status);
+    if (status != 0) return;
     if (pipe_host_routine r = callback(PIPE_SLOT_PLOT_5)) {
       using Routine = void (*)(const char*, int32_t*, PIPE_SECTION*, FLUID_STREAM*,
                                PIPE_SEGMENT_RESULTS*, int64_t);
@@ -180,6 +184,7 @@ void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass, bool la
       if (status != 0) return;
     }
   }
+  flow_assurance_to_results_array(z);
   pout1_callback(z, s, pass, status);
   if (status != 0) return;
   PIPE_POUT1(z, s, pass, status);

@@ -23,5 +23,12 @@ double CULSMTHGASCORR_Q(PIPE_MAIN_CONTEXT& z, const double& start_pressure,
                         const double& end_temperature, const double& start_temperature,
                         const double& inner_diameter, const double& measured_length,
                         const double& vertical_depth, const double& roughness);
+// The same with pressure rising from the start; the start temperature comes
+// first.
+double CULSMTHGASCORR(PIPE_MAIN_CONTEXT& z, const double& start_pressure, const double& gas_rate,
+                      const double& gas_gravity, const double& start_temperature,
+                      const double& end_temperature, const double& inner_diameter,
+                      const double& measured_length, const double& vertical_depth,
+                      const double& roughness);
 
 }  // namespace pipe_eng

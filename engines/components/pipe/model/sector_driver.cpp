@@ -87,6 +87,36 @@ int32_t section_segment_count(double L, int32_t m, double s, bool end_segments) 
   return std::max({m, static_cast<int32_t>(q), 1});
 }
 
+namespace {
+
+// The well's measured length and vertical height (ft, rise from the first
+// to the last node) for the Cullender-Smith method: the sector's own totals
+// when it has them, else from its nodes.
+void well_extent(const PIPE_SECTOR& s, int32_t first, int32_t last, double& length,
+                 double& height) {
+  if (s.total_measured_length > 0.0 && s.total_vertical_depth > kUnset) {
+    length = s.total_measured_length;
+    height = s.total_vertical_depth;
+    return;
+  }
+  length = 0.0;
+  const int32_t dir = last >= first ? 1 : -1;
+  for (int32_t d = first; d != last; d += dir) {
+    const int32_t e = d + dir;
+    if (s.geometry_mode == 1) {
+      length += std::fabs(node(s.md, e) - node(s.md, d));
+    } else {
+      const double dx = node(s.horizontal, e) - node(s.horizontal, d);
+      const double dz = node(s.elevation, e) - node(s.elevation, d);
+      length += std::sqrt(dx * dx + dz * dz);
+    }
+  }
+  height = s.geometry_mode == 1 ? node(s.tvd, first) - node(s.tvd, last)
+                                : node(s.elevation, last) - node(s.elevation, first);
+}
+
+}  // namespace
+
 void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
   PIPE_MAIN_CONTEXT& z = *c.z;
   PIPE_SECTOR& s = c.sector;
@@ -100,12 +130,16 @@ void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
   c.last_marched = false;
 
   if (setup_switch(749)) {
-    const double t_last = node(s.ambient, c.last_start);
+    // The far end is the sector's last node (the node after the last start
+    // node), whose temperature is the well's other end.
+    const double t_last = node(s.ambient, c.last_start + dir);
     const double t_first = node(s.ambient, c.first_node);
+    double length = 0.0, height = 0.0;
+    well_extent(s, c.first_node, c.last_start + dir, length, height);
     z.seg.pout = CULSMTHGASCORR_Q(z, stream.pressure, stream.gas_rate_std,
                                   stream.gas_specific_gravity, t_last, t_first,
-                                  s.point.tubing_inner_diameter, s.total_measured_length,
-                                  s.total_vertical_depth, s.point.roughness);
+                                  s.point.tubing_inner_diameter, length, height,
+                                  s.point.roughness);
     z.seg.tout = t_last;
     z.seg.hout = kUnset;
     // A pressure that could not be computed is an error, never an outlet.
@@ -134,6 +168,9 @@ void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
   }
   z.march.march_points = 0;
   DO_HORWELL_SEGMENT_INITIALIZE();
+  // The inlet state of the march, for the Cullender-Smith check after it.
+  const double p_start = stream.pressure, q_start = stream.gas_rate_std;
+  const double g_start = stream.gas_specific_gravity;
 
   ArrayView<int32_t> kept(s.min_segments);
   for (int32_t d = c.first_node; dir > 0 ? d <= c.last_start : d >= c.last_start; d += dir) {
@@ -276,6 +313,20 @@ void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
     if (keeps_counts && kept.contains(kept_at) && z.ctl.segment_count > n)
       kept(kept_at) = z.ctl.segment_count;
     if (stop & 1) break;
+  }
+
+  if (setup_switch(752)) {
+    // The Cullender-Smith integration down the well and back, beside the
+    // march; neither pressure replaces the march's.
+    const double t_last = node(s.ambient, c.last_start + dir);
+    const double t_first = node(s.ambient, c.first_node);
+    double length = 0.0, height = 0.0;
+    well_extent(s, c.first_node, c.last_start + dir, length, height);
+    const double far = CULSMTHGASCORR_Q(z, p_start, q_start, g_start, t_last, t_first,
+                                        s.point.tubing_inner_diameter, length, height,
+                                        s.point.roughness);
+    (void)CULSMTHGASCORR(z, far, q_start, g_start, t_last, t_first,
+                         s.point.tubing_inner_diameter, length, height, s.point.roughness);
   }
 
   if (!quiet(z) && c.last_marched) {

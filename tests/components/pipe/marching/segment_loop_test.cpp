@@ -239,10 +239,6 @@ namespace {
 // never marched as something else.
 TEST_F(Loop, MethodsNotBuiltAreRefused) {
   nodes({0.0, 100.0}, {0.0, 0.0}, 100.0);
-  set_switch(129);  // the explicit gradient march
-  feed(liquid, 5.0, 1000.0, 100.0);
-  EXPECT_EQ(run(), 5055);
-  set_switch(129, false);
   PIPE_WAX_DEPOSITION_DATA* wax = nullptr;
   int32_t st = 0;
   PIPE_WAX_DEPOSITION_DATA_CONSTRUCT(wax, st);

@@ -1,0 +1,302 @@
+// The horizontal-well inflow: Joshi's and Babu and Odeh's productivity
+// indices worked by hand on one layer, the Vogel curve at the bubble point,
+// the guards of the models, and the mass balance of a completion section
+// marched through the sector driver.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engines/components/pipe/marching/horwell.h"
+#include "platform/kvo/testing.h"
+#include "tests/components/pipe/marching/march_fixture.h"
+#include "tests/components/pipe/marching/sector_march_support.h"
+
+namespace {
+
+using namespace pipe_eng;
+
+class Inflow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pipe_setup_state_reset();
+    kvo_testing_reset();
+    std::memset(&psr, 0, sizeof psr);
+    std::memset(&sec, 0, sizeof sec);
+    wendrake_completion_init(&c, 2000.0);
+    sec.completion = &c;
+    z.ref.psr = &psr;
+    z.ref.section = &sec;
+    NSFD_RESET_STREAM(&s);
+    s.liquid_mu_b = 1.2;
+    s.liquid_rate = 1000.0;
+    zwk::ftext::assign(c.skin_model, "UNUSED");
+  }
+  void TearDown() override {
+    pipe_setup_state_reset();
+    kvo_testing_reset();
+  }
+  double pi() const { return psr.horwell.productivity_index; }
+  PIPE_MAIN_CONTEXT z;
+  PIPE_SEGMENT_RESULTS psr;
+  PIPE_SECTION sec;
+  WELL_COMPLETION c;
+  FLUID_STREAM s;
+};
+
+// Joshi, L = 1000 ft, h = 50 ft, r_eh = 1000 ft, r_w = 0.25 ft, kx = ky =
+// 100 md, kz = 25 md, mu B = 1.2, S = 2:
+//   beta = sqrt(100 / 25) = 2; a = 500 sqrt(0.5 + sqrt(0.25 + 2^4)) = 1064.3224
+//   X = ln((a + sqrt(a^2 - 500^2)) / 500) + (100 / 1000) ln(100 / 0.5) = 1.9180679
+//   PI = 0.007078 x 50 x 100 / (1.2 (1.9180679 + 2)) / 1000 = 0.0075270944
+// A well a quarter of the layer off centre: the second term becomes
+// (beta h / L) ln(((beta h / 2)^2 + beta^2 delta^2) / (beta h r_w / 2)),
+// X = 1.9403822, PI = 0.0074844685.
+TEST_F(Inflow, JoshiOilOnOneLayer) {
+  c.kx = c.ky = 100.0;
+  c.kz = 25.0;
+  c.thickness = 50.0;
+  c.drainage_radius = 1000.0;
+  int32_t st = 0;
+  HSSOIL(z, s, 1000.0, 0.25, 2.0, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(pi(), 0.0075270944, 1e-9);
+  EXPECT_EQ(std::string(psr.horwell.phase_word, 3), "LIQ");
+  c.eccentricity = 12.5;
+  HSSOIL(z, s, 1000.0, 0.25, 2.0, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(pi(), 0.0074844685, 1e-9);
+}
+
+// Joshi in squared pressures for gas on the same layer (no eccentricity, no
+// floor), mu_g = 0.02 cP, Z = 0.9, flash temperature 200 degF (660 R):
+//   PI = 7.027e-7 x 50 x 100 / (0.02 x 0.9 x 660 x (1.9180679 + 2)) / 1000
+//      = 7.5483419e-8 MMscf/d per psi^2 per ft
+TEST_F(Inflow, JoshiGasOnOneLayer) {
+  c.kx = c.ky = 100.0;
+  c.kz = 25.0;
+  c.thickness = 50.0;
+  c.drainage_radius = 1000.0;
+  s.gas_viscosity = 0.02;
+  s.gas_z_factor = 0.9;
+  s.ptmbt = 200.0;
+  int32_t st = 0;
+  HSSGAS(z, s, 1000.0, 0.25, 2.0, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(pi(), 7.5483419e-8, 1e-14);
+  EXPECT_EQ(std::string(psr.horwell.phase_word, 3), "GAS");
+}
+
+// An eccentricity beyond half the layer is an error, and the PI of the
+// last good call is not handed on as this one's.
+TEST_F(Inflow, EccentricityBeyondTheLayerIsAnError) {
+  c.kx = 100.0;
+  c.thickness = 50.0;
+  c.drainage_radius = 1000.0;
+  c.eccentricity = 30.0;
+  psr.horwell.productivity_index = 0.5;
+  int32_t st = 0;
+  HSSOIL(z, s, 1000.0, 0.25, 0.0, st);
+  EXPECT_NE(st, 0);
+}
+
+// Babu and Odeh, box a = 2000, b = 4000, h = 100 ft, well of 2000 ft centred
+// (x0 = 1000, z0 = 50, y_mid = 2000), kx = ky = 100, kz = 10 md, r_w = 0.3,
+// mu B = 1.5, S = 0. a / sqrt(kx) = 200 < 0.75 b / sqrt(ky) = 300, so
+//   P_xyz = (2 - 1)(ln(100 / 0.3) + 0.25 ln 10 - ln sin(90 deg) - 1.84) = 4.5447893
+//   P_y = 6.28 b^2 sqrt(kx kz) / (ky a h) (1/3 - 1/2 + 1/4 + (1/48)(1/2 - 3)) = 4.9647759
+//   P_xy = (1)(6.28 x 20) sqrt(0.1)(1/3 - 1/2 + 1/4) = 3.3098506
+//   ln C_H = 125.6 sqrt(0.1) / 12 - 0 - 0.5 ln(20 sqrt(0.1)) - 1.088 = 1.2996308
+//   denominator = 1.2996308 - 0.75 + ln(sqrt(200000)) - ln 0.3 + 12.8194158 = 20.6760557
+//   PI = 0.007078 x 4000 x sqrt(1000) / (1.5 x 20.6760557) / 2000 = 0.0144338305
+TEST_F(Inflow, BabuOdehOilOnOneLayer) {
+  c.kx = c.ky = 100.0;
+  c.kz = 10.0;
+  c.box_a = 2000.0;
+  c.box_b = 4000.0;
+  c.box_h = 100.0;
+  s.liquid_mu_b = 1.5;
+  int32_t st = 0;
+  HPSSOIL(z, s, 2000.0, 0.3, 0.0, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(pi(), 0.0144338305, 1e-9);
+  horwell::Box box;
+  box.a = 2000.0;
+  box.b = 4000.0;
+  box.h = 100.0;
+  box.x0 = 1000.0;
+  box.z0 = 50.0;
+  box.y_mid = 2000.0;
+  EXPECT_NEAR(horwell::babu_odeh_partial_skin(box, 2000.0, 0.3, 100.0, 100.0, 10.0, true),
+              12.8194158, 1e-6);
+  // The other branch (a = 8000: 800 >= 300): P_xyz + P'_xy with
+  // x_p = (8000 + 2000) / 8000 = 1.25, x_m = 0.75:
+  //   P'_xy = (2 b^2 / (L h)) sqrt(0.1) (F(0.25) + 0.5 (F(1.25) - F(0.75))) = 7.4708575
+  box.a = 8000.0;
+  box.x0 = 4000.0;
+  EXPECT_NEAR(horwell::babu_odeh_partial_skin(box, 2000.0, 0.3, 100.0, 100.0, 10.0, true),
+              12.0156468, 1e-6);
+  // A well as long as the box has no partial-penetration skin.
+  EXPECT_EQ(horwell::babu_odeh_partial_skin(box, 4000.0, 0.3, 100.0, 100.0, 10.0, true), 0.0);
+}
+
+// Skin from the geometry, k = 100 md everywhere in the layer, r_w = 0.25 ft:
+//   damage (k_d = 50 md to r_d = 1 ft): ln(1 / 0.25)(100 / 50 - 1) = 1.3862944
+//   crushed zone (k_c = 20 md, r_c = 2/48 ft around perforations of r_p =
+//   1/48 ft, 1 ft long, 4 per ft): ln 2 / 4 x (100/20 - 100/50) = 0.5198604
+TEST_F(Inflow, SkinFromPerforationAndDamage) {
+  zwk::ftext::assign(c.inflow_model, "SSOIL");
+  zwk::ftext::assign(c.skin_model, "PERFOR");
+  c.kx = 100.0;
+  c.thickness = 50.0;
+  c.drainage_radius = 1000.0;
+  c.wellbore_radius = 0.25;
+  c.interval_end = 1000.0;
+  c.damage_permeability = 50.0;
+  c.damage_radius = 1.0;
+  c.crushed_permeability = 20.0;
+  c.crushed_radius = 2.0 / 48.0;
+  c.perforation_length = 1.0;
+  z.seg.segmtl = 100.0;
+  zwk::ftext::assign(s.rate_type, "LIQ");
+  int32_t st = 0;
+  double q = 0.0;
+  HORWELL_CALC_SEG_INFLOW(z, s, 1000.0, 2000.0, q, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(psr.horwell.damage_skin, 1.3862944, 1e-7);
+  EXPECT_NEAR(psr.horwell.perforation_skin, 0.5198604, 1e-7);
+  EXPECT_NEAR(psr.horwell.total_skin, 1.9061548, 1e-7);
+  EXPECT_GT(q, 0.0);
+}
+
+TEST(Hpssfun, PublishedFormAndItsLimits) {
+  // F(0.5) = -0.5 (ln 0.5 + 0.145 - 0.137 x 0.25) = -0.5 (-0.6931472 + 0.145 - 0.03425)
+  //        = 0.2911986
+  EXPECT_NEAR(HPSSFUN(0.5), 0.2911986, 1e-6);
+  EXPECT_NEAR(HPSSFUN(1.5), -HPSSFUN(0.5), 1e-12);
+  EXPECT_EQ(HPSSFUN(0.0), 0.0);
+  EXPECT_EQ(HPSSFUN(2.0), 0.0);
+}
+
+// Vogel below the bubble point: the rate is continuous there (the curve
+// starts at the linear law's value with its slope) and no flow at the layer
+// pressure.
+TEST_F(Inflow, VogelIsContinuousAtTheBubblePointAndZeroAtTheLayerPressure) {
+  c.vogel = PIPE_TRUE;
+  c.vogel_coefficient = 0.8;
+  psr.horwell.productivity_index = 2.0;
+  zwk::ftext::assign(psr.horwell.phase_word, "LIQ");
+  zwk::ftext::assign(s.rate_type, "LIQ");
+  s.bubble_point_pressure = 1500.0;
+  int32_t st = 0;
+  double above = 0.0, below = 0.0, at = 0.0;
+  HORWELL_PI_TO_RATE(z, s, 1.0, 1500.0 + 1e-6, 2000.0, above, st);
+  HORWELL_PI_TO_RATE(z, s, 1.0, 1500.0 - 1e-6, 2000.0, below, st);
+  HORWELL_PI_TO_RATE(z, s, 1.0, 1500.0, 2000.0, at, st);
+  EXPECT_NEAR(at, 2.0 * 500.0, 1e-9);
+  EXPECT_NEAR(below, above, 1e-4);
+  // 1000 psia: 1000 + 2 x 1500 / 1.8 (1 - 0.2 (2/3) - 0.8 (4/9)) = 1000 + 851.85185
+  double low = 0.0;
+  HORWELL_PI_TO_RATE(z, s, 1.0, 1000.0, 2000.0, low, st);
+  EXPECT_NEAR(low, 1851.85185, 1e-4);
+  // The whole inflow call gives nothing at the layer pressure.
+  zwk::ftext::assign(c.inflow_model, "DWELLPI");
+  c.given_pi = 2.0;
+  zwk::ftext::assign(c.given_pi_phase, "LIQ");
+  double none = 1.0;
+  HORWELL_CALC_SEG_INFLOW(z, s, 2000.0, 2000.0, none, st);
+  EXPECT_EQ(none, 0.0);
+}
+
+TEST_F(Inflow, UnknownModelAndMissingPermeabilityAreErrors) {
+  zwk::ftext::assign(c.inflow_model, "NOSUCH");
+  z.seg.segmtl = 10.0;
+  int32_t st = 0;
+  double q = 0.0;
+  HORWELL_CALC_SEG_INFLOW(z, s, 1000.0, 2000.0, q, st);
+  EXPECT_NE(st, 0);
+  zwk::ftext::assign(c.inflow_model, "SSOIL");
+  c.interval_end = 1000.0;
+  c.thickness = 50.0;
+  c.wellbore_radius = 0.25;
+  st = 0;
+  HORWELL_CALC_SEG_INFLOW(z, s, 1000.0, 2000.0, q, st);
+  EXPECT_NE(st, 0);  // kx not given
+}
+
+// ---- a completion section through the march --------------------------------
+
+struct Inflows {
+  std::vector<double> mass;  // signed lb/s of each segment
+  std::vector<double> rate;  // mass rate of the stream leaving each segment
+};
+Inflows g_inflows;
+
+extern "C" void record_inflow(const char* text, int32_t*, PIPE_SECTION*, FLUID_STREAM* s,
+                              PIPE_SEGMENT_RESULTS* psr, int64_t n) {
+  if (std::string(text, static_cast<std::size_t>(n)) != "segment end" || !psr) return;
+  g_inflows.mass.push_back(psr->horwell.mass_inflow_per_foot * psr->segmtl);
+  g_inflows.rate.push_back(s ? s->mass_rate : 0.0);
+}
+
+class CompletionSection : public march_test::SectorMarch {
+ protected:
+  void SetUp() override {
+    SectorMarch::SetUp();
+    g_inflows = Inflows{};
+    pipe_setup_state().callbacks[PIPE_SLOT_DO_SGLV5] =
+        reinterpret_cast<pipe_host_routine>(&record_inflow);
+    WELL_COMPLETION* c = wendrake_completion_create(1500.0);
+    zwk::ftext::assign(c->inflow_model, "SSOIL");
+    zwk::ftext::assign(c->skin_model, "UNUSED");
+    c->given_skin = 0.0;
+    c->kx = 100.0;
+    c->thickness = 50.0;
+    c->drainage_radius = 1000.0;
+    c->interval_start = 0.0;
+    c->interval_end = 1000.0;
+    sector->completion = c;
+  }
+};
+
+// Outlet rate = inlet rate + the sum of the signed inflows of the segments.
+TEST_F(CompletionSection, MassBalance) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 1000.0}, {0.0, 0.0}, 150.0);
+  feed(fluid, 5.0, 1000.0, 150.0);
+  ASSERT_EQ(run(), 0);
+  ASSERT_FALSE(g_inflows.mass.empty());
+  double sum = 0.0;
+  for (double m : g_inflows.mass) {
+    EXPECT_GT(m, 0.0);  // the layer at 1500 psia produces into every segment
+    sum += m;
+  }
+  EXPECT_NEAR(outlet.mass_rate, 5.0 + sum, 1e-6 * (5.0 + sum));
+  EXPECT_GT(sum, 1.0);
+}
+
+// A layer pressure below the flowing pressure takes fluid from the well;
+// without the injection-accounting flag the march rate stays as it was.
+TEST_F(CompletionSection, InjectionWithoutAccountingKeepsTheRate) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 500.0}, {0.0, 0.0}, 150.0);
+  sector->completion->layer_pressure = 500.0;
+  feed(fluid, 5.0, 1000.0, 150.0);
+  ASSERT_EQ(run(), 0);
+  ASSERT_FALSE(g_inflows.mass.empty());
+  for (double m : g_inflows.mass) EXPECT_LT(m, 0.0);
+  EXPECT_NEAR(outlet.mass_rate, 5.0, 1e-9);
+}
+
+// The explicit march does not march completion sections: an error status,
+// no process stop.
+TEST_F(CompletionSection, ExplicitMarchRefusesIt) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 1000.0}, {0.0, 0.0}, 150.0);
+  feed(fluid, 5.0, 1000.0, 150.0);
+  set_switch(129);
+  EXPECT_GT(run(), 0);
+  set_switch(129, false);
+}
+
+}  // namespace
