@@ -1,5 +1,5 @@
 // Erosion, sand and corrosion of a segment: the sand rate from the sector's
-// sand specification, the erosional velocity by the API rule or one of the
+// sand description, the erosional velocity by the API rule or one of the
 // two Salama forms, the sand erosion rate of the second Salama form, and the
 // de Waard CO2 corrosion rate with the CO2 fraction of the black-oil or the
 // compositional fluid.

@@ -81,7 +81,7 @@ double de_waard_mm_yr(double t_f, double p_co2, double u_m_s, double d_m, double
 }  // namespace pipe_eng
 
 extern "C" {
-// Sand rate (kg/day) of a sand specification: value in the units of the
+// Sand rate (kg/day) of a sand description: value in the units of the
 // 8-character key ("LIQ" ppm of liquid volume, "MASS" ppm of mass, "GAS"
 // ppm of gas volume, "ABSOLUTE" lb/day), with the stream's rates. An
 // unknown key leaves rate unchanged.
