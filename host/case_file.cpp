@@ -640,6 +640,44 @@ void read_wax(const json& root, const std::string& case_path, CaseData& c) {
   c.wax = x;
 }
 
+// flow_regime_maps: at most one map at node 1 and one at another node.
+void read_maps(const json& root, CaseData& c) {
+  const std::string p = "flow_regime_maps";
+  const json* list = member(root, p);
+  if (!list) return;
+  if (!list->is_array()) fail(p, "expected a list of at most two maps");
+  if (list->size() > 2) fail(p, "at most two maps (one at node 1, one at another node)");
+  const int nodes = static_cast<int>(c.nodes.size());
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::string ip = p + "[" + std::to_string(i) + "]";
+    const json& o = (*list)[i];
+    if (!o.is_object()) fail(ip, "expected an object");
+    MapRequest m;
+    if (!member(o, "node")) fail(join(ip, "node"), "missing");
+    m.node = integer(o, "node", ip, 0);
+    if (m.node < 1 || m.node > nodes)
+      fail(join(ip, "node"), "expected a node number from 1 to " + std::to_string(nodes));
+    m.method = upper(text(o, "method", ip));
+    if (m.method != "MGA" && m.method != "TD" && m.method != "1" && m.method != "0")
+      fail(join(ip, "method"), "expected \"MGA\", \"TD\", \"1\" (the segment's correlation) "
+                               "or \"0\" (no map)");
+    const std::string none;
+    m.title = text(o, "title", ip, &none);
+    fits_field(m.title, 80, join(ip, "title"));
+    // The title becomes part of records of the report and the map plot
+    // file: a line end in it would start records of its own.
+    for (unsigned char ch : m.title)
+      if (ch < 0x20 || ch == 0x7F) fail(join(ip, "title"), "must not hold control characters");
+    std::optional<MapRequest>& slot = c.maps[m.node == 1 ? 0 : 1];
+    if (slot)
+      fail(join(ip, "node"), m.node == 1 ? "a second map at node 1 (one map at node 1 and one "
+                                           "at another node)"
+                                         : "a second map away from node 1 (one map at node 1 "
+                                           "and one at another node)");
+    slot = m;
+  }
+}
+
 }  // namespace
 
 void read_completion(const json& root, CaseData& c) {
@@ -695,6 +733,7 @@ CaseData read_case(const std::string& path) {
   read_heat(root, c);
   read_methods(root, c);
   read_inlet(root, c);
+  read_maps(root, c);
   read_completion(root, c);
   check_heat_use(c);
   read_wax(root, path, c);

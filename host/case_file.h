@@ -72,6 +72,14 @@ struct HeatData {
   std::optional<std::string> burial_reference, transient_model;
 };
 
+// A flow-regime map the engine draws at a node: method "1" (the segment's
+// own correlation), "TD", "MGA" or "0" (none), and its title.
+struct MapRequest {
+  int node = 0;
+  std::string method;
+  std::string title;
+};
+
 // A completion along the whole sector: the reservoir layer and its inflow
 // model (ft, md, psia).
 struct CompletionData {
@@ -119,6 +127,8 @@ struct CaseData {
   double inlet_pressure = 0.0, inlet_temperature = 0.0, rate = 0.0;
   std::string rate_type;
   std::optional<double> outlet_pressure;
+  // flow_regime_maps: [0] the map at node 1, [1] the map at another node.
+  std::optional<MapRequest> maps[2];
   std::optional<CompletionData> completion;
   // Things the run goes on with that the user should know (shown on
   // standard error and in the summary).

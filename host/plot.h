@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engines/components/pipe/model/pipe_c_api.h"
+#include "host/map_file.h"
 
 namespace piperun {
 
@@ -50,5 +51,13 @@ std::string run_gnuplot(const std::filesystem::path& script);
 // was drawn.
 std::string write_profile_plot(const std::filesystem::path& out_dir, const std::string& title,
                                int geometry_mode, const std::vector<ProfilePoint>& points);
+
+// Writes <stem>.dat and <stem>.gp under out_dir and renders <stem>.png
+// with gnuplot (no shell): the map's boundaries as lines, its regime names
+// at their points and the operating point marked, on log-log axes of the
+// superficial velocities (ft/s). The title and the regime names pass
+// through plot_safe_title. Empty on success, else why no picture was drawn.
+std::string write_map_plot(const std::filesystem::path& out_dir, const std::string& stem,
+                           const std::string& title, const TracedMap& map);
 
 }  // namespace piperun
