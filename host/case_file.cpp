@@ -2,6 +2,7 @@
 #include "host/case_file.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -640,6 +641,79 @@ void read_plugin(const json& root, CaseData& c) {
   c.plugin = d;
 }
 
+void read_wax(const json& root, const std::string& case_path, CaseData& c) {
+  const json* w = member(root, "wax");
+  if (!w) return;
+  const std::string p = "wax";
+  if (!w->is_object()) throw CaseError(p + ": expected an object");
+  WaxData x;
+  x.model = upper(text(*w, "model", p, nullptr));
+  if (x.model != "BP" && x.model != "SHELL" && x.model != "KAZS" && x.model != "KAZM")
+    throw CaseError(join(p, "model") + ": expected \"BP\", \"SHELL\", \"KAZS\" or \"KAZM\"");
+  x.time_step_h = positive(number(*w, "time_step_h", p), join(p, "time_step_h"));
+  x.steps = integer(*w, "steps", p, 0);
+  if (x.steps < 1 || x.steps > 1000) throw CaseError(join(p, "steps") + ": expected 1 to 1000");
+  if (const auto v = opt_number(*w, "wax_density_lb_ft3", p))
+    x.wax_density = positive(*v, join(p, "wax_density_lb_ft3"));
+  x.roughness_option = integer(*w, "roughness_option", p, 1);
+  if (x.model != "SHELL") {
+    std::filesystem::path f = text(*w, "data_file", p, nullptr);
+    if (f.is_relative()) f = std::filesystem::absolute(case_path).parent_path() / f;
+    x.data_file = f.string();
+    if (x.data_file.size() > 256)
+      throw CaseError(join(p, "data_file") + ": longer than 256 characters");
+  } else {
+    const json* t = member(*w, "shell_table");
+    if (!t || !t->is_array() || t->empty() || t->size() > 30)
+      throw CaseError(join(p, "shell_table") + ": expected 1 to 30 [value, temperature_F] pairs");
+    for (std::size_t i = 0; i < t->size(); ++i) {
+      const json& e = (*t)[i];
+      const std::string where = join(p, "shell_table") + "[" + std::to_string(i) + "]";
+      if (!e.is_array() || e.size() != 2) throw CaseError(where + ": expected [value, temperature_F]");
+      x.shell_table.emplace_back(number_value(e[0], where), number_value(e[1], where));
+    }
+  }
+  c.wax = x;
+}
+
+// flow_regime_maps: at most one map at node 1 and one at another node.
+void read_maps(const json& root, CaseData& c) {
+  const std::string p = "flow_regime_maps";
+  const json* list = member(root, p);
+  if (!list) return;
+  if (!list->is_array()) fail(p, "expected a list of at most two maps");
+  if (list->size() > 2) fail(p, "at most two maps (one at node 1, one at another node)");
+  const int nodes = static_cast<int>(c.nodes.size());
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::string ip = p + "[" + std::to_string(i) + "]";
+    const json& o = (*list)[i];
+    if (!o.is_object()) fail(ip, "expected an object");
+    MapRequest m;
+    if (!member(o, "node")) fail(join(ip, "node"), "missing");
+    m.node = integer(o, "node", ip, 0);
+    if (m.node < 1 || m.node > nodes)
+      fail(join(ip, "node"), "expected a node number from 1 to " + std::to_string(nodes));
+    m.method = upper(text(o, "method", ip));
+    if (m.method != "MGA" && m.method != "TD" && m.method != "1" && m.method != "0")
+      fail(join(ip, "method"), "expected \"MGA\", \"TD\", \"1\" (the segment's correlation) "
+                               "or \"0\" (no map)");
+    const std::string none;
+    m.title = text(o, "title", ip, &none);
+    fits_field(m.title, 80, join(ip, "title"));
+    // The title becomes part of records of the report and the map plot
+    // file: a line end in it would start records of its own.
+    for (unsigned char ch : m.title)
+      if (ch < 0x20 || ch == 0x7F) fail(join(ip, "title"), "must not hold control characters");
+    std::optional<MapRequest>& slot = c.maps[m.node == 1 ? 0 : 1];
+    if (slot)
+      fail(join(ip, "node"), m.node == 1 ? "a second map at node 1 (one map at node 1 and one "
+                                           "at another node)"
+                                         : "a second map away from node 1 (one map at node 1 "
+                                           "and one at another node)");
+    slot = m;
+  }
+}
+
 }  // namespace
 
 void read_completion(const json& root, CaseData& c) {
@@ -695,8 +769,10 @@ CaseData read_case(const std::string& path) {
   read_heat(root, c);
   read_methods(root, c);
   read_inlet(root, c);
+  read_maps(root, c);
   read_completion(root, c);
   check_heat_use(c);
+  read_wax(root, path, c);
   read_plugin(root, c);
   return c;
 }

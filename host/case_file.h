@@ -83,6 +83,14 @@ struct PluginData {
   std::string options, display_name, initial_regime;
 };
 
+// A flow-regime map the engine draws at a node: method "1" (the segment's
+// own correlation), "TD", "MGA" or "0" (none), and its title.
+struct MapRequest {
+  int node = 0;
+  std::string method;
+  std::string title;
+};
+
 // A completion along the whole sector: the reservoir layer and its inflow
 // model (ft, md, psia).
 struct CompletionData {
@@ -93,6 +101,19 @@ struct CompletionData {
   double productivity_index = 0.0;  // per ft, "DWELLPI"
   std::string productivity_phase = "LIQ";
   double interval_start = 0.0, interval_end = 0.0;  // ft along the sector
+};
+
+// Wax deposition over time steps: the model, its data file (absolute, or
+// relative to the case file), the step length and count.
+struct WaxData {
+  std::string model;      // "BP", "SHELL", "KAZS" or "KAZM"
+  std::string data_file;  // BP and KAZ: the model's fluid data file
+  double time_step_h = 0.0;
+  int steps = 0;
+  double wax_density = 55.0000001;  // lb/ft3; the record's "not given"
+  int roughness_option = 1;         // 1: the pipe keeps its roughness
+  // SHELL: value and temperature (degF) pairs of its table.
+  std::vector<std::pair<double, double>> shell_table;
 };
 
 struct CaseData {
@@ -117,10 +138,13 @@ struct CaseData {
   double inlet_pressure = 0.0, inlet_temperature = 0.0, rate = 0.0;
   std::string rate_type;
   std::optional<double> outlet_pressure;
+  // flow_regime_maps: [0] the map at node 1, [1] the map at another node.
+  std::optional<MapRequest> maps[2];
   std::optional<CompletionData> completion;
   // Things the run goes on with that the user should know (shown on
   // standard error and in the summary).
   std::vector<std::string> notes;
+  std::optional<WaxData> wax;
   std::optional<PluginData> plugin;
 };
 

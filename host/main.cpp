@@ -6,8 +6,12 @@
 //   errors.txt      the error library's reports
 //   segments.csv    one row per segment result the engine handed out
 //   summary.txt     the status, the inlet and outlet states
+//   wax.csv, wax.png  with wax data: after the clean-pipe march, the deposit
+//                   profile of each time step (with wax.gp and wax.dat)
 //   profile.png     pressure and temperature along the path (with its
 //                   gnuplot script profile.gp and data profile.dat)
+//   maps.map        the traced flow-regime maps the case asks for, and
+//   map_1.png ...   each drawn as a picture (with map_1.gp, map_1.dat)
 // Exit status: 0 a completed calculation (also one ended by a physical
 // limit), 1 an engine error, 2 bad arguments or a bad case file.
 #include <dlfcn.h>
@@ -29,11 +33,14 @@
 
 #include "engines/components/pipe/model/pipe_c_api.h"
 #include "host/case_file.h"
+#include "host/map_file.h"
 #include "host/output_files.h"
 #include "host/plot.h"
+#include "host/wax_steps.h"
 #include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
 #include "platform/wendrake/wendrake.h"
+#include "platform/zwkq/zwkq.h"
 
 namespace {
 
@@ -54,6 +61,16 @@ struct SegmentExtras {
 };
 std::vector<SegmentExtras> g_extras;
 SegmentExtras g_pending;
+
+// The traced maps go to <case directory>/<base name>.map. pipe-run runs
+// inside --out, so the case directory "." keeps the file there.
+constexpr char kMapCaseDirectory[] = ".";
+constexpr char kMapBaseName[] = "maps";
+constexpr char kMapFileName[] = "maps.map";
+constexpr int32_t kMapCaseNumber = 1;
+// The engine counts the maps it writes here: the first creates the file,
+// the later ones are appended to it.
+int32_t g_map_file_counter = 1;
 
 extern "C" void on_results(FLUID_STREAM*, pipe_results_type* record) {
   if (!record) return;
@@ -128,6 +145,7 @@ constexpr const char* kUsage =
     "usage: pipe-run CASE.json [--out DIR]\n"
     "  runs the case file CASE.json and writes its results under DIR (default out):\n"
     "  summary.txt, segments.csv, profile.png, report.txt, messages.txt, errors.txt\n"
+    "  (and with wax data wax.csv and wax.png, the deposit after each time step)\n"
     "  exit status: 0 completed (also when ended by a physical limit), 1 engine error,\n"
     "  2 bad arguments or a bad case file\n";
 
@@ -282,6 +300,57 @@ std::string csv_text(int geometry_mode, bool stopped) {
   return csv.str();
 }
 
+bool maps_asked(const CaseData& c) {
+  for (const auto& m : c.maps)
+    if (m && m->method != "0") return true;
+  return false;
+}
+
+// The case's map requests for the sector calculation that follows; false
+// when the engine refuses them.
+bool request_maps(const CaseData& c) {
+  if (!c.maps[0] && !c.maps[1]) return true;
+  auto piece = [](const std::string& s) { return std::make_pair(s.data(), int64_t(s.size())); };
+  const std::string none;
+  const auto [key1, key1_len] = piece(c.maps[0] ? c.maps[0]->method : none);
+  const auto [title1, title1_len] = piece(c.maps[0] ? c.maps[0]->title : none);
+  const auto [key2, key2_len] = piece(c.maps[1] ? c.maps[1]->method : none);
+  const auto [title2, title2_len] = piece(c.maps[1] ? c.maps[1]->title : none);
+  const int32_t node2 = c.maps[1] ? c.maps[1]->node : 0;
+  int32_t status = 0;
+  pipe_sector_c_maps(key1, title1, key2, title2, c.maps[1] ? &node2 : nullptr, kMapCaseDirectory,
+                     kMapBaseName, &kMapCaseNumber, &g_map_file_counter, &status, key1_len,
+                     title1_len, key2_len, title2_len,
+                     static_cast<int64_t>(std::strlen(kMapCaseDirectory)),
+                     static_cast<int64_t>(std::strlen(kMapBaseName)));
+  return status == 0;
+}
+
+// Each map of maps.map drawn as map_<k>.png; what was drawn, for the summary.
+std::string draw_maps(const std::filesystem::path& out_dir) {
+  std::ifstream in(out_dir / kMapFileName);
+  if (!in) return "maps: no pictures (the engine wrote no " + std::string(kMapFileName) + ")\n";
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string why;
+  const std::vector<piperun::TracedMap> maps = piperun::parse_map_file(ss.str(), why);
+  if (!why.empty())
+    return "maps: no pictures (" + std::string(kMapFileName) + " " + why + ")\n";
+  std::string said;
+  for (std::size_t k = 0; k < maps.size() && k < piperun::kMapPictures; ++k) {
+    const std::string stem = "map_" + std::to_string(k + 1);
+    const std::string title =
+        "Flow-regime map " + std::to_string(k + 1) + ", " + maps[k].case_label;
+    const std::string failed = piperun::write_map_plot(out_dir, stem, title, maps[k]);
+    said += failed.empty() ? "map: " + stem + ".png\n"
+                           : "map: " + stem + " not drawn (" + failed + ")\n";
+  }
+  if (maps.size() > piperun::kMapPictures)
+    said += "maps: " + std::to_string(maps.size() - piperun::kMapPictures) + " more in " +
+            kMapFileName + " not drawn\n";
+  return said;
+}
+
 int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   const CaseData c = piperun::read_case(case_path);
   check_correlation_name(c.vertical, "correlations.vertical");
@@ -322,6 +391,13 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   for (const std::string& note : c.notes) std::cerr << "pipe-run: note: " << note << "\n";
 
   const int32_t fluid = register_fluid(c);
+  // Plug-ins from ZWKQ_PLUGIN_DIR when set, else from the build's lib/plugins
+  // beside this program.
+  if (!std::getenv("ZWKQ_PLUGIN_DIR")) {
+    std::error_code pe;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", pe);
+    if (!pe) zwkq_set_plugin_dir((exe.parent_path().parent_path() / "lib" / "plugins").c_str());
+  }
 
   FLUID_STREAM inlet;
   NSFD_RESET_STREAM(&inlet);
@@ -428,12 +504,39 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   WELL_COMPLETION completion;
   if (c.completion) fill_completion(*c.completion, completion);
 
-  status = 0;
-  pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
-                u.empty() ? nullptr : u.data(), c.completion ? &completion : nullptr, dhtd_arg,
-                coats.empty() ? nullptr : coats.data(),
-                reinterpret_cast<pipe_host_routine>(&on_results),
-                reinterpret_cast<pipe_host_routine>(&on_segment), &outlet, &status);
+  if (!request_maps(c)) {
+    std::cerr << "pipe-run: the engine refused the case's flow-regime map requests\n";
+    return 1;
+  }
+  const FLUID_STREAM inlet_given = inlet;
+  auto march = [&](FLUID_STREAM& out) {
+    int32_t st = 0;
+    inlet = inlet_given;
+    g_results.clear();
+    g_extras.clear();
+    g_pending = SegmentExtras{};
+    pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
+                  u.empty() ? nullptr : u.data(), c.completion ? &completion : nullptr, dhtd_arg,
+                  coats.empty() ? nullptr : coats.data(),
+                  reinterpret_cast<pipe_host_routine>(&on_results),
+                  reinterpret_cast<pipe_host_routine>(&on_segment), &out, &st);
+    return st;
+  };
+  status = march(outlet);
+  std::string wax_summary;
+  if (c.wax && status <= 0) {
+    // Later steps march the sector the first call built, with the wax
+    // records attached; the segment table and plot stay the clean pipe's.
+    d.state = PIPE_FALSE;
+    const std::vector<pipe_results_type> clean = g_results;
+    const std::vector<SegmentExtras> clean_extras = g_extras;
+    const FLUID_STREAM clean_inlet = inlet;
+    const int32_t wax_status = piperun::run_wax_steps(c, d, march, out_dir, wax_summary);
+    if (wax_status > 0) status = wax_status;
+    g_results = clean;
+    g_extras = clean_extras;
+    inlet = clean_inlet;
+  }
 
   kvo_set_message_stream(nullptr);
   std::string engine_reports;
@@ -493,7 +596,9 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
         out_dir, c.name, c.geometry_mode, piperun::profile_points(g_results, c.geometry_mode));
     sum << (why.empty() ? "plot: profile.png\n" : "plot: not drawn (" + why + ")\n");
   }
+  if (maps_asked(c)) sum << draw_maps(out_dir);
   for (const std::string& note : c.notes) sum << "note: " << note << "\n";
+  if (!wax_summary.empty()) sum << "\n" << wax_summary;
   if (!engine_reports.empty()) sum << "engine reports:\n" << engine_reports;
   if (std::string why = piperun::write_new_file(out_dir, "summary.txt", sum.str()); !why.empty())
     write_failure = why;

@@ -11,7 +11,18 @@ namespace piperun {
 // Every file a run writes under --out.
 inline constexpr std::string_view kOutputNames[] = {
     "report.txt",  "messages.txt", "errors.txt",  "segments.csv",
-    "summary.txt", "profile.png",  "profile.gp",  "profile.dat"};
+    "summary.txt", "profile.png",  "profile.gp",  "profile.dat",
+    // wax deposition over time steps (variables.txt is the BP model's own)
+    "wax.csv",     "wax.png",      "wax.gp",      "wax.dat",     "variables.txt",
+    // The traced flow-regime maps, their pictures, and the gnuplot files
+    // the engine writes in their place under its switch 994.
+    "maps.map",    "map_1.png",    "map_1.gp",    "map_1.dat",
+    "map_2.png",   "map_2.gp",     "map_2.dat",   "map_3.png",
+    "map_3.gp",    "map_3.dat",    "all1.gnuplot", "all1.dat",
+    "all2.gnuplot", "all2.dat",    "all3.gnuplot", "all3.dat"};
+// The map pictures a run draws at most (map_1 to map_3 above): a map at
+// node 1, and a map entering and one leaving the other node of the case.
+inline constexpr std::size_t kMapPictures = 3;
 
 class OutputDir {
  public:

@@ -3,7 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <iomanip>
 #include <sstream>
@@ -71,10 +73,6 @@ std::string plot_safe_title(const std::string& name) {
   return t;
 }
 
-namespace {
-
-// A path inside single quotes of a gnuplot script, where only the quote
-// itself needs doubling. A path with a line end cannot be written safely.
 bool quoted_path(const std::filesystem::path& p, std::string& out) {
   const std::string s = p.string();
   if (s.find_first_of("\n\r") != std::string::npos) return false;
@@ -87,7 +85,24 @@ bool quoted_path(const std::filesystem::path& p, std::string& out) {
   return true;
 }
 
-}  // namespace
+// Runs gnuplot on the script, started without a shell. Empty on success,
+// else why not.
+std::string run_gnuplot(const std::filesystem::path& gp) {
+  const std::string gp_s = gp.string();
+  char arg0[] = "gnuplot";
+  std::vector<char> arg1(gp_s.begin(), gp_s.end());
+  arg1.push_back('\0');
+  char* argv[] = {arg0, arg1.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, "gnuplot", nullptr, nullptr, argv, environ);
+  if (rc != 0) return std::string("gnuplot could not be started: ") + std::strerror(rc);
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0)
+    if (errno != EINTR) return "gnuplot could not be waited for";
+  if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0)
+    return "gnuplot failed on " + gp.filename().string();
+  return {};
+}
 
 std::string write_profile_plot(const std::filesystem::path& out_dir, const std::string& title,
                                int geometry_mode, const std::vector<ProfilePoint>& points) {
@@ -123,19 +138,96 @@ std::string write_profile_plot(const std::filesystem::path& out_dir, const std::
       << "     " << qdat << " using 3:1 with linespoints title 'temperature' axes x2y1\n";
     if (std::string why = write_new_file(dir, "profile.gp", s.str()); !why.empty()) return why;
   }
-  const std::string gp_s = gp.string();
-  char arg0[] = "gnuplot";
-  std::vector<char> arg1(gp_s.begin(), gp_s.end());
-  arg1.push_back('\0');
-  char* argv[] = {arg0, arg1.data(), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, "gnuplot", nullptr, nullptr, argv, environ);
-  if (rc != 0) return std::string("gnuplot could not be started: ") + std::strerror(rc);
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0)
-    if (errno != EINTR) return "gnuplot could not be waited for";
-  if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) return "gnuplot failed on profile.gp";
-  return {};
+  return run_gnuplot(gp);
+}
+
+std::string write_map_plot(const std::filesystem::path& out_dir, const std::string& stem,
+                           const std::string& title, const TracedMap& map) {
+  // Log axes take positive values only; the window spans every point drawn.
+  double lo_g = 0.0, hi_g = 0.0, lo_l = 0.0, hi_l = 0.0;
+  bool any = false;
+  auto drawable = [](const MapPoint& p) {
+    return p.vsg > 0.0 && p.vsl > 0.0 && std::isfinite(p.vsg) && std::isfinite(p.vsl);
+  };
+  auto take = [&](const MapPoint& p) {
+    if (!drawable(p)) return;
+    if (!any) {
+      lo_g = hi_g = p.vsg;
+      lo_l = hi_l = p.vsl;
+      any = true;
+    }
+    lo_g = std::min(lo_g, p.vsg), hi_g = std::max(hi_g, p.vsg);
+    lo_l = std::min(lo_l, p.vsl), hi_l = std::max(hi_l, p.vsl);
+  };
+  for (const auto& curve : map.curves)
+    for (const MapPoint& p : curve) take(p);
+  for (const MapPoint& p : map.cross) take(p);
+  for (const MapLabel& l : map.labels) take(l.at);
+  if (!any) return "the map has no point with positive velocities";
+  // The traced boundaries reach the edges of the map's window, so their
+  // extent is the window; a map with few points still spans a decade.
+  auto widen = [](double& lo, double& hi) {
+    if (hi / lo >= 10.0) return;
+    const double f = std::sqrt(10.0 * lo / hi);
+    lo /= f;
+    hi *= f;
+  };
+  widen(lo_g, hi_g);
+  widen(lo_l, hi_l);
+
+  const std::filesystem::path dir = std::filesystem::absolute(out_dir);
+  const std::string dat_name = stem + ".dat", gp_name = stem + ".gp";
+  // Block 0 the operating point's cross, block 1 the boundaries (a blank
+  // line lifts the pen between two curves).
+  bool cross = false, boundaries = false;
+  {
+    std::ostringstream d;
+    d << std::setprecision(10) << "# vsg_ft_s vsl_ft_s: the operating point's cross\n";
+    for (const MapPoint& p : map.cross)
+      if (drawable(p)) d << p.vsg << ' ' << p.vsl << '\n', cross = true;
+    d << "\n\n# vsg_ft_s vsl_ft_s: boundaries between regimes\n";
+    for (const auto& curve : map.curves) {
+      for (const MapPoint& p : curve)
+        if (drawable(p)) d << p.vsg << ' ' << p.vsl << '\n', boundaries = true;
+      d << '\n';
+    }
+    if (std::string why = write_new_file(dir, dat_name, d.str()); !why.empty()) return why;
+  }
+  std::string qdat, qpng;
+  if (!quoted_path(dir / dat_name, qdat) || !quoted_path(dir / (stem + ".png"), qpng))
+    return "output path cannot be quoted";
+  {
+    std::ostringstream s;
+    s << std::setprecision(10);
+    s << "set terminal png size 900,700 noenhanced\n"
+      << "set output " << qpng << "\n"
+      << "set title '" << plot_safe_title(title) << "'\n"
+      << "set logscale xy\n"
+      << "set grid\n"
+      << "set key below\n"
+      << "set bmargin 6\n"
+      << "set xlabel 'vsg, superficial gas velocity, ft/s'\n"
+      << "set ylabel 'vsl, superficial liquid velocity, ft/s'\n"
+      << "set xrange [" << lo_g << ":" << hi_g << "]\n"
+      << "set yrange [" << lo_l << ":" << hi_l << "]\n";
+    for (const MapLabel& l : map.labels) {
+      if (!drawable(l.at)) continue;
+      s << "set label '" << plot_safe_title(l.text) << "' at " << l.at.vsg << "," << l.at.vsl
+        << " center front\n";
+    }
+    std::string terms;
+    if (boundaries)
+      terms += qdat + " index 1 with lines lw 1.5 lc rgb 'blue' title 'regime boundaries'";
+    if (cross) {
+      if (!terms.empty()) terms += ", \\\n     ";
+      terms += qdat + " index 0 with lines lw 2 lc rgb 'red' notitle, \\\n     " + qdat +
+               " index 0 every ::0::0 with points pt 7 ps 1.5 lc rgb 'red' "
+               "title 'operating point'";
+    }
+    s << "plot " << (terms.empty() ? std::string("1/0 notitle") : terms) << "\n";
+    if (std::string why = write_new_file(dir, gp_name, s.str()); !why.empty()) return why;
+  }
+  return run_gnuplot(dir / gp_name);
 }
 
 }  // namespace piperun

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engines/components/pipe/model/pipe_c_api.h"
+#include "host/map_file.h"
 
 namespace piperun {
 
@@ -37,10 +38,26 @@ std::vector<ProfilePoint> profile_points(const std::vector<pipe_results_type>& r
 inline constexpr std::size_t kTitleLength = 120;
 std::string plot_safe_title(const std::string& name);
 
+// A path inside single quotes of a gnuplot script, where only the quote
+// itself needs doubling. false for a path with a line end, which cannot be
+// written safely.
+bool quoted_path(const std::filesystem::path& p, std::string& out);
+
+// Runs gnuplot on the script (no shell). Empty on success, else why not.
+std::string run_gnuplot(const std::filesystem::path& script);
+
 // Writes profile.dat and profile.gp under out_dir and runs gnuplot on the
 // script (no shell). Returns an empty string on success, else why no plot
 // was drawn.
 std::string write_profile_plot(const std::filesystem::path& out_dir, const std::string& title,
                                int geometry_mode, const std::vector<ProfilePoint>& points);
+
+// Writes <stem>.dat and <stem>.gp under out_dir and renders <stem>.png
+// with gnuplot (no shell): the map's boundaries as lines, its regime names
+// at their points and the operating point marked, on log-log axes of the
+// superficial velocities (ft/s). The title and the regime names pass
+// through plot_safe_title. Empty on success, else why no picture was drawn.
+std::string write_map_plot(const std::filesystem::path& out_dir, const std::string& stem,
+                           const std::string& title, const TracedMap& map);
 
 }  // namespace piperun

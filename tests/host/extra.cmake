@@ -9,7 +9,8 @@ endif()
 # The plot helpers are part of the host program, not of a library.
 if(TARGET tests_host_plot_test)
   target_sources(tests_host_plot_test PRIVATE ${CMAKE_SOURCE_DIR}/host/plot.cpp
-                                             ${CMAKE_SOURCE_DIR}/host/output_files.cpp)
+                                             ${CMAKE_SOURCE_DIR}/host/output_files.cpp
+                                             ${CMAKE_SOURCE_DIR}/host/map_file.cpp)
 endif()
 
 # The example checks run the built pipe-run too.
@@ -40,4 +41,14 @@ endif()
 # So do the well-model cases.
 if(TARGET tests_host_well_models_test AND TARGET pipe-run)
   add_dependencies(tests_host_well_models_test pipe-run)
+endif()
+
+# The map file reader is part of the host program too.
+if(TARGET tests_host_map_file_test)
+  target_sources(tests_host_map_file_test PRIVATE ${CMAKE_SOURCE_DIR}/host/map_file.cpp)
+endif()
+
+# The map runs run the built pipe-run as well.
+if(TARGET tests_host_map_run_test AND TARGET pipe-run)
+  add_dependencies(tests_host_map_run_test pipe-run)
 endif()

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 pipe_results_type segment(double start, double end, double p1, double p2, double t1, double t2) {
@@ -96,6 +101,61 @@ TEST(ProfilePlot, ALongCaseNameIsCutInTheTitle) {
   EXPECT_EQ(title.substr(title.size() - 3), "...");
   const std::string fits(piperun::kTitleLength, 'y');
   EXPECT_EQ(piperun::plot_safe_title(fits), fits);
+}
+
+}  // namespace
+
+namespace {
+
+// A map picture in a fresh directory of its own.
+class MapPlot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/map-plot-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string script() const {
+    std::ifstream in(dir_ / "m.gp");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static piperun::TracedMap one_regime(const std::string& name) {
+    piperun::TracedMap m;
+    m.cross = {{2.0, 1.0}, {2.04, 1.04}, {1.96, 0.96}, {2.0, 1.0}, {1.96, 1.04}, {2.04, 0.96}};
+    m.labels = {{name, {3.0, 1.5}}};
+    return m;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(MapPlot, AMapOfOneRegimeIsDrawnWithItsLabelInView) {
+  // No boundary: the window spans a decade around the cross and the label.
+  // Along vsg they reach from 1.96 to 3 ft/s, widened by sqrt(10 x 1.96 / 3)
+  // either way: sqrt(1.96 x 3 / 10) = 0.76681 to sqrt(10 x 1.96 x 3) = 7.6681.
+  ASSERT_EQ(piperun::write_map_plot(dir_, "m", "one regime", one_regime("Slug")), "");
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "m.png"));
+  const std::string gp = script();
+  EXPECT_NE(gp.find("set label 'Slug' at 3,1.5"), std::string::npos) << gp;
+  EXPECT_NE(gp.find("set xrange [0.7668115805:7.668115805]"), std::string::npos) << gp;
+  EXPECT_EQ(gp.find("regime boundaries"), std::string::npos);
+}
+
+TEST_F(MapPlot, RegimeNamesCannotEndTheirTextInTheScript) {
+  ASSERT_EQ(piperun::write_map_plot(dir_, "m", "t'`x`", one_regime("Sl'ug`id`\n@a")), "");
+  const std::string gp = script();
+  EXPECT_NE(gp.find("set label 'Sl ug id   a' at"), std::string::npos) << gp;
+  EXPECT_NE(gp.find("set title 't  x '"), std::string::npos) << gp;
+}
+
+TEST_F(MapPlot, AMapWithNothingOnLogAxesIsNotDrawn) {
+  piperun::TracedMap m;
+  m.cross = {{0.0, 1.0}};
+  EXPECT_EQ(piperun::write_map_plot(dir_, "m", "t", m),
+            "the map has no point with positive velocities");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "m.gp"));
 }
 
 }  // namespace

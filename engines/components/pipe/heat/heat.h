@@ -23,7 +23,7 @@ inline constexpr double kNoConductionResistance = 1.0e31;
 // Layer-iteration state of a pass series that did not settle in its 101
 // passes (the values are those of the last pass; not an error).
 inline constexpr int32_t kLayerNotConverged = 5;
-// Status of film methods 6 and 7 while no wax-model film routine is bound.
+// Status of film methods 6 and 7 when no wax-model film routine is bound.
 inline constexpr int32_t kWaxFilmUnavailable = 1971;
 
 // 1/x with |x| raised to at least 1e-31, the sign of x kept; 0 gives 1e31.
@@ -42,7 +42,8 @@ struct HeatState {
   char dump_mark = ' ';
   bool regime_note_given = false;
   int32_t printed_coats = 0;  // coats with a thickness in the last layer iteration  // the catalogue's out-of-range regime note
-  // Wax-model film routines; null until the wax bridges bind them.
+  // Wax-model film routines: the Shell and BP bridges at load (a test may
+  // bind its own; null gives kWaxFilmUnavailable).
   WaxFilmRoutine shell_film = nullptr;
   WaxFilmRoutine bp_film = nullptr;
   HeatState() noexcept;

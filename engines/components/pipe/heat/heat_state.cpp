@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engines/components/pipe/flowassurance/wax.h"
 #include "engines/components/pipe/heat/heat.h"
 #include "engines/zwklib/common/macopen.h"
 
@@ -11,6 +12,8 @@ HeatState::HeatState() noexcept {
   std::memset(model_year, 0, sizeof model_year);
   std::memset(burial_mode, ' ', sizeof burial_mode);
   std::memset(medium_word, ' ', sizeof medium_word);
+  shell_film = PIPE_WAX_SHELL_HFI;
+  bp_film = PIPE_WAX_BP_HFI;
 }
 
 HeatState& heat_state() {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "engines/components/pipe/flowassurance/wax.h"
 #include "engines/components/pipe/heat/heat.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
@@ -253,6 +254,11 @@ void DOPNODE_LOOP_2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool /*end_segments*/
     if (psr) {
       NSFD_RESET_STREAM(&psr->horwell.streams[0]);
       NSFD_RESET_STREAM(&psr->horwell.streams[1]);
+    }
+    // A deposit narrows the bore and roughens the wall the gradient sees.
+    if (z.ref.wax_data) {
+      PIPE_WAX_SEGMENT_START(z, status);
+      if (status != 0) return;
     }
     pipe_logical last_segment = PIPE_FALSE;
     DO_SEGMENT_GRADIENT(z, s, last_segment, status);

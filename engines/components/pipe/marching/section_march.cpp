@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engines/components/pipe/flowassurance/flow_assurance.h"
+#include "engines/components/pipe/flowassurance/wax.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/marching/well_models.h"
@@ -25,9 +26,6 @@ using namespace march_detail;
 
 constexpr double kPi = 3.14159265358979;
 constexpr double kShortSection = 0.002;  // ft
-// Status of a section with wax data, whose deposition is not part of this
-// build.
-constexpr int32_t kStatusNoWax = 5056;
 // Passes of one section: the segment count at least doubles per repeat up
 // to the 512 limit, so a handful suffice; this only bounds a loop that
 // could otherwise not end.
@@ -191,6 +189,7 @@ void DOPNODE(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& marched, pipe_
 
   auto exit_steps = [&]() {
     set_freeze_properties(false);
+    if (z.ref.wax_data) PIPE_WAX_SECTION_END(z);
     if (sw(71)) {
       line(nterm(z), "leaving donode.");
       flush(nterm(z));
@@ -200,18 +199,6 @@ void DOPNODE(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& marched, pipe_
       m.end_segments = PIPE_FALSE;
     }
   };
-
-  // Wax deposition changes the bore as the march goes; marching such a
-  // section without it would give a profile that looks right and is not.
-  if (z.ref.wax_data || (sec && sec->wax_data)) {
-    constexpr std::string_view text =
-        "Wax deposition is not built yet: a section with wax data cannot be marched";
-    KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
-    zwk::ftext::assign(z.message, text);
-    status = kStatusNoWax;
-    exit_steps();
-    return;
-  }
 
   const double upstream = sector ? sector_extra(*sector).upstream_flow_area : -1e31;
   if (upstream > 0.0 && upstream != g.axid) {
@@ -257,6 +244,7 @@ void DOPNODE(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& marched, pipe_
       slug_save(z, slug_store);
     else
       slug_restore(z, slug_store);
+    if (z.ref.wax_data) PIPE_WAX_SECTION_START(z);
 
     if (PIPE_SEGMENT_RESULTS* psr = z.ref.psr) {
       psr->running_length = psr->sector.measured_length - g.section_length;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engines/components/pipe/flowassurance/wax.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/model/prescribed_profile.h"
@@ -126,6 +127,14 @@ void DOSEGMT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& converged, int
       z.hx.t_ambient_avg = 0.5 * (m.ambient_in + m.ambient_out);
     } else {
       m.ambient_in = m.ambient_out = z.hx.t_ambient_avg = t0;
+    }
+  }
+
+  if (z.ref.wax_data) {
+    PIPE_WAX_SEGMENT_START(z, status);
+    if (status != 0) {
+      exit_steps();
+      return;
     }
   }
 
@@ -333,6 +342,7 @@ void DOSEGMT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& converged, int
         converged = PIPE_FALSE;
       }
     }
+    if (status == 0 && z.ref.wax_data) PIPE_WAX_SEGMENT(z, s, status);
     exit_steps();
     return;
   }

@@ -95,6 +95,13 @@ void apply_maps(PIPE_SECTOR& s) {
   std::memcpy(x.case_base_name, m.case_base_name, sizeof x.case_base_name);
   x.map_file_counter = m.map_file_counter;
   std::memcpy(s.further.case_directory, m.case_directory, sizeof s.further.case_directory);
+  // The printed maps go to the report unit, which the first call never
+  // sets: without one a C host's map requests would draw nothing and say
+  // nothing. Its output file takes the maps unless a report unit was set.
+  int32_t* units = pipe_setup_state().io_units;
+  int32_t& report = units[static_cast<int>(PipeUnit::Nreport)];
+  const int32_t output = units[static_cast<int>(PipeUnit::NPRIM)];
+  if (report <= 0 && output > 0) report = output;
 }
 
 void refuse(std::string_view field, int32_t& status) {

@@ -10,6 +10,7 @@
 #include "engines/components/pipe/model/context_parts.h"
 #include "engines/components/pipe/heat/heat_context.h"
 #include "engines/components/pipe/marching/march_context.h"
+#include "engines/components/pipe/flowassurance/wax_context.h"
 #include "engines/components/pipe/model/pipe_c_api.h"
 
 namespace pipe_eng {
@@ -169,6 +170,7 @@ struct PIPE_MAIN_CONTEXT {
   ContextSegControl ctl;
   ContextMarch march;
   MarchContext mch;  // profile marching (engines/components/pipe/marching/march_context.h)
+  WaxContext wax;    // wax deposition (engines/components/pipe/flowassurance/wax_context.h)
 
   PIPE_MAIN_CONTEXT() noexcept;
 };

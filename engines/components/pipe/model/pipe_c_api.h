@@ -1467,6 +1467,21 @@ PIPE_API void PIPE_WAX_DEPOSITION_RESULTS_COPY(PIPE_WAX_DEPOSITION_RESULTS* cons
                                                int32_t* status);
 PIPE_API void PIPE_WAX_DEPOSITION_RESULTS_DESTROY(PIPE_WAX_DEPOSITION_RESULTS** results,
                                                   int32_t* status);
+/* Shell wax model: initialisation from the data record before a march, and
+ * the model's next time-step size (hours) cut to the interval to the next
+ * report; inside diameter in inches. */
+PIPE_API void PIPE_WAX_SHELL_INITIALIZE(PIPE_WAX_DEPOSITION_DATA* data,
+                                        PIPE_WAX_DEPOSITION_RESULTS* results, int32_t* status);
+PIPE_API void PIPE_WAX_SHELL_TIMESTEP_SIZE(const double* interval, double* size, double* value_1,
+                                           double* value_2, const double* d_in,
+                                           const int32_t* report_unit, int32_t* status);
+/* KAZ wax models: loading the plug-in and letting it read the data file
+ * before a march (the multi-component one checks the file's version first);
+ * the second argument is not read. */
+PIPE_API void PIPE_WAX_KAZS_INITIALIZE(PIPE_WAX_DEPOSITION_DATA* data, const void* unused,
+                                       int32_t* status);
+PIPE_API void PIPE_WAX_KAZM_INITIALIZE(PIPE_WAX_DEPOSITION_DATA* data, const void* unused,
+                                       int32_t* status);
 
 /* C records: checks (init by value) and clean-up. */
 PIPE_API void PIPE_C_DATA_CHECK(pipe_c_data_type* record, int32_t init, int32_t* status);

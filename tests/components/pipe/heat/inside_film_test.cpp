@@ -231,11 +231,18 @@ TEST_F(InsideFilmTest, WaxFilmMethods) {
   wax_data_for("BP");
   ASSERT_EQ(run(), 0);
   EXPECT_DOUBLE_EQ(z->heat.film, h5);
-  // The wax-model routines are not bound: a clear status.
+  // The bridges find no plug-in to load: an error status, the form-5 value
+  // kept.
   wax_data_for("SHELL");
+  EXPECT_NE(run(), 0);
+  EXPECT_DOUBLE_EQ(z->heat.film, h5);
+  // No routine bound at all: a clear status.
+  heat_state().shell_film = nullptr;
   EXPECT_EQ(run(), kWaxFilmUnavailable);
   z->heat.film_method_1 = 7;
   wax_data_for("BP");
+  EXPECT_NE(run(), 0);
+  heat_state().bp_film = nullptr;
   EXPECT_EQ(run(), kWaxFilmUnavailable);
   // A bound routine replaces the coefficient.
   heat_state().bp_film = [](PIPE_MAIN_CONTEXT&, FLUID_STREAM&, double& h, int32_t& st) {

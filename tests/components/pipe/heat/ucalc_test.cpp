@@ -347,6 +347,7 @@ TEST_F(UcalcTest, InsideFilmFailureLeavesValues) {
   z->heat.film_method_1 = 7;
   wax_data_for("BP");
   z->heat.u = 123.0;
+  heat_state().bp_film = nullptr;
   EXPECT_EQ(run(), kWaxFilmUnavailable);
   EXPECT_DOUBLE_EQ(z->heat.u, 123.0);
 }

@@ -235,19 +235,27 @@ TEST_F(Loop, IterationLimitAboveTheHistoryTable) {
 
 namespace {
 
-// Methods that are not part of this build are refused with a clear status,
-// never marched as something else.
-TEST_F(Loop, MethodsNotBuiltAreRefused) {
+// Wax data as constructed name no model ("****") and no time step: the
+// section is refused with an error, never marched as if it had no wax.
+TEST_F(Loop, WaxDataWithoutAModelIsRefused) {
   nodes({0.0, 100.0}, {0.0, 0.0}, 100.0);
   PIPE_WAX_DEPOSITION_DATA* wax = nullptr;
+  PIPE_WAX_DEPOSITION_RESULTS* results = nullptr;
   int32_t st = 0;
   PIPE_WAX_DEPOSITION_DATA_CONSTRUCT(wax, st);
+  PIPE_WAX_DEPOSITION_RESULTS_CONSTRUCT(results, st);
   ASSERT_EQ(st, 0);
   sector->wax_data = wax;
+  sector->wax_results = results;
   feed(liquid, 5.0, 1000.0, 100.0);
-  EXPECT_EQ(run(), 5056);
+  EXPECT_GT(run(), 0);
+  wax->time_step = 1.0;
+  feed(liquid, 5.0, 1000.0, 100.0);
+  EXPECT_GT(run(), 0);
   sector->wax_data = nullptr;
+  sector->wax_results = nullptr;
   PIPE_WAX_DEPOSITION_DATA_DESTROY(wax, st);
+  PIPE_WAX_DEPOSITION_RESULTS_DESTROY(results, st);
   EXPECT_EQ(count("segment end"), 0);
 }
 

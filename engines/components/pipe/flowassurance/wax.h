@@ -1,0 +1,194 @@
+#pragma once
+// Wax deposition along the march: the framework that maps the deposit
+// profile of the previous time step onto each segment and keeps the volume
+// bookkeeping, and the bridges to the wax-model plug-ins that deposit on a
+// converged segment and may replace the inside-film coefficient.
+//
+// Field units on the engine side (ft, in where marked, F, psia, lb/ft3,
+// Btu/(h ft2 F)); the BP plug-in works in SI, the Shell plug-in in field
+// units. Every routine runs only when the context holds wax data; a results
+// record must then be attached as well.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "engines/components/pipe/model/context.h"
+#include "platform/nesfield/fluid_stream.h"
+
+namespace pipe_eng {
+
+// Message of every wax failure the engine reports itself (bad data, a
+// closed pipe, a plug-in that could not be bound): "Required data missing
+// or unusable", with the text as its item.
+inline constexpr int32_t kMsgWaxUnusable = 1971;
+inline constexpr int32_t kMsgWaxPluginWarning = 1133;  // items: the plug-in's code and text
+inline constexpr int32_t kMsgWaxPluginError = 1135;
+// Status of PIPE_WAX_SEGMENT after a Shell failure (the framework's own
+// code for a Shell status of 1000 or more).
+inline constexpr int32_t kWaxShellFailed = 2;
+// Shell segment status of a failure: this base plus the plug-in's or the
+// loader's status, so the framework's test of 1000 or more sees it.
+inline constexpr int32_t kShellFailureBase = 1000;
+
+// Slots of the two grids: the results grid holds 9999 segment starts and its
+// closing 1e30; the data profile holds 10000 points.
+inline constexpr int32_t kWaxResultsSlots = 9999;
+inline constexpr int32_t kWaxProfileSlots = PIPE_WAX_POINTS;
+inline constexpr double kWaxGridEnd = 1.0e30;
+
+// Reports a wax failure (message 1971, the text as its item) and sets a
+// positive status.
+void wax_error(std::string_view text, int32_t& status);
+
+// ---- Plug-in loading ----------------------------------------------------
+
+// Loads the library through the host services and binds every routine, in
+// order, stopping at the first failure. All addresses are set, or all are
+// left null (never a partial set). Returns 0 or the loader's status, after
+// reporting which library or routine was missing.
+// handle, when given, gets the library's handle on success (0 otherwise).
+int32_t wax_bind_plugin(std::string_view library, std::span<const std::string_view> routines,
+                        std::span<void*> addresses, int64_t* handle = nullptr);
+
+// ---- Framework ----------------------------------------------------------
+
+// Section sums to 0 (at every pass over a section).
+void PIPE_WAX_SECTION_START(PIPE_MAIN_CONTEXT& z);
+// Section sums into the totals, then to 0 (once after the section).
+void PIPE_WAX_SECTION_END(PIPE_MAIN_CONTEXT& z);
+// Maps the deposit profile onto the segment [cumulative length - segmtl,
+// cumulative length]: mean thickness narrows the effective inner diameter
+// (SET_EHD), mean roughness may replace the wall roughness, the segment start
+// goes into the results grid. Idempotent per segment. status: 0, or positive
+// (reported) when the results grid is full or the deposit closes the pipe.
+void PIPE_WAX_SEGMENT_START(PIPE_MAIN_CONTEXT& z, int32_t& status);
+// After the segment converged: inner-wall temperature, the deposit volume
+// present, the model's deposition, the volume and rate sums. status: 0, or
+// positive (reported) for a failure of the model or of the data.
+void PIPE_WAX_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
+
+// Kernels of the segment start, on plain arrays (1-based indices in and out).
+struct WaxProfileMean {
+  int32_t index = 1;      // last grid point at or before the start (1 before the first)
+  double thickness = 0.0;  // length-weighted mean over the segment, in
+  double roughness = 0.0;  // length-weighted mean, in
+};
+// The profile's points run from 1 to the first entry that is unset (-1e30 or
+// less), smaller than the one before it, or the last slot; each interval's
+// value holds from its point to the next, the first also before point 1 and
+// the last beyond the end. A profile without points gives zeros.
+WaxProfileMean wax_profile_mean(std::span<const double> position, std::span<const double> thickness,
+                                std::span<const double> roughness, int32_t hint, double start_ft,
+                                double end_ft) noexcept;
+// Results index of a segment starting at start_ft: the first grid point at or
+// after it, searched from the hint; an unset entry or 1e30 ends the written
+// grid. May return kWaxResultsSlots + 1 (the grid is full).
+int32_t wax_results_position(std::span<const double> grid, int32_t hint, double start_ft) noexcept;
+// Deposit annulus between D and D - 2t over L (ft3), t and D in ft.
+double wax_annulus_volume(double t_ft, double d_ft, double length_ft) noexcept;
+// Inner-wall temperature from the fluid, ambient, U and h (both referred to
+// the outer diameter): T - (T - Ta) U/h, not below T when U >= h.
+double wax_wall_temperature(double t_fluid, double t_ambient, double u, double h) noexcept;
+
+// ---- BP bridge ("wax_bp.dll") ---------------------------------------------
+
+// BP_WAX_REGIME_MAP: BP flow class of regime n (-1..38); 0 outside.
+int32_t bp_wax_class(int32_t regime) noexcept;
+// Deposition on the segment at results index k. status 0 or the loader's.
+void PIPE_WAX_BP_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int32_t& status);
+// Film method 7: h (Btu/(h ft2 F), referred to the outer diameter) from the
+// model's own correlations; unchanged on failure.
+void PIPE_WAX_BP_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& h, int32_t& status);
+struct WaxBpState {
+  void* address[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+  bool first_call = true;  // the model has not read its data yet
+};
+WaxBpState& wax_bp_state();
+void wax_bp_state_reset();
+
+// ---- Shell bridge ("wdrs.dll") ----------------------------------------------
+
+// SHELL_WAX_REGIME_MAP: Shell flow class of regime n (-1..38); 0 outside.
+int32_t shell_wax_class(int32_t regime) noexcept;
+// Option code t handed to the model, from the data record's code (1 or more:
+// the logicals are written back from it) or from its three logicals.
+int32_t shell_option_code(PIPE_WAX_DEPOSITION_DATA& data) noexcept;
+// Host entry: loads and initialises the model from the data record.
+void PIPE_WAX_SHELL_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& data, PIPE_WAX_DEPOSITION_RESULTS& results,
+                               int32_t& status);
+// Host entry: the model's next time-step size (hours), cut to the interval
+// to the next report. d_in the inside diameter, in.
+void PIPE_WAX_SHELL_TIMESTEP_SIZE(double interval, double& size, double& value_1, double& value_2,
+                                  double d_in, int32_t report_unit, int32_t& status);
+// Deposition on the segment at results index k; old_volume ft3. status 0, or
+// kShellFailureBase plus the failure's status.
+void PIPE_WAX_SHELL_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, double old_volume,
+                        int32_t& status);
+// Film method 6 on a Shell section: the model's film coefficient replaces h.
+void PIPE_WAX_SHELL_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& h, int32_t& status);
+struct WaxShellState {
+  void* address[4] = {nullptr, nullptr, nullptr, nullptr};  // WDRSA, WDRTS, WDRERR, WDRINA
+  bool initialised = false;
+  double tables[120];
+  double real_parameters[8];
+  int32_t integer_parameters[10];
+  double clock = 0.0;
+  double real_block[35];
+  int32_t integer_block[3];
+  char message[64];
+  WaxShellState() noexcept;
+};
+WaxShellState& wax_shell_state();
+void wax_shell_state_reset();
+
+// ---- KAZ library interface ("kazsolids2torvean.dll") --------------------
+
+// Message of too many components in a KAZ data file, and of a data file of
+// another version than 1.1 or 1.2.
+inline constexpr int32_t kMsgKazComponents = 1959;
+inline constexpr int32_t kMsgKazVersion = 1960;
+// Status of a KAZ segment whose model call reported a failure.
+inline constexpr int32_t kKazModelFailed = 2;
+
+enum KazRoutine : int {
+  kKazSegment = 0, kKazInitialize, kKazInquireParam, kKazControlParam, kKazInquireSwitch,
+  kKazControlSwitch, kKazNusselt
+};
+struct WaxKazState {
+  int64_t handle = 0;  // set only when all seven routines are bound
+  void* address[7] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  bool kazs_initialised = false;
+};
+WaxKazState& wax_kaz_state();
+void wax_kaz_state_reset();
+
+// Loads the library and its seven routines while the handle is null; all or
+// none are kept. status 0 or the loader's.
+void PIPE_WAX_KAZM_LOAD_DLL(int32_t& status);
+// Keyword wrappers: the plug-in routine of the same name; on its refusal the
+// console lines and the plug-in's status. A routine not bound is an error.
+void PIPE_WAX_INQUIRE_1_SWITCH(std::string_view keyword, int32_t& value, int32_t& status);
+void PIPE_WAX_INQUIRE_1_PARAM(std::string_view keyword, double& value, int32_t& status);
+void PIPE_WAX_CONTROL_1_SWITCH(std::string_view keyword, int32_t value, int32_t& status);
+// value in engine units, sent in SI by the quantity code (-1: as it is); a
+// value below -1e6 is not given and is not sent.
+void PIPE_WAX_CONTROL_1_PARAM(std::string_view keyword, double value, int32_t code,
+                              int32_t& status);
+// Range of a control keyword in the plug-in's units; -1e31, 1e31 for one the
+// table does not know. code gets the quantity code of the bounds (-1: none).
+void PIPE_WAX_KAZM_LIMITS(std::string_view keyword, double& lower, double& upper,
+                          int32_t* code = nullptr);
+
+// The single-component model: host initialisation, then the deposition on
+// the segment at results index k. Switch 818 runs the built-in test answers.
+void PIPE_WAX_KAZS_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& data, int32_t& status);
+void PIPE_WAX_KAZS_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int32_t& status);
+// The multi-component model: the data file's version checked, the library
+// loaded and initialised; the deposition on the segment at k.
+void PIPE_WAX_KAZM_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& data, int32_t& status);
+void PIPE_WAX_KAZM_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int32_t& status);
+// True when the first line of a KAZ data file names version 1.1 or 1.2 as a
+// field of its own (blank, comma, colon or equals separated).
+bool kaz_version_ok(std::string_view first_line) noexcept;
+
+}  // namespace pipe_eng

@@ -1,0 +1,382 @@
+// The KAZ bridges and their library interface through the recording
+// stand-in, whose segment routine answers as switch 818's built-in test mode
+// does: the plug-in path and the test mode must give the same deposit, which
+// checks every argument and conversion on the way.
+//
+// The fixture segment (wax_fixture.h) has its inner wall at 97.6 F =
+// (97.6 - 32)/1.8 + 273.15 = 309.59444 K.
+#include <string>
+
+#include "engines/components/units/units.h"
+#include "engines/zwklib/common/fortran_format.h"
+#include "tests/components/pipe/flowassurance/wax_fixture.h"
+
+namespace pipe_eng::wax_test {
+namespace {
+
+class WaxKaz : public WaxFixture {
+ protected:
+  void SetUp() override {
+    WaxFixture::SetUp();
+    data->model_time_step = 86400.0;  // one day
+    data->wax_density = 55.0;
+    assign_text(data->model_data_file, (dir / "kaz.dat").string());
+    std::ofstream(dir / "kaz.dat") << "KAZ wax data, version 1.2\n";
+    z->hx.t_deposit_wall = 97.0;
+    z->seg.vm = 3.0;
+    z->seg.ref_grad[1] = 0.001;
+    z->seg.ref_grad[2] = 0.002;
+    z->seg.dpag = 0.0;
+    z->seg.dpeg = 0.002;
+    z->seg.dpfg = 0.003;
+    z->ctl.entrance_start_length = 100.0;
+    z->hx.film_nu = 200.0;
+    stream.noslip_density = 45.0;
+    stream.mixture_viscosity = 1.5;
+    stream.mixture_heat_capacity = 0.52;
+    stream.mixture_conductivity = 0.07;
+    profile({0.0}, {0.0});
+  }
+  void kaz(const char* model) {
+    keyword(model);
+    stand_in.open(plugin_dir() / "libkazsolids2torvean.so");
+  }
+  int32_t initialise() {
+    int32_t st = 0;
+    if (std::string_view(data->model_keyword, 4) == "KAZS")
+      PIPE_WAX_KAZS_INITIALIZE(*data, st);
+    else
+      PIPE_WAX_KAZM_INITIALIZE(*data, st);
+    return st;
+  }
+  void TearDown() override {
+    stand_in.close();
+    WaxFixture::TearDown();
+  }
+  StandIn stand_in;
+};
+
+// 1 ft/s etc. in SI through the engine's unit table; tolerance of the
+// table's own rounded factors (code 10 takes 1/1.73).
+void si(double actual, double engine, double factor, const char* what, double rel = 1e-7) {
+  EXPECT_NEAR(actual, engine * factor, std::abs(engine * factor) * rel + 1e-300) << what;
+}
+
+TEST_F(WaxKaz, SingleComponentPluginAgreesWithTheBuiltInTestMode) {
+  kaz("KAZS");
+  ASSERT_EQ(initialise(), 0);
+  EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_INITIALIZE"), 1);
+  ASSERT_EQ(segment(), 0);
+  const double thickness = results->thickness[0];
+  const double volume = results->deposit_volume[0];
+  const double growth = results->segment_deposition_rate;
+
+  // The rate (360 - 309.59444) x 1e-9 = 5.0405556e-8 m/s is 7.1440945e-3
+  // in/h, over one day 0.17145827 in (to 1e-7: the unit table's 39.37008
+  // in/m for 1/0.0254).
+  EXPECT_NEAR(growth, 0.007144094488188979, 7.2e-10);
+  EXPECT_NEAR(thickness, 0.1714582677165355, 1.8e-8);
+  EXPECT_NEAR(results->inner_diameter[0], 6.0 - 2 * thickness, 1e-12);
+  // One thickness throughout: pi t (D - t) L with t and D in ft.
+  const double t = thickness / 12.0;
+  EXPECT_NEAR(volume, 3.14159265358979 * t * (0.5 - t) * 100.0, 1e-12);
+  EXPECT_NEAR(results->deposit_temperature, 360.0 * 1.8 - 459.67, 1e-9);
+  EXPECT_EQ(data->roughness_option, 2);
+  // WAXROUGH unset: the pipe's own roughness.
+  EXPECT_EQ(results->roughness[0], 0.0018);
+
+  // The same segment in the built-in test mode, without the plug-in.
+  wax_kaz_state_reset();
+  std::memcpy(results.get(), &wax_results_image(), sizeof(PIPE_WAX_DEPOSITION_RESULTS));
+  results->minimum_diameter = 1e31;
+  results->maximum_thickness = 0.0;
+  pipe_setup_state().switches[818 - 1] = PIPE_TRUE;
+  pipe_setup_state().switches[366 - 1] = PIPE_TRUE;  // quiet
+  stand_in.reset();
+  ASSERT_EQ(initialise(), 0);
+  ASSERT_EQ(segment(), 0);
+  EXPECT_EQ(stand_in.count(), 0);  // never loaded, never called
+  EXPECT_NEAR(results->thickness[0], thickness, 1e-15);
+  EXPECT_NEAR(results->deposit_volume[0], volume, 1e-15);
+  EXPECT_NEAR(results->segment_mass_rate, results->mass_deposition_rate[0], 0.0);
+}
+
+TEST_F(WaxKaz, SingleComponentArgumentsInSi) {
+  kaz("KAZS");
+  data->model_parameters_3808[5] = 2.0;  // MDMULT: molecular diffusion on
+  ASSERT_EQ(initialise(), 0);
+  ASSERT_EQ(segment(), 0);
+  const wax_stand_in_call* c = stand_in.last("KAZ_WAXM_SEGMENT");
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->n_args, 29);
+  const double* a = c->args;  // a[n - 1] is argument n
+  EXPECT_EQ(a[0], 16.0);
+  si(a[1], 1000.0, 6894.757293168, "2 pressure Pa");
+  EXPECT_NEAR(a[2], 310.92777777777775, 1e-9) << "3 fluid K";
+  EXPECT_NEAR(a[3], 309.59444444444443, 1e-9) << "4 wall K";
+  EXPECT_NEAR(a[4], (97.0 - 32.0) / 1.8 + 273.15, 1e-9) << "5 deposit wall K";
+  si(a[5], 3.0, 0.3048, "6 mixture velocity");
+  EXPECT_EQ(a[5], a[6]);
+  si(a[7], 45.0, 16.01846337, "8 mixture density", 2e-5);
+  si(a[8], 1.5, 0.001, "9 mixture viscosity");
+  si(a[9], 0.52, 4186.8, "10 heat capacity");
+  EXPECT_EQ(a[9], a[10]);
+  si(a[11], 0.07, 1.730734908, "12 conductivity", 5e-4);
+  EXPECT_EQ(a[11], a[12]);
+  si(a[13], 0.003, 22620.5954, "14 reference gradient", 1e-6);
+  si(a[14], 0.005, 22620.5954, "15 total gradient", 1e-6);
+  EXPECT_NEAR(a[15], (1100.0 - 100.0) / 0.5, 1e-9) << "16 entrance distance in diameters";
+  si(a[16], 6.0, 0.0254, "17 diameter");
+  EXPECT_NEAR(a[17], 0.1 * 180.0 / 3.14159265358979, 1e-12) << "18 inclination";
+  EXPECT_EQ(a[18], 0.0) << "19 mean thickness";
+  si(a[19], 0.15, 1.730734908, "20 wax conductivity", 5e-4);
+  si(a[20], 55.0, 16.01846337, "21 wax density", 2e-5);
+  EXPECT_EQ(a[21], 1.0) << "22 holdup";
+  si(a[22], 20.0, 0.001, "23 surface tension");
+  EXPECT_EQ(a[23], -1e31);
+  EXPECT_EQ(a[24], -1e31);
+  EXPECT_EQ(a[25], a[20]) << "26 density on entry";
+  EXPECT_EQ(a[26], a[19]) << "27 conductivity on entry";
+  EXPECT_EQ(a[27], -1e31);
+  EXPECT_EQ(a[28], 0.0);
+
+  // The controls, in order: unset values (MAXOIL, SRMULT, MAXYIELD,
+  // WAXROUGH at -1e31) are not sent.
+  std::vector<std::string> sent;
+  for (int32_t i = 0; i < stand_in.count(); ++i) {
+    const wax_stand_in_call* x = stand_in.call(i);
+    if (std::string_view(x->routine).starts_with("WAX_")) sent.push_back(x->text[0]);
+  }
+  const std::vector<std::string> expected = {"LIQDENS", "LIQVISC",   "NUSSELT", "FRICTION",
+                                             "WETTING", "MOLECDIFF", "MOLECDIFF", "MDMULT"};
+  EXPECT_EQ(sent, expected);
+  const wax_stand_in_call* dens = nullptr;
+  for (int32_t i = 0; i < stand_in.count(); ++i)
+    if (std::string(stand_in.call(i)->text[0]) == "LIQDENS") dens = stand_in.call(i);
+  ASSERT_NE(dens, nullptr);
+  EXPECT_EQ(dens->args[0], 7.0);  // the keyword's length, by value
+  si(dens->args[1], 45.0, 16.01846337, "LIQDENS kg/m3", 2e-5);
+}
+
+TEST_F(WaxKaz, MultiComponentArgumentsByPhase) {
+  kaz("KAZM");
+  z->corr.regime = -1;  // undefined goes to the plug-in as it is
+  data->wax_density = 55.0000001;  // no density given: no WAXDENS control
+  ASSERT_EQ(initialise(), 0);
+  ASSERT_EQ(segment(), 0);
+  const wax_stand_in_call* c = stand_in.last("KAZ_WAXM_SEGMENT");
+  ASSERT_NE(c, nullptr);
+  const double* a = c->args;
+  EXPECT_EQ(a[0], -1.0);
+  si(a[5], 2.0 / 0.8, 0.3048, "6 in-situ liquid velocity");
+  si(a[6], 1.0 / 0.2, 0.3048, "7 in-situ gas velocity", 1e-7);
+  si(a[7], 5.0, 16.01846337, "8 gas density", 2e-5);
+  si(a[8], 0.015, 0.001, "9 gas viscosity");
+  si(a[9], 0.5, 4186.8, "10 liquid heat capacity");
+  si(a[10], 0.6, 4186.8, "11 gas heat capacity");
+  si(a[11], 0.08, 1.730734908, "12 liquid conductivity", 5e-4);
+  si(a[12], 0.02, 1.730734908, "13 gas conductivity", 5e-4);
+  EXPECT_EQ(a[21], 0.8) << "22 holdup";
+  bool waxdens = false;
+  for (int32_t i = 0; i < stand_in.count(); ++i)
+    waxdens = waxdens || std::string(stand_in.call(i)->text[0]) == "WAXDENS";
+  EXPECT_FALSE(waxdens);
+  // The density stored is the one the mass rate used: the model's 750.
+  EXPECT_NEAR(results->model_outputs[1], 750.0 / 16.01846337, 750.0 / 16.01846337 * 2e-5);
+  // Same deposit rule as the single-component model.
+  EXPECT_NEAR(results->thickness[0], 0.1714582677165355, 1.8e-8);
+  // A given density is sent, last: 55 lb/ft3 = 881 kg/m3.
+  data->wax_density = 55.0;
+  stand_in.reset();
+  ASSERT_EQ(segment(), 0);
+  const wax_stand_in_call* last = stand_in.last("WAX_CONTROL_1_PARAM");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(std::string(last->text[0]), "WAXDENS");
+  si(last->args[1], 55.0, 16.01846337, "WAXDENS kg/m3", 2e-5);
+}
+
+// Each keyword of the range table at its bounds and just outside them, in
+// engine units through its quantity code.
+TEST_F(WaxKaz, ControlsAtTheirBoundsAndJustOutside) {
+  kaz("KAZS");
+  int32_t st = 0;
+  PIPE_WAX_KAZM_LOAD_DLL(st);
+  ASSERT_EQ(st, 0);
+  const char* keywords[] = {"MDMULT", "SRMULT",   "MAXYIELD", "MAXOIL",   "WAXROUGH", "COEFFT2R",
+                            "COEFFS2Y", "COEFFSF", "COEFFTF", "WAXTRANS", "COEFF2P",  "SDMULT",
+                            "IDMULT", "ASPECT",   "SHIFTWAT", "DCDR",     "WAXDENS",  "WETTING",
+                            "SHEARRATE", "FRICTION", "NUSSELT", "LIQDENS", "LIQVISC",  "PDMULT",
+                            "PARTDENS", "STICKPROB", "PARTDIAM", "WAXCOND"};
+  for (const char* k : keywords) {
+    double lo = 0, hi = 0;
+    int32_t code = -1;
+    PIPE_WAX_KAZM_LIMITS(k, lo, hi, &code);
+    ASSERT_LT(lo, hi) << k;
+    auto engine = [&](double v) { return code == -1 ? v : units::UNITCONV_WSSI2P(v, code); };
+    const double span = hi - lo;
+    // At the bounds (a hair inside where a conversion rounds).
+    const double eps = code == -1 ? 0.0 : 1e-9 * span;
+    for (double v : {lo + eps, hi - eps}) {
+      st = 0;
+      PIPE_WAX_CONTROL_1_PARAM(k, engine(v), code, st);
+      EXPECT_EQ(st, 0) << k << " at " << v;
+    }
+    ::testing::internal::CaptureStdout();
+    for (double v : {lo - 1e-3 * span, hi + 1e-3 * span}) {
+      st = 0;
+      PIPE_WAX_CONTROL_1_PARAM(k, engine(v), code, st);
+      EXPECT_NE(st, 0) << k << " at " << v;
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(" Validation Error in WAX_CONTROL_1_PARAM routine"), std::string::npos) << k;
+  }
+  // The bounds are printed in engine units: WAXROUGH's metres in inches.
+  ::testing::internal::CaptureStdout();
+  PIPE_WAX_CONTROL_1_PARAM("WAXROUGH", 1.0, 11, st);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("The minimum & maximum values are: " + zwk::fmt::G(1e-10 / 0.0254, 10, 3) +
+                     " and " + zwk::fmt::G(0.01 / 0.0254, 10, 3)),
+            std::string::npos)
+      << out;
+  // DIFFUSION's range cannot be met; an unknown keyword prints +-1e31.
+  ::testing::internal::CaptureStdout();
+  PIPE_WAX_CONTROL_1_PARAM("DIFFUSION", -1e-10, -1, st);
+  EXPECT_NE(st, 0);
+  stand_in.fail("WAX_CONTROL_1_PARAM", WAX_STAND_IN_ERROR);
+  PIPE_WAX_CONTROL_1_PARAM("SOMETHING", 1.0, -1, st);
+  const std::string unknown = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(unknown.find(zwk::fmt::G(-1e31, 10, 3) + " and " + zwk::fmt::G(1e31, 10, 3)),
+            std::string::npos)
+      << unknown;
+  // Values below -1e6 are not given: nothing is sent.
+  stand_in.reset();
+  for (double v : {-2e6, -1e31}) {
+    st = 0;
+    PIPE_WAX_CONTROL_1_PARAM("MDMULT", v, -1, st);
+    EXPECT_EQ(st, 0);
+  }
+  EXPECT_EQ(stand_in.count(), 0);
+}
+
+TEST_F(WaxKaz, SwitchAndInquiryRefusalsPrintTheirLines) {
+  kaz("KAZS");
+  int32_t st = 0;
+  PIPE_WAX_KAZM_LOAD_DLL(st);
+  ::testing::internal::CaptureStdout();
+  stand_in.fail("WAX_CONTROL_1_SWITCH", WAX_STAND_IN_ERROR);
+  PIPE_WAX_CONTROL_1_SWITCH("MOLECDIFF", 1, st);
+  EXPECT_NE(st, 0);
+  stand_in.fail("WAX_INQUIRE_1_SWITCH", WAX_STAND_IN_ERROR);
+  int32_t v = 9;
+  PIPE_WAX_INQUIRE_1_SWITCH("REDUCTION", v, st);
+  EXPECT_EQ(v, 0);
+  stand_in.fail("WAX_INQUIRE_1_PARAM", WAX_STAND_IN_ERROR);
+  double p = 1.0;
+  PIPE_WAX_INQUIRE_1_PARAM("WAXCOND", p, st);
+  EXPECT_EQ(p, -1e31);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(" The swicth MOLECDIFF value was not properly updated"), std::string::npos);
+  EXPECT_NE(out.find(" The keyword REDUCTION value is reset to zero"), std::string::npos);
+  EXPECT_NE(out.find(" The keyword WAXCOND value is reset to undefined"), std::string::npos);
+}
+
+TEST_F(WaxKaz, UnsetWaxConductivityIsAskedOnceAndKept) {
+  kaz("KAZS");
+  z->heat.wax_conductivity = -1e31;
+  ASSERT_EQ(initialise(), 0);
+  ASSERT_EQ(segment(), 0);
+  // 0.25 W/(m K) from the stand-in.
+  EXPECT_NEAR(z->heat.wax_conductivity, 0.25 / 1.730734908, 0.25 / 1.730734908 * 5e-4);
+  z->hx.cumulative_length += 100.0;
+  ASSERT_EQ(segment(), 0);
+  EXPECT_EQ(stand_in.calls_of("WAX_INQUIRE_1_PARAM"), 1);
+}
+
+TEST_F(WaxKaz, VersionFieldOfTheDataFile) {
+  struct Case {
+    const char* line;
+    bool ok;
+  };
+  const Case cases[] = {{"KAZ wax data, version 1.1", true}, {"version=1.2", true},
+                        {"1.2", true},                       {"version 21.1", false},
+                        {"version 1.10", false},             {"no version here", false},
+                        {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(kaz_version_ok(c.line), c.ok) << c.line;
+  kaz("KAZM");
+  std::ofstream(dir / "kaz.dat") << "version 21.1\n";
+  EXPECT_GT(initialise(), 0);
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazVersion), 1);
+  EXPECT_EQ(stand_in.count(), 0);
+  fs::remove(dir / "kaz.dat");
+  EXPECT_GT(initialise(), 0);
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazVersion), 2);
+  pipe_setup_state().switches[857 - 1] = PIPE_TRUE;  // no check
+  EXPECT_EQ(initialise(), 0);
+}
+
+TEST_F(WaxKaz, LoadingIsAllOrNothingAndNothingRunsUnloaded) {
+  keyword("KAZS");
+  // Before any initialisation the segment refuses, calling nothing.
+  EXPECT_GT(segment(), 0);
+  // A library without one routine: refused whole, the handle not kept.
+  ASSERT_EQ(zwkq_set_plugin_dir(plugin_dir(true).c_str()), 0);
+  stand_in.open(plugin_dir(true) / "libkazsolids2torvean.so");
+  EXPECT_EQ(initialise(), ZWKQ_LOAD_NOT_FOUND);
+  EXPECT_EQ(wax_kaz_state().handle, 0);
+  for (void* a : wax_kaz_state().address) EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(stand_in.count(), 0);
+  EXPECT_GT(segment(), 0);
+  stand_in.close();
+  // Test mode with an unset wax conductivity must ask the plug-in: it is
+  // loaded first, and its absence is an error.
+  pipe_setup_state().switches[818 - 1] = PIPE_TRUE;
+  z->heat.wax_conductivity = -1e31;
+  EXPECT_EQ(initialise(), 0);
+  EXPECT_EQ(segment(), ZWKQ_LOAD_NOT_FOUND);
+  // The multi-component segment loads the library itself.
+  ASSERT_EQ(zwkq_set_plugin_dir(plugin_dir().c_str()), 0);
+  pipe_setup_state().switches[818 - 1] = PIPE_FALSE;
+  keyword("KAZM");
+  kaz("KAZM");
+  EXPECT_EQ(segment(), 0);
+  EXPECT_NE(wax_kaz_state().handle, 0);
+}
+
+TEST_F(WaxKaz, ModelAndControlFailures) {
+  kaz("KAZM");
+  ASSERT_EQ(initialise(), 0);
+  // A refused control: the line, the status, no results.
+  data->maximum_yield = 1e9;  // far above 5000 Pa
+  ::testing::internal::CaptureStdout();
+  EXPECT_GT(segment(), 0);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(" Validation Error: wax calculation not performed"), std::string::npos) << out;
+  EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_SEGMENT"), 0);
+  data->maximum_yield = -1e31;
+  // A model failure: its lines, status 2, the results stored all the same.
+  stand_in.fail("KAZ_WAXM_SEGMENT", WAX_STAND_IN_ERROR);
+  int32_t st = 0;
+  PIPE_WAX_SEGMENT_START(*z, st);
+  ::testing::internal::CaptureStdout();
+  PIPE_WAX_KAZM_SEG(*z, stream, 1, st);
+  out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, kKazModelFailed);
+  EXPECT_NE(out.find(" non-zero status from kaz_waxm_segment:"), std::string::npos) << out;
+  EXPECT_NE(out.find("stand-in refused the segment"), std::string::npos) << out;
+  EXPECT_NEAR(results->thickness[0], 0.1714582677165355, 1.8e-8);
+  // An initialisation the model refuses.
+  stand_in.fail("KAZ_WAXM_INITIALIZE", WAX_STAND_IN_ERROR);
+  EXPECT_GT(initialise(), 0);
+  // Too many components under switch 857.
+  keyword("KAZS");
+  pipe_setup_state().switches[857 - 1] = PIPE_TRUE;
+  stand_in.fail("", WAX_STAND_IN_OK);
+  std::ofstream(dir / "kaz.dat") << "KAZ data 1.2\n 101 Number of Components\n";
+  EXPECT_GT(initialise(), 0);
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazComponents), 1);
+  std::ofstream(dir / "kaz.dat") << "KAZ data 1.2\n  12 Number of Components\n";
+  EXPECT_EQ(initialise(), 0);
+}
+
+}  // namespace
+}  // namespace pipe_eng::wax_test

@@ -1,0 +1,156 @@
+// pipe-run over the time steps of a waxy flowline: the bundled case through
+// the BP stand-in plug-in, its per-step CSV and plots, and bad wax input.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "tests/host/host_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host_test::slurp;
+
+class WaxRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = host_test::pipe_run_program();
+    ASSERT_TRUE(fs::exists(program_)) << "pipe-run is not built: " << program_;
+    source_ = host_test::source_dir(fs::path(__FILE__).parent_path().parent_path().parent_path());
+    dir_ = host_test::make_temp_dir("pipe-wax");
+    ASSERT_FALSE(dir_.empty()) << "mkdtemp failed";
+  }
+  void TearDown() override { host_test::remove_temp_dir(dir_); }
+  host_test::CaseRun run(const fs::path& case_file, const fs::path& out) {
+    return host_test::run_case(program_, case_file, out, dir_ / "stdout.txt", dir_ / "stderr.txt");
+  }
+  fs::path program_, source_, dir_;
+};
+
+TEST_F(WaxRun, BundledFlowlineWaxesStepByStep) {
+  const fs::path out = dir_ / "out";
+  const host_test::CaseRun r = run(source_ / "examples" / "waxy_flowline.json", out);
+  ASSERT_TRUE(r.ran) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.summary << r.err;
+  for (int step = 1; step <= 5; ++step)
+    EXPECT_NE(r.summary.find("wax step " + std::to_string(step) + " ("), std::string::npos)
+        << r.summary;
+  // One plot, a curve of the thickness after each step.
+  EXPECT_NE(slurp(out / "wax.gp").find("plot for [i=0:4]"), std::string::npos);
+  if (fs::exists(out / "profile.png")) {  // gnuplot is there
+    EXPECT_TRUE(fs::exists(out / "wax.png"));
+  }
+  // The model's variables file goes to the output directory.
+  EXPECT_TRUE(fs::exists(out / "variables.txt"));
+
+  // Per position, the thickness after each step is at least the one before,
+  // and somewhere it grows.
+  std::ifstream csv(out / "wax.csv");
+  std::string line;
+  std::getline(csv, line);
+  std::map<double, std::map<int, double>> by_position;
+  while (std::getline(csv, line)) {
+    std::istringstream f(line);
+    std::string cell;
+    std::vector<double> v;
+    while (std::getline(f, cell, ',')) v.push_back(std::stod(cell));
+    ASSERT_EQ(v.size(), 9u) << line;
+    by_position[v[3]][static_cast<int>(v[0])] = v[4];
+  }
+  ASSERT_GT(by_position.size(), 10u);
+  bool grew = false;
+  for (const auto& [x, steps] : by_position) {
+    ASSERT_EQ(steps.size(), 5u) << x;
+    for (int s = 2; s <= 5; ++s) {
+      EXPECT_GE(steps.at(s), steps.at(s - 1)) << x << " ft, step " << s;
+      grew = grew || steps.at(s) > steps.at(s - 1);
+    }
+    EXPECT_GE(steps.at(1), 0.0);
+  }
+  EXPECT_TRUE(grew);
+}
+
+// The wax.csv rows of a run: (step, position) -> thickness.
+std::map<std::pair<int, double>, double> thickness_rows(const fs::path& csv_file) {
+  std::map<std::pair<int, double>, double> rows;
+  std::ifstream csv(csv_file);
+  std::string line;
+  std::getline(csv, line);
+  while (std::getline(csv, line)) {
+    std::istringstream f(line);
+    std::string cell;
+    std::vector<double> v;
+    while (std::getline(f, cell, ',')) v.push_back(std::stod(cell));
+    if (v.size() == 9) rows[{static_cast<int>(v[0]), v[3]}] = v[4];
+  }
+  return rows;
+}
+
+// A hot line through the KAZ stand-in, whose deposition rate is max(0, 360 K
+// - wall) x 1e-9 m/s: the insulated first mile keeps its wall above 360 K
+// (188.3 F; the liquid enters at 250 F and loses little) and stays clean,
+// the bare second mile waxes once its wall has cooled below it, more at each
+// step. The built-in test mode of switch 818 gives the same deposit.
+TEST_F(WaxRun, HotLineWaxesOnlyWhereItsWallIsBelow360K) {
+  const fs::path out = dir_ / "out";
+  const fs::path case_file = source_ / "examples" / "waxy_hot_line.json";
+  const host_test::CaseRun r = run(case_file, out);
+  ASSERT_TRUE(r.ran) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.summary << r.err;
+  const auto rows = thickness_rows(out / "wax.csv");
+  ASSERT_GT(rows.size(), 30u);
+  bool bare_grew = false;
+  for (const auto& [key, t] : rows) {
+    const auto [step, x] = key;
+    if (x < 5280.0) {
+      EXPECT_EQ(t, 0.0) << "insulated, step " << step << " at " << x;
+    }
+    if (step > 1 && rows.count({step - 1, x})) {
+      EXPECT_GE(t, rows.at({step - 1, x})) << x;
+      bare_grew = bare_grew || t > rows.at({step - 1, x});
+    }
+  }
+  EXPECT_TRUE(bare_grew);
+  // The line's far end is below 360 K: it waxes.
+  EXPECT_GT(rows.rbegin()->second, 0.0);
+
+  // The same case in switch 818's test mode.
+  std::ifstream in(case_file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  const std::string from = "\"ambient_profile\": true";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), from + ", \"switches\": [818, 366]");
+  // The data file beside the copied case.
+  fs::copy_file(source_ / "examples" / "waxy_hot_line_kaz.dat", dir_ / "waxy_hot_line_kaz.dat");
+  std::ofstream(dir_ / "test_mode.json") << text;
+  const fs::path out2 = dir_ / "out2";
+  const host_test::CaseRun r2 = run(dir_ / "test_mode.json", out2);
+  ASSERT_EQ(r2.exit_code, 0) << r2.summary << r2.err;
+  const auto rows2 = thickness_rows(out2 / "wax.csv");
+  ASSERT_EQ(rows2.size(), rows.size());
+  for (const auto& [key, t] : rows) {
+    ASSERT_TRUE(rows2.count(key));
+    EXPECT_NEAR(rows2.at(key), t, 1e-9 * (1.0 + t)) << key.first << " at " << key.second;
+  }
+}
+
+TEST_F(WaxRun, BadWaxInputNamesTheField) {
+  const fs::path c = dir_ / "bad.json";
+  std::ifstream in(source_ / "examples" / "waxy_flowline.json");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  const std::string from = "\"model\": \"BP\"";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), "\"model\": \"WAXY\"");
+  std::ofstream(c) << text;
+  const host_test::CaseRun r = run(c, dir_ / "out");
+  ASSERT_TRUE(r.ran) << r.err;
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("wax.model"), std::string::npos) << r.err;
+}
+
+}  // namespace
