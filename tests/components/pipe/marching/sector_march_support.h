@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engines/components/pipe/flowassurance/slug_state.h"
@@ -25,6 +27,20 @@
 namespace march_test {
 
 constexpr double kPi = 3.14159265358979;
+
+// An error-text buffer of N characters for a sector call.
+template <std::size_t N>
+struct ErrorText {
+  char c[N];
+  // Blank-fills the buffer and hands it to the call's options.
+  void attach(pipe_eng::SectorOptional& opt) {
+    std::memset(c, ' ', N);
+    opt.error_text = c;
+    opt.error_text_len = N;
+  }
+  std::string full() const { return std::string(c, N); }
+  std::string trimmed() const { return std::string(zwk::ftext::trimmed(std::string_view(c, N))); }
+};
 
 class SectorMarch : public ::testing::Test {
  protected:
@@ -66,15 +82,20 @@ class SectorMarch : public ::testing::Test {
   void feed(int32_t fluid, double mass_rate, double p, double t) {
     sector_setup::set_inlet(inlet, fluid, "CONST", mass_rate, "MASS", p, t);
   }
-  int32_t run(const double* outlet_pressure = nullptr) {
+  // The options of a call that keeps both result records.
+  pipe_eng::SectorOptional options(const double* outlet_pressure = nullptr) {
     pipe_eng::SectorOptional opt;
     opt.outlet_pressure = outlet_pressure;
     opt.sector_results = &totals;
     opt.segment_results = &last;
+    return opt;
+  }
+  int32_t run_with(const pipe_eng::SectorOptional& opt) {
     int32_t status = 77;
     pipe_eng::PIPE_SECTOR_A(*sector, inlet, 1, status, outlet, opt);
     return status;
   }
+  int32_t run(const double* outlet_pressure = nullptr) { return run_with(options(outlet_pressure)); }
   double flow_area_ft2() const {
     const double d = sector->point.tubing_inner_diameter / 12.0;
     return kPi * d * d / 4.0;

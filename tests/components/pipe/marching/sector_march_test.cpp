@@ -453,15 +453,13 @@ TEST_F(SectorMarch, RunningOutOfPressureIsTheTerminationWhereverTheLastPressureL
   // About 0.0153 psi/ft of friction (10 lb/s of water, Re 93000, f 0.019):
   // 40 to 60 psia run out within the first 4000 ft, the half-psia steps put
   // the last pressures all over the 0 to 1 psia band.
-  char text[200];
+  march_test::ErrorText<200> text;
   for (double p = 40.0; p <= 60.0; p += 0.5) {
     feed(fluid, 10.0, p, 60.0);
     pipe_eng::SectorOptional opt;
-    opt.error_text = text;
-    opt.error_text_len = sizeof text;
-    int32_t status = 77;
-    pipe_eng::PIPE_SECTOR_A(*sector, inlet, 1, status, outlet, opt);
-    const std::string message(text, sizeof text);
+    text.attach(opt);
+    const int32_t status = run_with(opt);
+    const std::string message = text.full();
     EXPECT_EQ(status, -1) << "inlet " << p << " psia: " << message;
     EXPECT_NE(message.find("Calculated pressure is too low"), std::string::npos)
         << "inlet " << p << " psia: " << message;
@@ -473,11 +471,9 @@ TEST_F(SectorMarch, RunningOutOfPressureIsTheTerminationWhereverTheLastPressureL
   for (double p = 28.0; p <= 34.0; p += 0.05) {
     feed(fluid, 10.0, p, 60.0);
     pipe_eng::SectorOptional opt;
-    opt.error_text = text;
-    opt.error_text_len = sizeof text;
-    int32_t status = 77;
-    pipe_eng::PIPE_SECTOR_A(*sector, inlet, 1, status, outlet, opt);
-    const std::string message(text, sizeof text);
+    text.attach(opt);
+    const int32_t status = run_with(opt);
+    const std::string message = text.full();
     EXPECT_LE(status, 0) << "inlet " << p << " psia: " << message;
     if (status == -1) {
       EXPECT_NE(message.find("Calculated pressure is too low"), std::string::npos)
