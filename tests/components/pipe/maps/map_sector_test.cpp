@@ -21,6 +21,7 @@
 
 namespace {
 
+using march_test::count;
 using march_test::SectorMarch;
 
 // The whole of a file; empty when it cannot be read.
@@ -90,17 +91,13 @@ class MapSector : public SectorMarch {
   }
   // Runs the flowline; the segment records of the run in order.
   std::vector<PIPE_SEGMENT_RESULTS> march() {
-    int32_t st = 0;
-    const int32_t room = 64;
-    pipe_eng::PIPE_SEGMENT_RESULTS_ARRAY_GROW_I(sector->results, st, &room);
+    keep_results(64);
     feed(fluid, 6.0, 900.0, 120.0);
     EXPECT_EQ(run(), 0);
     std::vector<PIPE_SEGMENT_RESULTS> records;
     pipe_eng::ArrayView<PIPE_SEGMENT_RESULTS*> a(sector->results);
     for (int64_t k = 1; k <= totals.record_count; ++k) records.push_back(*a(k));
-    for (int64_t k = 1; k <= pipe_eng::array_count(sector->results); ++k)
-      pipe_eng::PIPE_SEGMENT_RESULTS_DESTROY(a(k), st);
-    pipe_eng::array_free(sector->results);
+    free_results();
     return records;
   }
   // The report of a march that draws the map of key at the inlet.
@@ -113,12 +110,6 @@ class MapSector : public SectorMarch {
   }
   int32_t fluid = 0;
 };
-
-std::size_t count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 TEST_F(MapSector, MapsLeaveTheMarchExactlyAsWithout) {
   open_units();

@@ -193,27 +193,14 @@ TEST_F(SectorMarch, SubStepLogAndFreshStartPerCalculation) {
   sector->methods.maximum_segment_length = 2000.0;
   zwk::ftext::assign(sector->further.segment_control_key, "ON");
   sector->further.substep_tolerance = 1e-5;
-  const std::string name = ::testing::TempDir() + "aslc_log.txt";
-  zwk::uio::OpenRequest req;
-  req.file = name;
-  req.status = "REPLACE";
-  ASSERT_EQ(zwk::uio::open(43, req), 0);
-  pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NPRIM)] = 43;
+  print_to(pipe_eng::PipeUnit::NPRIM, 43, "aslc_log.txt");
   set_switch(275);
   feed(fluid, 4.0, 1200.0, 100.0);
   ASSERT_EQ(run(), 0);
   const double first = outlet.pressure;
   set_switch(275, false);
-  pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NPRIM)] = -1;
-  zwk::uio::close(43);
-  std::ifstream in(name);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::size_t rows = 0;
-  for (std::size_t p = text.str().find(" aslc to"); p != std::string::npos;
-       p = text.str().find(" aslc to", p + 1))
-    ++rows;
-  EXPECT_GT(rows, 2u) << text.str();  // more sub-steps than the two segments
+  const std::string text = printed(pipe_eng::PipeUnit::NPRIM, 43, "aslc_log.txt");
+  EXPECT_GT(march_test::count(text, " aslc to"), 2u) << text;  // more sub-steps than the two segments
   feed(fluid, 4.0, 1200.0, 100.0);
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(outlet.pressure, first);
@@ -366,9 +353,7 @@ TEST_F(SectorMarch, ResultsArrayKeepsEverySectionOfTheMarch) {
   const int32_t fluid = march_test::const_liquid(50.0, 2.0);
   nodes({0.0, 250.0, 500.0, 750.0}, {0.0, 0.0, 0.0, 0.0}, 100.0);  // 250 ft: 3 segments
   feed(fluid, 10.0, 2000.0, 100.0);
-  int32_t st = 0;
-  const int32_t two = 2;
-  pipe_eng::PIPE_SEGMENT_RESULTS_ARRAY_GROW_I(sector->results, st, &two);
+  keep_results(2);
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(totals.record_count, 9);
   ASSERT_EQ(pipe_eng::array_count(sector->results), 9);
@@ -382,8 +367,7 @@ TEST_F(SectorMarch, ResultsArrayKeepsEverySectionOfTheMarch) {
     p = a(k)->pout;
   }
   EXPECT_DOUBLE_EQ(a(9)->pout, outlet.pressure);
-  for (int64_t k = 1; k <= 9; ++k) pipe_eng::PIPE_SEGMENT_RESULTS_DESTROY(a(k), st);
-  pipe_eng::array_free(sector->results);
+  free_results();
 }
 
 }  // namespace
@@ -408,34 +392,18 @@ TEST_F(SectorMarch, UnsettledLayerIterationWarnsOncePerSectionAndMarksTheSegment
   sector->dhtd->ambient_velocity = 1.0;
   sector->dhtd->model_year = 2;
   pipe_eng::pipe_setup_state().settings.supp[93 - 1] = -1.0;
-  const std::string name = ::testing::TempDir() + "layer_warning.txt";
-  zwk::uio::OpenRequest req;
-  req.file = name;
-  req.status = "REPLACE";
-  ASSERT_EQ(zwk::uio::open(44, req), 0);
-  pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NMAIN)] = 44;
-  int32_t st = 0;
-  const int32_t two = 2;
-  pipe_eng::PIPE_SEGMENT_RESULTS_ARRAY_GROW_I(sector->results, st, &two);
+  print_to(pipe_eng::PipeUnit::NMAIN, 44, "layer_warning.txt");
+  keep_results(2);
   feed(fluid, 10.0, 1000.0, 150.0);
   const int32_t status = run();
-  pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NMAIN)] = -1;
-  zwk::uio::close(44);
+  const std::string text = printed(pipe_eng::PipeUnit::NMAIN, 44, "layer_warning.txt");
   EXPECT_EQ(status, 0);
   EXPECT_LT(outlet.temperature, 150.0);
-  std::ifstream in(name);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::size_t warnings = 0;
-  for (std::size_t p = text.str().find("did not converge"); p != std::string::npos;
-       p = text.str().find("did not converge", p + 1))
-    ++warnings;
-  EXPECT_EQ(warnings, 2u) << text.str();
+  EXPECT_EQ(march_test::count(text, "did not converge"), 2u) << text;
   pipe_eng::ArrayView<PIPE_SEGMENT_RESULTS*> a(sector->results);
   ASSERT_GE(totals.record_count, 4);
   for (int64_t k = 1; k <= totals.record_count; ++k) EXPECT_EQ(a(k)->seg_marks[0], 'U') << k;
-  for (int64_t k = a.lower(); k <= a.upper(); ++k) pipe_eng::PIPE_SEGMENT_RESULTS_DESTROY(a(k), st);
-  pipe_eng::array_free(sector->results);
+  free_results();
 }
 
 }  // namespace
