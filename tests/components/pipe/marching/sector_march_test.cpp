@@ -422,11 +422,14 @@ TEST_F(SectorMarch, RunningOutOfPressureIsTheTerminationWhereverTheLastPressureL
   // 40 to 60 psia run out within the first 4000 ft, the half-psia steps put
   // the last pressures all over the 0 to 1 psia band.
   march_test::ErrorText<200> text;
-  for (double p = 40.0; p <= 60.0; p += 0.5) {
+  auto run_from = [&](double p) {
     feed(fluid, 10.0, p, 60.0);
     pipe_eng::SectorOptional opt;
     text.attach(opt);
-    const int32_t status = run_with(opt);
+    return run_with(opt);
+  };
+  for (double p = 40.0; p <= 60.0; p += 0.5) {
+    const int32_t status = run_from(p);
     const std::string message = text.full();
     EXPECT_EQ(status, -1) << "inlet " << p << " psia: " << message;
     EXPECT_NE(message.find("Calculated pressure is too low"), std::string::npos)
@@ -437,10 +440,7 @@ TEST_F(SectorMarch, RunningOutOfPressureIsTheTerminationWhereverTheLastPressureL
   // termination, never as an error.
   nodes({0.0, 2000.0}, {0.0, 0.0}, 60.0);
   for (double p = 28.0; p <= 34.0; p += 0.05) {
-    feed(fluid, 10.0, p, 60.0);
-    pipe_eng::SectorOptional opt;
-    text.attach(opt);
-    const int32_t status = run_with(opt);
+    const int32_t status = run_from(p);
     const std::string message = text.full();
     EXPECT_LE(status, 0) << "inlet " << p << " psia: " << message;
     if (status == -1) {
