@@ -27,18 +27,32 @@ void segment(PIPE_MAIN_CONTEXT& z) {
   zwk::ftext::assign(z.corr.holdup_code, "BBR");
 }
 
-void BM_FlowBeggsBrill(benchmark::State& state) {
-  pipe_eng::corr_env_reset();
-  PIPE_MAIN_CONTEXT z;
-  segment(z);
-  const FLUID_STREAM s = pipe_eng::testing::two_phase_stream();
+// The loss, holdup and map codes of the segment.
+void set_codes(PIPE_MAIN_CONTEXT& z, const char* loss, const char* holdup, const char* map) {
+  zwk::ftext::assign(z.corr.loss_code, loss);
+  zwk::ftext::assign(z.corr.holdup_code, holdup);
+  zwk::ftext::assign(z.corr.map_code, map);
+}
+
+// Times the flow step of the segment; label names the case where given.
+void time_flow(benchmark::State& state, PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s,
+               const std::string& label = "") {
   int32_t ierr = 0;
   for (auto _ : state) {
     pipe_eng::FLOW(z, s, ierr);
     benchmark::DoNotOptimize(z.seg.dpfg);
     benchmark::DoNotOptimize(ierr);
   }
+  if (!label.empty()) state.SetLabel(label);
   if (ierr != 0) state.SkipWithError("flow step failed");
+}
+
+void BM_FlowBeggsBrill(benchmark::State& state) {
+  pipe_eng::corr_env_reset();
+  PIPE_MAIN_CONTEXT z;
+  segment(z);
+  const FLUID_STREAM s = pipe_eng::testing::two_phase_stream();
+  time_flow(state, z, s);
 }
 BENCHMARK(BM_FlowBeggsBrill);
 
@@ -58,19 +72,10 @@ void BM_FlowVertical(benchmark::State& state) {
   const VerticalCodes& c = kVertical[state.range(0)];
   PIPE_MAIN_CONTEXT z;
   pipe_eng::testing::two_phase_context(z, 90.0);
-  zwk::ftext::assign(z.corr.loss_code, c.loss);
-  zwk::ftext::assign(z.corr.holdup_code, c.holdup);
-  zwk::ftext::assign(z.corr.map_code, c.map);
+  set_codes(z, c.loss, c.holdup, c.map);
   FLUID_STREAM s = pipe_eng::testing::two_phase_stream();
   s.mass_rate = 10.0;
-  int32_t ierr = 0;
-  for (auto _ : state) {
-    pipe_eng::FLOW(z, s, ierr);
-    benchmark::DoNotOptimize(z.seg.dpfg);
-    benchmark::DoNotOptimize(ierr);
-  }
-  state.SetLabel(c.name);
-  if (ierr != 0) state.SkipWithError("flow step failed");
+  time_flow(state, z, s, c.name);
 }
 BENCHMARK(BM_FlowVertical)->DenseRange(0, std::size(kVertical) - 1);
 
@@ -101,18 +106,9 @@ void BM_FlowPipeline(benchmark::State& state) {
   const PipelineCodes& c = kPipeline[state.range(0)];
   PIPE_MAIN_CONTEXT z;
   pipe_eng::testing::two_phase_context(z, 0.0);
-  zwk::ftext::assign(z.corr.loss_code, c.loss);
-  zwk::ftext::assign(z.corr.holdup_code, c.holdup);
-  zwk::ftext::assign(z.corr.map_code, c.map);
+  set_codes(z, c.loss, c.holdup, c.map);
   const FLUID_STREAM s = pipe_eng::testing::two_phase_stream();
-  int32_t ierr = 0;
-  for (auto _ : state) {
-    pipe_eng::FLOW(z, s, ierr);
-    benchmark::DoNotOptimize(z.seg.dpfg);
-    benchmark::DoNotOptimize(ierr);
-  }
-  state.SetLabel(std::string(c.loss) + "/" + c.holdup + "/" + c.map);
-  if (ierr != 0) state.SkipWithError("flow step failed");
+  time_flow(state, z, s, std::string(c.loss) + "/" + c.holdup + "/" + c.map);
 }
 BENCHMARK(BM_FlowPipeline)->DenseRange(0, std::size(kPipeline) - 1);
 

@@ -20,16 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using host_test::slurp;
 
-class CaseKeys : public ::testing::Test {
+class CaseKeys : public host_test::ProgramTest {
  protected:
-  void SetUp() override {
-    program_ = host_test::pipe_run_program();
-    ASSERT_TRUE(fs::exists(program_)) << program_;
-    source_ = host_test::source_dir(PIPE_RUN_SOURCE_DIR);
-    dir_ = host_test::make_temp_dir("pipe-run-keys");
-    ASSERT_FALSE(dir_.empty()) << "mkdtemp failed";
-  }
-  void TearDown() override { host_test::remove_temp_dir(dir_); }
+  CaseKeys() : ProgramTest("pipe-run-keys", PIPE_RUN_SOURCE_DIR) {}
 
   host_test::Spawned spawn(const std::vector<std::string>& args) {
     return host_test::spawn_program(program_, args, dir_ / "stdout.txt", dir_ / "stderr.txt");
@@ -62,8 +55,6 @@ class CaseKeys : public ::testing::Test {
     for (const auto& row : t->rows) v.push_back(k < row.size() ? std::stod(row[k]) : NAN);
     return v;
   }
-
-  fs::path program_, source_, dir_;
 };
 
 // The flowline's coefficient comes from the detailed data: every segment

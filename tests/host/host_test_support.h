@@ -4,6 +4,7 @@
 // output and error in files, and reading what it writes (the summary and
 // segments.csv).
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -107,6 +109,29 @@ inline Spawned spawn_program(const fs::path& program, const std::vector<std::str
   r.exit_code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
 }
+
+// A test of the built pipe-run: the program, the source tree (from ctest's
+// environment, else the given one) and a fresh temporary directory, removed
+// afterwards.
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest(std::string temp_prefix, fs::path source_fallback)
+      : temp_prefix_(std::move(temp_prefix)), source_fallback_(std::move(source_fallback)) {}
+  void SetUp() override {
+    program_ = pipe_run_program();
+    ASSERT_TRUE(fs::exists(program_)) << program_;
+    source_ = source_dir(source_fallback_);
+    dir_ = make_temp_dir(temp_prefix_);
+    ASSERT_FALSE(dir_.empty()) << "mkdtemp failed";
+  }
+  void TearDown() override { remove_temp_dir(dir_); }
+
+  fs::path program_, source_, dir_;
+
+ private:
+  std::string temp_prefix_;
+  fs::path source_fallback_;
+};
 
 struct CaseRun {
   bool ran = false;

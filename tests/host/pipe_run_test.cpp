@@ -28,16 +28,9 @@ struct RunResult {
   std::string out;
 };
 
-class PipeRun : public ::testing::Test {
+class PipeRun : public host_test::ProgramTest {
  protected:
-  void SetUp() override {
-    program_ = host_test::pipe_run_program();
-    ASSERT_TRUE(fs::exists(program_)) << program_;
-    source_ = host_test::source_dir(PIPE_RUN_SOURCE_DIR);
-    dir_ = host_test::make_temp_dir("pipe-run-test");
-    ASSERT_FALSE(dir_.empty()) << "mkdtemp failed";
-  }
-  void TearDown() override { host_test::remove_temp_dir(dir_); }
+  PipeRun() : ProgramTest("pipe-run-test", PIPE_RUN_SOURCE_DIR) {}
 
   RunResult run(const std::vector<std::string>& args) {
     RunResult r;
@@ -77,8 +70,6 @@ class PipeRun : public ::testing::Test {
     if (at != std::string::npos) s.replace(at, from.size(), to);
     return s;
   }
-
-  fs::path program_, source_, dir_;
 };
 
 TEST_F(PipeRun, BadCaseFilesNameTheFieldAndExitTwo) {

@@ -65,6 +65,26 @@ bool prepare(PIPE_MAIN_CONTEXT& z, WELL_COMPLETION& c, double& S, bool store_alw
   return true;
 }
 
+// The segment's completion, prepared as above for a model, with status
+// cleared first; null where there is none or preparing it failed.
+WELL_COMPLETION* prepared_completion(PIPE_MAIN_CONTEXT& z, double& S, bool store_always, Perms& k,
+                                     int32_t& status) {
+  status = 0;
+  WELL_COMPLETION* c = horwell::completion_of(z);
+  if (!c || !prepare(z, *c, S, store_always, k, status)) return nullptr;
+  return c;
+}
+
+// False, with the failure reported, where the wellbore is wider than the
+// layer it lies in.
+bool wellbore_fits(PIPE_MAIN_CONTEXT& z, double r_w, double h, int32_t& status) {
+  if (!(r_w > h)) return true;
+  EMAN_DATA_D2(&r_w, &h);
+  horwell::fail(z, kMsgWellboreRadius, "Horizontal well: wellbore radius above the thickness",
+                status);
+  return false;
+}
+
 // The trampoline through which the completion library calls a model's
 // oil and water productivity for trial relative permeabilities.
 using PhasePi = std::function<void(double kro, double krw, double& pi_o, double& pi_w)>;
@@ -194,11 +214,9 @@ double HPSSFUN(double x) noexcept {
 void HSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, double S,
             int32_t& status) {
   PIPE_TRACE("hssoil");
-  status = 0;
-  WELL_COMPLETION* c = horwell::completion_of(z);
-  if (!c) return;
   Perms k{};
-  if (!prepare(z, *c, S, false, k, status)) return;
+  WELL_COMPLETION* c = prepared_completion(z, S, false, k, status);
+  if (!c) return;
   const double h = c->thickness, r_eh = c->drainage_radius;
   if (!positive(h) || !positive(L) || !positive(r_w) || !positive(r_eh)) {
     horwell::fail(z, kMsgBadInflowInput,
@@ -241,11 +259,9 @@ void HSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, d
 void HSSGAS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, double S,
             int32_t& status) {
   PIPE_TRACE("hssgas");
-  status = 0;
-  WELL_COMPLETION* c = horwell::completion_of(z);
-  if (!c) return;
   Perms k{};
-  if (!prepare(z, *c, S, false, k, status)) return;
+  WELL_COMPLETION* c = prepared_completion(z, S, false, k, status);
+  if (!c) return;
   const double h = c->thickness, r_eh = c->drainage_radius;
   const double t_abs = s.ptmbt + kRankine;
   if (!positive(h) || !positive(L) || !positive(r_w) || !positive(r_eh) ||
@@ -272,18 +288,11 @@ void HSSGAS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, d
 void HPSSGAS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double r_w, double S, double D,
              double p, double p_layer, int32_t& status) {
   PIPE_TRACE("hpssgas");
-  status = 0;
-  WELL_COMPLETION* c = horwell::completion_of(z);
-  if (!c) return;
   Perms k{};
-  if (!prepare(z, *c, S, true, k, status)) return;
+  WELL_COMPLETION* c = prepared_completion(z, S, true, k, status);
+  if (!c) return;
   const double h = c->thickness, r_eh = c->drainage_radius;
-  if (r_w > h) {
-    EMAN_DATA_D2(&r_w, &h);
-    horwell::fail(z, kMsgWellboreRadius, "Horizontal well: wellbore radius above the thickness",
-                  status);
-    return;
-  }
+  if (!wellbore_fits(z, r_w, h, status)) return;
   if (!(s.gas_rate_std > 0.0)) {
     horwell::fail(z, kMsgNoGasRate, "Horizontal well: the gas model needs a gas rate", status);
     return;
@@ -351,12 +360,7 @@ void HPSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, 
     horwell::fail(z, kMsgLengthBeyondBox, "Horizontal well: well longer than its box", status);
     return;
   }
-  if (r_w > box.h) {
-    EMAN_DATA_D2(&r_w, &box.h);
-    horwell::fail(z, kMsgWellboreRadius, "Horizontal well: wellbore radius above the thickness",
-                  status);
-    return;
-  }
+  if (!wellbore_fits(z, r_w, box.h, status)) return;
   box.x0 = or_default(c->box_x0, 0.5 * box.a);
   box.z0 = or_default(c->box_z0, 0.5 * box.h);
   double y1 = or_default(c->box_y1, 0.5 * (box.b - L));

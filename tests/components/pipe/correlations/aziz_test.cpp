@@ -12,18 +12,12 @@
 namespace pipe_eng {
 namespace {
 
-using testing::CorrTest;
 using testing::limited;
-using testing::Monograph;
 using testing::near_rel;
 using testing::Text30;
-using M = Monograph;
+using M = testing::Monograph;
 
-class AzizTest : public CorrTest {
- protected:
-  PIPE_MAIN_CONTEXT z;
-  LIMITED_VALUES lv = testing::monograph_lv();
-};
+class AzizTest : public testing::MonographTest {};
 
 TEST_F(AzizTest, MonographSlugFlow) {
   // Y = (1.154 x 47.61 / 8.41)^0.25 = 1.598739; Nx = 3.86 (5.88 /

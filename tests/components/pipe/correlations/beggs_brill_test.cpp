@@ -15,14 +15,9 @@ namespace pipe_eng {
 namespace {
 
 using testing::CorrTest;
+using testing::lv_with;
 
 double deg(double d) { return d * std::numbers::pi / 180.0; }
-
-LIMITED_VALUES lv_with(double vsl) {
-  LIMITED_VALUES lv{};
-  lv.v[0] = vsl;
-  return lv;
-}
 
 class BeggsBrillTest : public CorrTest {
  protected:

@@ -9,9 +9,18 @@
 #include <vector>
 
 #include "engines/components/pipe/correlations/corr_env.h"
+#include "engines/components/pipe/correlations/limited_values.h"
 #include "platform/kvo/testing.h"
 
 namespace pipe_eng::testing {
+
+// Bounded inputs holding only a superficial liquid velocity, for the
+// routines that read nothing else of them.
+inline LIMITED_VALUES lv_with(double vsl) {
+  LIMITED_VALUES lv{};
+  lv.v[0] = vsl;
+  return lv;
+}
 
 inline std::vector<std::pair<int32_t, std::string>>& captured_lines() {
   static std::vector<std::pair<int32_t, std::string>> v;

@@ -15,18 +15,12 @@
 namespace pipe_eng {
 namespace {
 
-using testing::CorrTest;
 using testing::limited;
-using testing::Monograph;
 using testing::near_rel;
 using testing::Text30;
-using M = Monograph;
+using M = testing::Monograph;
 
-class DunsRosTest : public CorrTest {
- protected:
-  PIPE_MAIN_CONTEXT z;
-  LIMITED_VALUES lv = testing::monograph_lv();
-};
+class DunsRosTest : public testing::MonographTest {};
 
 TEST_F(DunsRosTest, MonographNumbersAndBubbleRegime) {
   // (rho_l / sigma) = 5.661117; Nlv = 1.938 x 3.97 x 5.661117^0.25 =

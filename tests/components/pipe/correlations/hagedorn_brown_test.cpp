@@ -14,18 +14,13 @@
 namespace pipe_eng {
 namespace {
 
-using testing::CorrTest;
 using testing::limited;
-using testing::Monograph;
 using testing::near_rel;
 using testing::Text30;
-using M = Monograph;
+using M = testing::Monograph;
 
-class HagedornBrownTest : public CorrTest {
+class HagedornBrownTest : public testing::MonographTest {
  protected:
-  PIPE_MAIN_CONTEXT z;
-  LIMITED_VALUES lv = testing::monograph_lv();
-
   double holdup(std::string_view code, const LIMITED_VALUES& l, double P = M::P) {
     char c[8];
     zwk::ftext::assign(c, code);

@@ -13,30 +13,16 @@
 #include "engines/components/pipe/correlations/taitel_dukler.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
-#include "tests/components/pipe/correlations/corr_fixture.h"
+#include "tests/components/pipe/correlations/root_state_fixture.h"
 
 namespace pipe_eng {
 namespace {
 
-using testing::CorrTest;
+using testing::lv_with;
 constexpr double kPi = std::numbers::pi;
 
-LIMITED_VALUES lv_with(double vsl) {
-  LIMITED_VALUES lv{};
-  lv.v[0] = vsl;
-  return lv;
-}
-
-class InhouseTest : public CorrTest {
+class InhouseTest : public testing::RootStateTest {
  protected:
-  void SetUp() override {
-    CorrTest::SetUp();
-    fxy_root_state_reset();
-  }
-  void TearDown() override {
-    fxy_root_state_reset();
-    CorrTest::TearDown();
-  }
   int32_t holdup(const char* code, double theta, double vsl, double vsg, double& hl) {
     char text[30];
     int32_t n = 0;

@@ -13,12 +13,7 @@ namespace pipe_eng {
 namespace {
 
 using testing::CorrTest;
-
-LIMITED_VALUES lv_with(double vsl) {
-  LIMITED_VALUES lv{};
-  lv.v[0] = vsl;
-  return lv;
-}
+using testing::lv_with;
 
 class PipelineHoldupTest : public CorrTest {
  protected:

@@ -15,13 +15,8 @@ namespace pipe_eng {
 namespace {
 
 using testing::CorrTest;
+using testing::lv_with;
 constexpr double kPi = std::numbers::pi;
-
-LIMITED_VALUES lv_with(double vsl) {
-  LIMITED_VALUES lv{};
-  lv.v[0] = vsl;
-  return lv;
-}
 
 struct MbOut {
   std::string text;

@@ -15,18 +15,13 @@
 namespace pipe_eng {
 namespace {
 
-using testing::CorrTest;
 using testing::limited;
-using testing::Monograph;
 using testing::near_rel;
 using testing::Text30;
-using M = Monograph;
+using M = testing::Monograph;
 
-class OrkiszewskiTest : public CorrTest {
+class OrkiszewskiTest : public testing::MonographTest {
  protected:
-  PIPE_MAIN_CONTEXT z;
-  LIMITED_VALUES lv = testing::monograph_lv();
-
   std::string map(double vsl, double vsg, int32_t& n) {
     Text30 t;
     int32_t ierr = -1;

@@ -11,26 +11,20 @@
 #include "engines/components/pipe/correlations/flow.h"
 #include "engines/components/pipe/correlations/taitel_dukler.h"
 #include "engines/zwklib/common/fixed_text.h"
-#include "tests/components/pipe/correlations/corr_fixture.h"
 #include "tests/components/pipe/correlations/flow_fixture.h"
+#include "tests/components/pipe/correlations/root_state_fixture.h"
 
 namespace pipe_eng {
 namespace {
 
-using testing::CorrTest;
 using zwk::ftext::assign;
 
-class PipelineCodesTest : public CorrTest {
+class PipelineCodesTest : public testing::RootStateTest {
  protected:
   void SetUp() override {
-    CorrTest::SetUp();
+    RootStateTest::SetUp();
     dispatch_state_reset();
-    fxy_root_state_reset();
     s = testing::two_phase_stream();
-  }
-  void TearDown() override {
-    fxy_root_state_reset();
-    CorrTest::TearDown();
   }
   PIPE_MAIN_CONTEXT z;
   FLUID_STREAM s;

@@ -12,13 +12,12 @@
 #include "engines/components/pipe/correlations/dispatch.h"
 #include "engines/components/pipe/correlations/flow.h"
 #include "engines/zwklib/common/fixed_text.h"
-#include "tests/components/pipe/correlations/corr_fixture.h"
 #include "tests/components/pipe/correlations/flow_fixture.h"
+#include "tests/components/pipe/correlations/root_state_fixture.h"
 
 namespace pipe_eng {
 namespace {
 
-using testing::CorrTest;
 constexpr double kPi = std::numbers::pi;
 
 // Air and water at 25 C and 1 atm in a 2.5 cm pipe, the fluids of the
@@ -28,16 +27,8 @@ constexpr double kRhoL = 62.24, kRhoG = 0.0737;  // lb/ft3
 constexpr double kMuL = 0.89, kMuG = 0.0185;     // cP
 constexpr double kFtPerM = 1.0 / 0.3048;
 
-class TaitelDuklerTest : public CorrTest {
+class TaitelDuklerTest : public testing::RootStateTest {
  protected:
-  void SetUp() override {
-    CorrTest::SetUp();
-    fxy_root_state_reset();
-  }
-  void TearDown() override {
-    fxy_root_state_reset();
-    CorrTest::TearDown();
-  }
   std::string td(double vsg, double vsl, double theta = 0.0, int32_t* status = nullptr) {
     char text[30];
     int32_t n = -5;

@@ -54,6 +54,13 @@ inline LIMITED_VALUES monograph_lv() {
   return limited(M::vsl, M::vsg, M::rho_l, M::rho_g, M::mu_l, M::mu_g);
 }
 
+// A correlation test on the monograph's data set.
+class MonographTest : public CorrTest {
+ protected:
+  PIPE_MAIN_CONTEXT z;
+  LIMITED_VALUES lv = monograph_lv();
+};
+
 // A regime text field holding t.
 struct Text30 {
   char c[30];

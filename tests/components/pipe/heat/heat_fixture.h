@@ -146,4 +146,18 @@ class HeatFixture : public ::testing::Test {
   FLUID_STREAM stream;
 };
 
+// The fixture pipe with two solid coats: 1 in of insulation (k 0.1) and 2 in
+// of concrete (k 0.8).
+class CoatedHeatFixture : public HeatFixture {
+ protected:
+  void SetUp() override {
+    HeatFixture::SetUp();
+    dhtd->coats_in_use = 2;
+    coat(1).thickness = 1.0;
+    coat(1).conductivity = 0.1;
+    coat(2).thickness = 2.0;
+    coat(2).conductivity = 0.8;
+  }
+};
+
 }  // namespace pipe_eng::heat_test

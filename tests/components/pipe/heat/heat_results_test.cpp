@@ -8,17 +8,8 @@
 namespace pipe_eng::heat_test {
 namespace {
 
-class HeatResults : public HeatFixture {
+class HeatResults : public CoatedHeatFixture {
  protected:
-  void SetUp() override {
-    HeatFixture::SetUp();
-    // 1 in of insulation (k 0.1) and 2 in of concrete (k 0.8).
-    dhtd->coats_in_use = 2;
-    coat(1).thickness = 1.0;
-    coat(1).conductivity = 0.1;
-    coat(2).thickness = 2.0;
-    coat(2).conductivity = 0.8;
-  }
   const pipe_detailed_heat_transfer_results_type& populate() {
     int32_t st = 0;
     UCALC_W(*z, stream, st);

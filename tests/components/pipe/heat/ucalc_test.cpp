@@ -16,17 +16,8 @@
 namespace pipe_eng::heat_test {
 namespace {
 
-class UcalcTest : public HeatFixture {
+class UcalcTest : public CoatedHeatFixture {
  protected:
-  void SetUp() override {
-    HeatFixture::SetUp();
-    // Two solid coats: 1 in of insulation and 2 in of concrete.
-    dhtd->coats_in_use = 2;
-    coat(1).thickness = 1.0;
-    coat(1).conductivity = 0.1;
-    coat(2).thickness = 2.0;
-    coat(2).conductivity = 0.8;
-  }
   int32_t run() {
     int32_t status = -99;
     UCALC_W(*z, stream, status);

@@ -10,6 +10,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engines/components/pipe/maps/maps.h"
 #include "engines/components/pipe/model/results_output.h"
@@ -19,7 +21,30 @@
 
 namespace {
 
+using march_test::count;
 using march_test::SectorMarch;
+
+// The whole of a file; empty when it cannot be read.
+std::string slurp(const std::string& name) {
+  std::ifstream in(name);
+  std::stringstream t;
+  t << in.rdbuf();
+  return t.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// The index of the first line holding what; lines.size() when none does.
+std::size_t first_line_with(const std::vector<std::string>& lines, const std::string& what) {
+  std::size_t h = 0;
+  while (h < lines.size() && lines[h].find(what) == std::string::npos) ++h;
+  return h;
+}
 
 class MapSector : public SectorMarch {
  protected:
@@ -57,12 +82,7 @@ class MapSector : public SectorMarch {
     pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::Nreport)] = -1;
     pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NMAIN)] = -1;
   }
-  static std::string read(const char* file) {
-    std::ifstream in(path(file));
-    std::stringstream t;
-    t << in.rdbuf();
-    return t.str();
-  }
+  static std::string read(const char* file) { return slurp(path(file)); }
   void request(int k, const char* key, int32_t node = -17777, const char* title = "") {
     PIPE_SECTOR_EXTRA& x = pipe_eng::sector_extra_ensure(*sector);
     zwk::ftext::assign(x.map_key[k], key);
@@ -71,27 +91,25 @@ class MapSector : public SectorMarch {
   }
   // Runs the flowline; the segment records of the run in order.
   std::vector<PIPE_SEGMENT_RESULTS> march() {
-    int32_t st = 0;
-    const int32_t room = 64;
-    pipe_eng::PIPE_SEGMENT_RESULTS_ARRAY_GROW_I(sector->results, st, &room);
+    keep_results(64);
     feed(fluid, 6.0, 900.0, 120.0);
     EXPECT_EQ(run(), 0);
     std::vector<PIPE_SEGMENT_RESULTS> records;
     pipe_eng::ArrayView<PIPE_SEGMENT_RESULTS*> a(sector->results);
     for (int64_t k = 1; k <= totals.record_count; ++k) records.push_back(*a(k));
-    for (int64_t k = 1; k <= pipe_eng::array_count(sector->results); ++k)
-      pipe_eng::PIPE_SEGMENT_RESULTS_DESTROY(a(k), st);
-    pipe_eng::array_free(sector->results);
+    free_results();
     return records;
+  }
+  // The report of a march that draws the map of key at the inlet.
+  std::string printed_map(const char* key) {
+    open_units();
+    request(0, key);
+    march();
+    close_units();
+    return read("maps_report.txt");
   }
   int32_t fluid = 0;
 };
-
-std::size_t count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 TEST_F(MapSector, MapsLeaveTheMarchExactlyAsWithout) {
   open_units();
@@ -117,16 +135,9 @@ TEST_F(MapSector, MapsLeaveTheMarchExactlyAsWithout) {
 }
 
 TEST_F(MapSector, PrintedMapLayout) {
-  open_units();
-  request(0, "1");
-  march();
-  close_units();
-  const std::string report = read("maps_report.txt");
-  std::vector<std::string> lines;
-  std::istringstream in(report);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  std::size_t h = 0;
-  while (h < lines.size() && lines[h].find("Flow Regime Map at or") == std::string::npos) ++h;
+  const std::string report = printed_map("1");
+  const std::vector<std::string> lines = lines_of(report);
+  const std::size_t h = first_line_with(lines, "Flow Regime Map at or");
   ASSERT_LT(h + 26, lines.size()) << report;
   // An empty record before the heading, one after, then the dotted top.
   EXPECT_EQ(lines[h - 1], "");
@@ -191,18 +202,9 @@ std::string mga_code(double vsg, double vsl) {
 }
 
 TEST_F(MapSector, MgaMapCellByCell) {
-  open_units();
-  request(0, "MGA");
-  march();
-  close_units();
-  const std::string report = read("maps_report.txt");
-  std::vector<std::string> lines;
-  std::istringstream in(report);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  std::size_t h = 0;
-  while (h < lines.size() && lines[h].find("Mandhane, Gregory & Aziz Flow Regime Map") ==
-                                 std::string::npos)
-    ++h;
+  const std::string report = printed_map("MGA");
+  const std::vector<std::string> lines = lines_of(report);
+  const std::size_t h = first_line_with(lines, "Mandhane, Gregory & Aziz Flow Regime Map");
   ASSERT_LT(h + 23, lines.size()) << report;
   // Field output: vsl_f = 10^(1.4 - 0.1789 (f - 1)), vsg_i = 10^(0.1034 (i - 1) - 1).
   std::string cell[20][30];
@@ -248,11 +250,11 @@ class MapFile : public MapSector {
     std::filesystem::remove_all(dir);
     MapSector::TearDown();
   }
-  std::string file(const std::string& name) const {
-    std::ifstream in(dir + name);
-    std::stringstream t;
-    t << in.rdbuf();
-    return t.str();
+  std::string file(const std::string& name) const { return slurp(dir + name); }
+  std::size_t files_in_dir() const {
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+    return files;
   }
   std::string dir;
   int32_t counter = 1;
@@ -266,9 +268,7 @@ TEST_F(MapFile, FirstMapWritesTheHeaderLaterMapsAppend) {
   close_units();
   const std::string map = file("flowline.map");
   ASSERT_FALSE(map.empty());
-  std::vector<std::string> lines;
-  std::istringstream in(map);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  const std::vector<std::string> lines = lines_of(map);
   EXPECT_EQ(lines[0], "*FHEAD TORVEAN release 4.00  PLOT FILE,C,   1,   2,GO  ,  2,n");
   EXPECT_EQ(lines[1], "*modelunit VELOCITY , ft/s");
   EXPECT_EQ(lines[4], "");
@@ -286,9 +286,7 @@ TEST_F(MapFile, FirstMapWritesTheHeaderLaterMapsAppend) {
   EXPECT_GE(count(map, " Case 12 Flowline Stratified"), 2u);
   EXPECT_GE(count(map, " Case 12 Flowline Slug"), 2u);
   // Nothing else was written into the case directory.
-  std::size_t files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
-  EXPECT_EQ(files, 1u);
+  EXPECT_EQ(files_in_dir(), 1u);
 }
 
 TEST_F(MapFile, CounterStartingAtZeroKeepsTheFirstMap) {
@@ -313,9 +311,7 @@ TEST_F(MapFile, OneFilePerMapStaysInTheCaseDirectory) {
   set_switch(996, false);
   close_units();
   EXPECT_FALSE(file("flowline_12_._up_A.map").empty());
-  std::size_t files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
-  EXPECT_EQ(files, 1u);
+  EXPECT_EQ(files_in_dir(), 1u);
   EXPECT_FALSE(std::filesystem::exists(::testing::TempDir() + "up"));
 }
 

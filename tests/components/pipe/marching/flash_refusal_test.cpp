@@ -15,16 +15,10 @@ class FlashRefusal : public SectorMarch {
  protected:
   int32_t run_with_text() {
     pipe_eng::SectorOptional opt;
-    std::memset(text, ' ', sizeof text);
-    opt.error_text = text;
-    opt.error_text_len = sizeof text;
-    int32_t status = 77;
-    pipe_eng::PIPE_SECTOR_A(*sector, inlet, 1, status, outlet, opt);
-    return status;
+    text.attach(opt);
+    return run_with(opt);
   }
-  std::string error_text() const {
-    return std::string(zwk::ftext::trimmed(std::string_view(text, sizeof text)));
-  }
+  std::string error_text() const { return text.trimmed(); }
   static std::string reported_texts() {
     int32_t n = 0;
     const kvo_testing_report* r = kvo_testing_reports(&n);
@@ -32,7 +26,7 @@ class FlashRefusal : public SectorMarch {
     for (int32_t k = 0; k < n; ++k) all += std::string(r[k].text) + "\n";
     return all;
   }
-  char text[256];
+  march_test::ErrorText<256> text;
 };
 
 TEST_F(FlashRefusal, TheRefusedStateIsNamedWithItsValues) {

@@ -14,21 +14,12 @@ using march_test::SectorMarch;
 class LiftLimit : public SectorMarch {
  protected:
   int32_t run_with_text(const double* outlet_pressure = nullptr) {
-    pipe_eng::SectorOptional opt;
-    opt.outlet_pressure = outlet_pressure;
-    opt.sector_results = &totals;
-    opt.segment_results = &last;
-    std::memset(text, ' ', sizeof text);
-    opt.error_text = text;
-    opt.error_text_len = sizeof text;
-    int32_t status = 77;
-    pipe_eng::PIPE_SECTOR_A(*sector, inlet, 1, status, outlet, opt);
-    return status;
+    pipe_eng::SectorOptional opt = options(outlet_pressure);
+    text.attach(opt);
+    return run_with(opt);
   }
-  std::string message() const {
-    return std::string(zwk::ftext::trimmed(std::string_view(text, sizeof text)));
-  }
-  char text[160];
+  std::string message() const { return text.trimmed(); }
+  march_test::ErrorText<160> text;
 };
 
 // The pressure the check reports is the segment's clamped outlet pressure,

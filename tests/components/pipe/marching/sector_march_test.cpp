@@ -193,27 +193,14 @@ TEST_F(SectorMarch, SubStepLogAndFreshStartPerCalculation) {
   sector->methods.maximum_segment_length = 2000.0;
   zwk::ftext::assign(sector->further.segment_control_key, "ON");
   sector->further.substep_tolerance = 1e-5;
-  const std::string name = ::testing::TempDir() + "aslc_log.txt";
-  zwk::uio::OpenRequest req;
-  req.file = name;
-  req.status = "REPLACE";
-  ASSERT_EQ(zwk::uio::open(43, req), 0);
-  pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NPRIM)] = 43;
+  print_to(pipe_eng::PipeUnit::NPRIM, 43, "aslc_log.txt");
   set_switch(275);
   feed(fluid, 4.0, 1200.0, 100.0);
   ASSERT_EQ(run(), 0);
   const double first = outlet.pressure;
   set_switch(275, false);
-  pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NPRIM)] = -1;
-  zwk::uio::close(43);
-  std::ifstream in(name);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::size_t rows = 0;
-  for (std::size_t p = text.str().find(" aslc to"); p != std::string::npos;
-       p = text.str().find(" aslc to", p + 1))
-    ++rows;
-  EXPECT_GT(rows, 2u) << text.str();  // more sub-steps than the two segments
+  const std::string text = printed(pipe_eng::PipeUnit::NPRIM, 43, "aslc_log.txt");
+  EXPECT_GT(march_test::count(text, " aslc to"), 2u) << text;  // more sub-steps than the two segments
   feed(fluid, 4.0, 1200.0, 100.0);
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(outlet.pressure, first);
@@ -366,9 +353,7 @@ TEST_F(SectorMarch, ResultsArrayKeepsEverySectionOfTheMarch) {
   const int32_t fluid = march_test::const_liquid(50.0, 2.0);
   nodes({0.0, 250.0, 500.0, 750.0}, {0.0, 0.0, 0.0, 0.0}, 100.0);  // 250 ft: 3 segments
   feed(fluid, 10.0, 2000.0, 100.0);
-  int32_t st = 0;
-  const int32_t two = 2;
-  pipe_eng::PIPE_SEGMENT_RESULTS_ARRAY_GROW_I(sector->results, st, &two);
+  keep_results(2);
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(totals.record_count, 9);
   ASSERT_EQ(pipe_eng::array_count(sector->results), 9);
@@ -382,8 +367,7 @@ TEST_F(SectorMarch, ResultsArrayKeepsEverySectionOfTheMarch) {
     p = a(k)->pout;
   }
   EXPECT_DOUBLE_EQ(a(9)->pout, outlet.pressure);
-  for (int64_t k = 1; k <= 9; ++k) pipe_eng::PIPE_SEGMENT_RESULTS_DESTROY(a(k), st);
-  pipe_eng::array_free(sector->results);
+  free_results();
 }
 
 }  // namespace
@@ -408,34 +392,18 @@ TEST_F(SectorMarch, UnsettledLayerIterationWarnsOncePerSectionAndMarksTheSegment
   sector->dhtd->ambient_velocity = 1.0;
   sector->dhtd->model_year = 2;
   pipe_eng::pipe_setup_state().settings.supp[93 - 1] = -1.0;
-  const std::string name = ::testing::TempDir() + "layer_warning.txt";
-  zwk::uio::OpenRequest req;
-  req.file = name;
-  req.status = "REPLACE";
-  ASSERT_EQ(zwk::uio::open(44, req), 0);
-  pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NMAIN)] = 44;
-  int32_t st = 0;
-  const int32_t two = 2;
-  pipe_eng::PIPE_SEGMENT_RESULTS_ARRAY_GROW_I(sector->results, st, &two);
+  print_to(pipe_eng::PipeUnit::NMAIN, 44, "layer_warning.txt");
+  keep_results(2);
   feed(fluid, 10.0, 1000.0, 150.0);
   const int32_t status = run();
-  pipe_eng::pipe_setup_state().io_units[static_cast<int>(pipe_eng::PipeUnit::NMAIN)] = -1;
-  zwk::uio::close(44);
+  const std::string text = printed(pipe_eng::PipeUnit::NMAIN, 44, "layer_warning.txt");
   EXPECT_EQ(status, 0);
   EXPECT_LT(outlet.temperature, 150.0);
-  std::ifstream in(name);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::size_t warnings = 0;
-  for (std::size_t p = text.str().find("did not converge"); p != std::string::npos;
-       p = text.str().find("did not converge", p + 1))
-    ++warnings;
-  EXPECT_EQ(warnings, 2u) << text.str();
+  EXPECT_EQ(march_test::count(text, "did not converge"), 2u) << text;
   pipe_eng::ArrayView<PIPE_SEGMENT_RESULTS*> a(sector->results);
   ASSERT_GE(totals.record_count, 4);
   for (int64_t k = 1; k <= totals.record_count; ++k) EXPECT_EQ(a(k)->seg_marks[0], 'U') << k;
-  for (int64_t k = a.lower(); k <= a.upper(); ++k) pipe_eng::PIPE_SEGMENT_RESULTS_DESTROY(a(k), st);
-  pipe_eng::array_free(sector->results);
+  free_results();
 }
 
 }  // namespace
@@ -453,15 +421,16 @@ TEST_F(SectorMarch, RunningOutOfPressureIsTheTerminationWhereverTheLastPressureL
   // About 0.0153 psi/ft of friction (10 lb/s of water, Re 93000, f 0.019):
   // 40 to 60 psia run out within the first 4000 ft, the half-psia steps put
   // the last pressures all over the 0 to 1 psia band.
-  char text[200];
-  for (double p = 40.0; p <= 60.0; p += 0.5) {
+  march_test::ErrorText<200> text;
+  auto run_from = [&](double p) {
     feed(fluid, 10.0, p, 60.0);
     pipe_eng::SectorOptional opt;
-    opt.error_text = text;
-    opt.error_text_len = sizeof text;
-    int32_t status = 77;
-    pipe_eng::PIPE_SECTOR_A(*sector, inlet, 1, status, outlet, opt);
-    const std::string message(text, sizeof text);
+    text.attach(opt);
+    return run_with(opt);
+  };
+  for (double p = 40.0; p <= 60.0; p += 0.5) {
+    const int32_t status = run_from(p);
+    const std::string message = text.full();
     EXPECT_EQ(status, -1) << "inlet " << p << " psia: " << message;
     EXPECT_NE(message.find("Calculated pressure is too low"), std::string::npos)
         << "inlet " << p << " psia: " << message;
@@ -471,13 +440,8 @@ TEST_F(SectorMarch, RunningOutOfPressureIsTheTerminationWhereverTheLastPressureL
   // termination, never as an error.
   nodes({0.0, 2000.0}, {0.0, 0.0}, 60.0);
   for (double p = 28.0; p <= 34.0; p += 0.05) {
-    feed(fluid, 10.0, p, 60.0);
-    pipe_eng::SectorOptional opt;
-    opt.error_text = text;
-    opt.error_text_len = sizeof text;
-    int32_t status = 77;
-    pipe_eng::PIPE_SECTOR_A(*sector, inlet, 1, status, outlet, opt);
-    const std::string message(text, sizeof text);
+    const int32_t status = run_from(p);
+    const std::string message = text.full();
     EXPECT_LE(status, 0) << "inlet " << p << " psia: " << message;
     if (status == -1) {
       EXPECT_NE(message.find("Calculated pressure is too low"), std::string::npos)
