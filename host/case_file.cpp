@@ -605,6 +605,42 @@ void check_heat_use(CaseData& c) {
                       ": not given; the engine's default heat-transfer data are used");
 }
 
+// The plug-in correlation block, and the pairing of "USER" names with it.
+void read_plugin(const json& root, CaseData& c) {
+  const auto user = [](const std::string& n) { return upper(n).rfind("USER", 0) == 0; };
+  const bool wants = user(c.vertical) || user(c.horizontal);
+  const json* o = member(root, "plugin");
+  if (!o) {
+    if (wants)
+      fail(user(c.vertical) ? "correlations.vertical" : "correlations.horizontal",
+           "a USER correlation needs the plugin block");
+    return;
+  }
+  const std::string p = "plugin";
+  if (!o->is_object()) fail(p, "expected an object");
+  if (!wants) fail(p, "no correlation name begins with USER");
+  PluginData d;
+  d.library = text(*o, "library", p);
+  // A name without a directory part would make the loader search for it.
+  if (d.library.find('/') == std::string::npos)
+    fail(join(p, "library"), "expected a path to the library file (with a directory part)");
+  d.routine = text(*o, "routine", p);
+  if (d.routine.empty() || d.routine.size() > 255) fail(join(p, "routine"), "1 to 255 characters");
+  d.link_type = integer(*o, "link_type", p, 0);
+  const int n = d.link_type > 1000 ? d.link_type - 1000 : d.link_type;
+  if (d.link_type < 1 || d.link_type > 2000 ||
+      !(n == 2 || n == 3 || n == 4 || n == 5 || n == 6 || n == 7 || n == 8 || n == 11 || n == 21))
+    fail(join(p, "link_type"), "expected 2 to 8, 11 or 21, or one of these plus 1000");
+  const std::string blank;
+  d.options = text(*o, "options", p, &blank);
+  if (d.options.size() > 100) fail(join(p, "options"), "longer than 100 characters");
+  d.display_name = text(*o, "display_name", p, &d.routine);
+  if (d.display_name.size() > 80) fail(join(p, "display_name"), "longer than 80 characters");
+  d.initial_regime = text(*o, "initial_regime", p, &blank);
+  if (d.initial_regime.size() > 12) fail(join(p, "initial_regime"), "longer than 12 characters");
+  c.plugin = d;
+}
+
 void read_wax(const json& root, const std::string& case_path, CaseData& c) {
   const json* w = member(root, "wax");
   if (!w) return;
@@ -737,6 +773,7 @@ CaseData read_case(const std::string& path) {
   read_completion(root, c);
   check_heat_use(c);
   read_wax(root, path, c);
+  read_plugin(root, c);
   return c;
 }
 

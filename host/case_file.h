@@ -72,6 +72,17 @@ struct HeatData {
   std::optional<std::string> burial_reference, transient_model;
 };
 
+// A plug-in correlation: the shared library (a path as the user gives it,
+// never searched for), the routine's name, its link type and what the
+// correlation set carries for it. It serves every correlation whose name
+// begins with "USER".
+struct PluginData {
+  std::string library;
+  std::string routine;
+  int link_type = 0;
+  std::string options, display_name, initial_regime;
+};
+
 // A flow-regime map the engine draws at a node: method "1" (the segment's
 // own correlation), "TD", "MGA" or "0" (none), and its title.
 struct MapRequest {
@@ -134,6 +145,7 @@ struct CaseData {
   // standard error and in the summary).
   std::vector<std::string> notes;
   std::optional<WaxData> wax;
+  std::optional<PluginData> plugin;
 };
 
 // Reads and checks the case file; throws CaseError.

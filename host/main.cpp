@@ -14,9 +14,11 @@
 //   map_1.png ...   each drawn as a picture (with map_1.gp, map_1.dat)
 // Exit status: 0 a completed calculation (also one ended by a physical
 // limit), 1 an engine error, 2 bad arguments or a bad case file.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +56,8 @@ struct SegmentExtras {
   double erosional_velocity = PIPE_UNSET_REAL;
   double corrosion_rate = PIPE_UNSET_REAL;
   double slug_length = PIPE_UNSET_REAL;
+  // The artificial slug of a slug-tracking case (m).
+  double tracked_slug_length = PIPE_UNSET_REAL;
 };
 std::vector<SegmentExtras> g_extras;
 SegmentExtras g_pending;
@@ -79,7 +84,8 @@ extern "C" void on_results(FLUID_STREAM*, pipe_results_type* record) {
 extern "C" void on_segment(int32_t*, PIPE_SECTION*, FLUID_STREAM*, PIPE_SEGMENT_RESULTS* r,
                            const char*, int64_t) {
   g_pending = r ? SegmentExtras{r->heat.further_40[PIPE_HEAT_AMBIENT_FILM], r->erosional_velocity,
-                                r->corrosion_rate, r->slug.mean_slug_length}
+                                r->corrosion_rate, r->slug.mean_slug_length,
+                                r->slug_tracking.slug_length}
                 : SegmentExtras{};
 }
 
@@ -88,6 +94,53 @@ void assign_text(char* dst, std::size_t n, const std::string& src) {
   std::memcpy(dst, src.data(), std::min(n, src.size()));
 }
 
+// The plug-in correlation of the case: the library is loaded from the path
+// the case file gives (never searched for) and the routine's address goes
+// into every "USER" correlation set of the sector when its calculation
+// starts, as a host does.
+struct LoadedPlugin {
+  void* handle = nullptr;
+  void* routine = nullptr;
+  piperun::PluginData data;
+  bool slug_tracking = false;  // link number 11
+  std::string case_directory;  // where the slug-tracking routine writes its error files
+};
+LoadedPlugin g_plugin;
+extern "C" void on_sector_start(PIPE_SECTOR* sector, int32_t* /*direction*/) {
+  if (!sector || !g_plugin.routine) return;
+  for (CORRELATION_SET* set : {&sector->methods.vertical, &sector->methods.horizontal}) {
+    if (std::strncmp(set->pressure_loss_code, "USER", 4) != 0) continue;
+    set->plugin_routine = g_plugin.routine;
+    set->link_type = g_plugin.data.link_type;
+    assign_text(set->option_string, sizeof set->option_string, g_plugin.data.options);
+    assign_text(set->display_name, sizeof set->display_name, g_plugin.data.display_name);
+    assign_text(set->initial_regime, sizeof set->initial_regime, g_plugin.data.initial_regime);
+  }
+  if (g_plugin.slug_tracking)
+    assign_text(sector->further.case_directory, sizeof sector->further.case_directory,
+                g_plugin.case_directory);
+}
+
+void load_plugin(const piperun::PluginData& d) {
+  g_plugin.data = d;
+  g_plugin.handle = dlopen(d.library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!g_plugin.handle) {
+    const char* why = dlerror();
+    throw CaseError("plugin.library: cannot be loaded (" + std::string(why ? why : "?") + ")");
+  }
+  g_plugin.routine = dlsym(g_plugin.handle, d.routine.c_str());
+  if (!g_plugin.routine) throw CaseError("plugin.routine: \"" + d.routine + "\" is not in the library");
+  int32_t st = 0;
+  const char name[] = "PRPROF_SECTOR_START";
+  PIPE_BIND_EXTERNAL(name, reinterpret_cast<pipe_host_routine>(&on_sector_start), &st,
+                     static_cast<int64_t>(sizeof name - 1));
+  if (st != 0) throw CaseError("plugin: the engine refused the sector-start routine");
+  if (d.link_type % 1000 == 11) {
+    g_plugin.slug_tracking = true;
+    const pipe_logical on = PIPE_TRUE;
+    PIPE_ZWKSLART_START_OF_JOB(&on);
+  }
+}
 constexpr const char* kUsage =
     "usage: pipe-run CASE.json [--out DIR]\n"
     "  runs the case file CASE.json and writes its results under DIR (default out):\n"
@@ -219,7 +272,8 @@ std::string csv_text(int geometry_mode, bool stopped) {
          "dpdl_friction_psi_ft,dpdl_elevation_psi_ft,dpdl_acceleration_psi_ft,"
          "dpdl_total_psi_ft,mixture_velocity_ft_s,u_btu_hr_ft2_F,film_btu_hr_ft2_F,"
          "ambient_film_btu_hr_ft2_F,erosional_velocity_ft_s,corrosion_rate_mpy,slug_length_ft,"
-         "noslip_holdup,note\n";
+         "noslip_holdup,note"
+      << (g_plugin.slug_tracking ? ",tracked_slug_length_m" : "") << "\n";
   csv << std::setprecision(10);
   for (std::size_t k = 0; k < g_results.size(); ++k) {
     const pipe_results_type& r = g_results[k];
@@ -239,7 +293,9 @@ std::string csv_text(int geometry_mode, bool stopped) {
         << csv_value(x.erosional_velocity) << ',' << csv_value(x.corrosion_rate) << ','
         << csv_value(x.slug_length) << ','
         << (r.vsl + r.vsg > 0.0 ? r.vsl / (r.vsl + r.vsg) : 0.0) << ','
-        << (stopped && &r == &g_results.back() ? "march stopped" : "") << '\n';
+        << (stopped && &r == &g_results.back() ? "march stopped" : "");
+    if (g_plugin.slug_tracking) csv << ',' << csv_value(x.tracked_slug_length);
+    csv << '\n';
   }
   return csv.str();
 }
@@ -309,6 +365,13 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     return 2;
   }
   const std::filesystem::path& out_dir = out.path();
+  // The plug-in library is loaded from its path as given, before the
+  // working directory changes.
+  if (c.plugin) {
+    std::error_code ec;
+    g_plugin.case_directory = std::filesystem::absolute(out_dir, ec).lexically_normal().string();
+    load_plugin(*c.plugin);
+  }
   // The engine opens its optional outputs by names of at most 80
   // characters: it is handed names relative to the output directory, made
   // the working directory, so that they fit whatever --out is.

@@ -88,7 +88,8 @@ void stage_text(std::string_view t) noexcept {
   zwkq_message_items& it = state().items;
   if (it.n_texts >= kMaxItems) return;
   const std::size_t n = std::min(t.size(), kItemTextMax);
-  std::memcpy(it.texts[it.n_texts], t.data(), n);
+  // An all-blank item arrives as an empty view, whose data may be null.
+  if (n > 0) std::memcpy(it.texts[it.n_texts], t.data(), n);
   it.texts[it.n_texts][n] = '\0';
   ++it.n_texts;
 }

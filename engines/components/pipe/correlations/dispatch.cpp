@@ -23,6 +23,7 @@
 #include "engines/components/pipe/correlations/single_phase.h"
 #include "engines/components/pipe/correlations/taitel_dukler.h"
 #include "engines/components/pipe/correlations/tuning.h"
+#include "engines/components/pipe/correlations/usercorr.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -46,13 +47,6 @@ DispatchState g_state;
 std::string_view loss_code(const PIPE_MAIN_CONTEXT& z) { return zwk::ftext::view(z.corr.loss_code); }
 std::string_view holdup_code(const PIPE_MAIN_CONTEXT& z) { return zwk::ftext::view(z.corr.holdup_code); }
 std::string_view map_code(const PIPE_MAIN_CONTEXT& z) { return zwk::ftext::view(z.corr.map_code); }
-
-// A correlation whose routines are not part of this build: the segment is
-// refused with a message naming it.
-void unavailable(std::string_view correlation, int32_t& ierr) {
-  report_texts(kMsgNotAvailable, correlation);
-  ierr = kStatusInputError;
-}
 
 void unknown_code(std::string_view text, std::string_view code, int32_t& ierr) {
   report_interr(text, zwk::ftext::trimmed(code));
@@ -316,7 +310,7 @@ double no_slip_elevation(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s) noex
 }  // namespace
 
 void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& lv,
-            std::span<char> /*regime_name*/, std::span<char> /*holdup_name*/,
+            std::span<char> regime_name, std::span<char> holdup_name,
             std::span<char> loss_name, int32_t& ierr) {
   ierr = 0;
   z.seg.reynolds = -1.0;
@@ -348,7 +342,12 @@ void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
             g.reynolds, g.hl, g.dpag, g.dpeg, g.dpfg, g.fric);
       break;
     case LossRoute::Tira: zwk::BOMBOUT("programmer error: ploss=TIRA in deltap");
-    case LossRoute::User: unavailable("plug-in correlation layer", ierr); return;
+    case LossRoute::User:
+      USERCORR(z, s, lv, code, loss_name, ierr);
+      if (ierr != 0) return;
+      assign(regime_name, std::string_view(loss_name.data(), loss_name.size()));
+      assign(holdup_name, std::string_view(loss_name.data(), loss_name.size()));
+      break;
     case LossRoute::Aziz:
       AZGFDP(z, g.arad, lv.rho_g(), lv.rho_l(), zwk::ftext::view(g.floreg), g.hl, g.pave, g.ehdft,
              z.conduit.ruff, s.ptstnl, lv.mu_g(), lv.mu_l(), lv.vsg(), lv, g.dpag, g.dpeg, g.dpfg,

@@ -11,6 +11,7 @@
 #include "engines/components/pipe/correlations/methods_view.h"
 #include "engines/components/pipe/correlations/single_phase.h"
 #include "engines/components/pipe/correlations/slug_tracking.h"
+#include "engines/components/pipe/correlations/tulsa.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
@@ -31,14 +32,10 @@ bool contains(std::string_view field, std::string_view word) {
   return field.find(word) != std::string_view::npos;
 }
 
-// The multiphase dispatch by source. The Tulsa library is not part of this
-// build: a segment routed to it is refused with a message naming it.
+// The multiphase dispatch by source.
 void dispatch(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& lv, int32_t& ierr) {
   const std::string_view source = zwk::ftext::view(z.corr.source);
-  auto tulsa = [&] {
-    report_texts(kMsgNotAvailable, "Tulsa model library");
-    ierr = kStatusInputError;
-  };
+  auto tulsa = [&] { TULSA_PIPE(z, s, lv, ierr); };
   if (text_is(source, "TULSA")) {
     tulsa();
     return;

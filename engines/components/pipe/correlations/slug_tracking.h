@@ -1,7 +1,14 @@
 #pragma once
-// Slug-tracking bookkeeping of the flow step: the job flag and the clearing
-// of the current segment's slug state before every correlation call.
+// Slug tracking: the outside routine that follows artificial slugs from
+// segment to segment, reached as the plug-in correlation of link number 11.
+// The slug state of the context is cleared before every correlation call,
+// filled by the call, moved on after an accepted segment and saved and
+// restored around trial marches; the host switches this bookkeeping on per
+// job and declares the routine's plot columns.
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "engines/components/pipe/model/context.h"
 #include "engines/components/pipe/model/pipe_c_api.h"
@@ -11,16 +18,71 @@ namespace pipe_eng {
 struct SlugTrackingState {
   pipe_logical job_active = PIPE_FALSE;
   pipe_logical header_pending = PIPE_TRUE;
+  char phase_text[30];
+  char version[10];
+  // The argument arrays of the routine, rebuilt on every call.
+  int32_t ipar[100];
+  double rpar[150];
+  char cpar[10][256];
+  // Notes given once per job: the state is not kept; the case directory
+  // of the error files was refused.
+  bool state_note_given = false;
+  bool directory_note_given = false;
+  // The plot-column descriptor block.
+  int32_t plot_block[72];
+  SlugTrackingState() noexcept;
 };
 SlugTrackingState& slug_tracking_state();
 void slug_tracking_state_reset();
 
+// Positions from 1 of the routine's arrays.
+inline int32_t& kslart_i(SlugTrackingState& s, int k) noexcept { return s.ipar[k - 1]; }
+inline double& kslart_r(SlugTrackingState& s, int k) noexcept { return s.rpar[k - 1]; }
+
 // When the job flag is set: current flow-pattern index 0, the current slug
 // values and growth rate unset, the three texts blank.
-void ZWKSLART_INIT_RA(PIPE_MAIN_CONTEXT& z) noexcept;
+void ZWKSLART_INIT_RA(PIPE_MAIN_CONTEXT& z);
+
+// When the job flag is set: which = "save" copies the state into the nine
+// reals (segment count, previous three reals and index, current three reals
+// and index); any other text copies them back, the integers rounded.
+void ZWKSLART_SNAP(PIPE_MAIN_CONTEXT& z, std::string_view which, double (&record)[9]);
+// When the job flag is set and the current index is not 0: the current
+// state becomes the previous one and the segment count rises by 1.
+void ZWKSLART_NEXT(PIPE_MAIN_CONTEXT& z);
+
+// The location line before the first diagnostic output of a call, and its
+// re-arming.
+void ZWKSLART_HEAD(const PIPE_MAIN_CONTEXT& z);
+void ZWKSLART_HEAD_RESET() noexcept;
+// "SET" stores value into the header flag, "GET" returns it.
+bool ZWKSLART_FLAG(std::string_view action, bool value) noexcept;
+void ZWKSLART_START_OF_PROFILE() noexcept;
+
+// The option words of the correlation: mode 0..4 and the integer positions
+// 5 to 26 they set (written into s.ipar).
+int32_t kslart_options(SlugTrackingState& s, std::string_view options);
+
+// The names of the routine's error files in the case directory; empty
+// (with why set) when the directory is blank, a name does not fit its
+// 256-character cell, or a name would leave the directory.
+struct KslartErrorFiles {
+  std::string first, second;
+  std::string why;
+};
+KslartErrorFiles kslart_error_files(std::string_view case_directory);
+
+struct USERCORR_BLOCK;
+
+// The slug-tracking correlation of link number 11: one call (or supp(82)
+// calls) of the routine at routine for the segment in the block. status
+// is set positive by the routine's fatal flags (2) and by its diagnostics
+// of error severity; no results are then written.
+void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<char> name,
+              int32_t& status);
+
+// The header text and quantity code of plot column k (1..135).
+std::string_view kslart_plot_header(int k) noexcept;
+int32_t kslart_plot_code(int k) noexcept;
 
 }  // namespace pipe_eng
-
-extern "C" {
-PIPE_API void PIPE_ZWKSLART_START_OF_JOB(const pipe_logical* flag);
-}

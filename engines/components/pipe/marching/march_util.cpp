@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engines/components/pipe/correlations/slug_tracking.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/blank_pack.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -47,9 +48,9 @@ std::string packed(std::string_view text) {
 
 // The slug-tracking bookkeeping belongs to the slug-tracking correlation;
 // these are the march's calls into it.
-void slug_save(PIPE_MAIN_CONTEXT& z, SlugStore& store) { (void)z; (void)store; }
-void slug_restore(PIPE_MAIN_CONTEXT& z, SlugStore& store) { (void)z; (void)store; }
-void slug_next(PIPE_MAIN_CONTEXT& z) { (void)z; }
+void slug_save(PIPE_MAIN_CONTEXT& z, SlugStore& store) { ZWKSLART_SNAP(z, "save", store); }
+void slug_restore(PIPE_MAIN_CONTEXT& z, SlugStore& store) { ZWKSLART_SNAP(z, "restore", store); }
+void slug_next(PIPE_MAIN_CONTEXT& z) { ZWKSLART_NEXT(z); }
 
 double out_length(double ft) noexcept { return units::UNITCONV_OD(ft, 12); }
 double out_velocity(double ft_s) noexcept { return units::UNITCONV_OD(ft_s, 31); }

@@ -1406,6 +1406,12 @@ PIPE_API void PIPE_BIND_EXTERNAL(const char* name, pipe_host_routine routine, in
                                  int64_t name_len);
 PIPE_API void* pipe_GetImageHeader(void);
 
+/* Slug tracking: keep the slug state across segments in this job (a
+ * 32-bit logical), and declare the plot columns of the slug-tracking
+ * routine to the host's SHC3. */
+PIPE_API void PIPE_ZWKSLART_START_OF_JOB(const pipe_logical* flag);
+PIPE_API void PIPE_ZWKSLART_INITIALIZE_PLOT_HEADERS(void);
+
 /* Sector record. */
 PIPE_API void PIPE_SECTOR_CONSTRUCT(PIPE_SECTOR** sector, int32_t* status,
                                     const pipe_logical* reset, const char* vertical_name,

@@ -39,13 +39,6 @@ class DispatchTest : public CorrTest {
     assign(z.corr.holdup_code, holdup);
     assign(z.corr.map_code, map);
   }
-  // The item of the last "not available" report.
-  std::string unavailable_item() {
-    std::string item;
-    for (const auto& r : reports())
-      if (r.number == kMsgNotAvailable && r.items.n_texts > 0) item = r.items.texts[0];
-    return item;
-  }
   PIPE_MAIN_CONTEXT z;
   FLUID_STREAM s;
   LIMITED_VALUES lv;
@@ -195,18 +188,18 @@ TEST_F(DispatchTest, LockhartMartinelliKeepsTheRegimeText) {
   EXPECT_EQ(text_of(std::string_view(z.names.vertical[2], 80)), "Lockhart & Martinelli");
 }
 
-TEST_F(DispatchTest, CorrelationsOfLaterBuildsAreRefusedByName) {
-  struct Case {
-    const char *loss, *holdup, *map, *named;
-  } cases[] = {{"USER", "USER", "USER", "plug-in correlation layer"}};
-  for (const auto& c : cases) {
-    kvo_testing_reset();
-    codes(c.loss, c.holdup, c.map);
-    int32_t ierr = 0;
-    ZWKFLOW(z, s, lv, ierr);
-    EXPECT_EQ(ierr, kStatusInputError) << c.named;
-    EXPECT_EQ(unavailable_item(), c.named);
-  }
+TEST_F(DispatchTest, UserCodesGoThroughThePluginLayer) {
+  // A correlation set whose host stored no routine address: the layer
+  // refuses the segment instead of calling through a null address.
+  CORRELATION_SET set{};
+  set.link_type = 3;
+  z.ref.corr_set = &set;
+  codes("USER", "USER", "USER");
+  int32_t ierr = 0;
+  ZWKFLOW(z, s, lv, ierr);
+  EXPECT_EQ(ierr, kStatusInputError);
+  EXPECT_TRUE(reported("TORV_ERR_NB", 1971));
+  z.ref.corr_set = nullptr;
 }
 
 TEST_F(DispatchTest, UnknownCodesAreErrors) {

@@ -318,25 +318,13 @@ TEST_F(FlowTest, AnsariRoutesByInclination) {
   assign(z.corr.loss_code, "ANSARI");
   z.seg.angle_deg = 15.0;
   FLOW(z, s, ierr);
-  EXPECT_EQ(ierr, kStatusInputError);
-  EXPECT_TRUE(reported("TORV_ERR_NB", kMsgNotAvailable));
+  EXPECT_EQ(ierr, 0);
+  // The Tulsa library's Ansari regime text.
+  EXPECT_EQ(regime_text().substr(0, 7), "ANSARI ");
 }
 
-TEST_F(FlowTest, SourcesOutsideTheBuiltInOne) {
+TEST_F(FlowTest, UnknownSourceEndsTheJob) {
   int32_t ierr = 0;
-  for (const char* loss : {"XIAO", "ZHANG"}) {
-    assign(z.corr.loss_code, loss);
-    FLOW(z, s, ierr);
-    EXPECT_EQ(ierr, kStatusInputError) << loss;
-  }
-  testing::two_phase_context(z);
-  assign(z.corr.source, "TULSA");
-  kvo_testing_reset();
-  FLOW(z, s, ierr);
-  EXPECT_EQ(ierr, kStatusInputError);
-  const auto r = reports();
-  ASSERT_FALSE(r.empty());
-  EXPECT_STREQ(r.back().items.texts[0], "Tulsa model library");
   assign(z.corr.source, "OTHER");
   EXPECT_THROW(FLOW(z, s, ierr), zwk::FatalEnd);
 }

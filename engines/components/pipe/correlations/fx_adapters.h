@@ -1,0 +1,108 @@
+#pragma once
+// The call adapters of the plug-in correlation layer: one per kind of
+// external routine, each building that routine's argument list from the
+// interface block, calling it through the address it is given and putting
+// its results back into the block (and, where the kind has them, the
+// context's plug-in regime text and oil-water flags).
+#include <cstdint>
+
+#include "engines/components/pipe/correlations/usercorr.h"
+#include "engines/components/pipe/model/context.h"
+
+namespace pipe_eng {
+
+// Argument lists of the external routines (every argument by reference,
+// text lengths as 64-bit values). Kinds 2 to 6 end in their one text, so
+// both conventions give the same call.
+extern "C" {
+using FxType2Fn = void (*)(float*, float*, float*, float*, float*, float*, float*, float*, float*,
+                           float*, float*, float*, float*, float*, int32_t*, int32_t*, int32_t*,
+                           char*, int64_t);
+using FxType3Fn = void (*)(double*, double*, double*, double*, double*, double*, double*, double*,
+                           double*, double*, double*, double*, double*, double*, int32_t*, int32_t*,
+                           int32_t*, char*, int64_t);
+using FxType4Fn = void (*)(double*, double*, double*, double*, double*, double*, double*, double*,
+                           double*, double*, double*, double*, double*, double*, int16_t*, int16_t*,
+                           double*, double*, double*, int16_t*, char*, int64_t);
+using FxType5Fn = void (*)(int32_t*, int32_t*, double*, double*, double*, double*, double*, double*,
+                           double*, double*, double*, double*, double*, double*, double*, double*,
+                           double*, double*, char*, int64_t);
+using FxType6Fn = void (*)(double*, double*, double*, double*, double*, double*, double*, double*,
+                           double*, double*, double*, double*, double*, double*, double*, double*,
+                           double*, double*, double*, int16_t*, int16_t*, double*, double*, double*,
+                           int16_t*, char*, int64_t);
+// The external steady-state library: three-phase (37 arguments) and
+// two-phase (20 arguments, then the message, the status and the library
+// text). Each text's length follows it directly.
+using FxType7Fn = void (*)(double*, double*, double*, double*, double*, double*, double*, double*,
+                           double*, double*, double*, double*, double*, double*, double*, double*,
+                           double*, double*, int32_t*, double*, int32_t*, int32_t*, int32_t*,
+                           int32_t*, double*, double*, double*, double*, double*, double*, double*,
+                           double*, int32_t*, int32_t*, char*, int64_t, int32_t*, char*, int64_t);
+using FxType8Fn = void (*)(double*, double*, double*, double*, double*, double*, double*, double*,
+                           double*, double*, double*, int32_t*, int32_t*, double*, double*, double*,
+                           double*, double*, double*, int32_t*, char*, int64_t, int32_t*, char*,
+                           int64_t);
+// The "TU " plug-in: 29 arguments; the two regime codes of 3 characters
+// have their lengths after the last argument ("Intel") or each directly
+// after its code ("Compaq").
+using FxType21IntelFn = void (*)(double*, double*, double*, double*, double*, double*, double*,
+                                 double*, double*, double*, double*, double*, double*, double*,
+                                 double*, double*, int32_t*, double*, double*, double*, double*,
+                                 double*, double*, double*, char*, char*, int32_t*, int32_t*,
+                                 double*, int64_t, int64_t);
+using FxType21CompaqFn = void (*)(double*, double*, double*, double*, double*, double*, double*,
+                                  double*, double*, double*, double*, double*, double*, double*,
+                                  double*, double*, int32_t*, double*, double*, double*, double*,
+                                  double*, double*, double*, char*, int64_t, char*, int64_t,
+                                  int32_t*, int32_t*, double*);
+// The slug-tracking routine: integers, 4-byte reals, texts of 256.
+using FxType11Fn = void (*)(int32_t*, float*, char*, int64_t);
+}
+
+// Module state of the adapters (kept for the whole job; tests reset it).
+struct FxAdapterState {
+  double type5_results[1024];  // the 70 results kept between calls, then room to spare
+  char type5_options[40];
+  int32_t type4_dumps = 0;
+  int32_t lib_unit[2] = {-1, -1};   // debug-dump units of kinds 7 and 8
+  int32_t dump_file_unit = -1;      // the unit of the debug dump file
+  int32_t lib_calls[2] = {0, 0};    // debug calls of kinds 7 and 8
+  int32_t lib_dumps[2] = {0, 0};    // error dumps of kinds 7 and 8
+  double tau7[3] = {-999.0, -999.0, -999.0};  // TAUG, TAUO, TAUW of kind 7
+  double tau8[2] = {-999.0, -999.0};          // TAUG, TAUO of kind 8
+  int32_t idwh[3] = {0, 0, 0};
+  char tu_codes[2][3];
+  char tu_text[60];
+  float type11_reals[150];
+  FxAdapterState() noexcept;
+};
+FxAdapterState& fx_adapter_state();
+void fx_adapter_state_reset();
+
+// Most error dumps a kind writes in a job.
+inline constexpr int32_t kMaxPluginDumps = 20;
+
+// Regime number of the slug-tracking routine's flow-pattern index 0..11
+// and of the external library's regime index 0..8; -1 for any other.
+int32_t KSLART_REGIME_MAP(int32_t index) noexcept;
+int32_t TIRA_REGIME_MAP(int32_t index) noexcept;
+
+// The 16-bit copy of an integer (its low 16 bits) and back (sign-extended).
+inline int16_t to_i2(int32_t v) noexcept { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+
+// Every adapter calls only when the block's convention word is "Compaq" or
+// "Intel". status is USERCORR's: an adapter that reports a failed call
+// itself sets it positive.
+void FX_TYPE2(USERCORR_BLOCK& u, void* routine);
+void FX_TYPE3(USERCORR_BLOCK& u, void* routine);
+void FX_TYPE4(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& status);
+void FX_TYPE5(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine);
+void FX_TYPE6(USERCORR_BLOCK& u, void* routine);
+void FX_TYPE7(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& status);
+void FX_TYPE8(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& status);
+void FX_TYPE21(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& status);
+// ipar: 100 integers, rpar: 150 reals, cpar: 10 texts of 256 characters.
+void FX_TYPE11(const USERCORR_BLOCK& u, void* routine, int32_t* ipar, double* rpar, char* cpar);
+
+}  // namespace pipe_eng

@@ -1,0 +1,298 @@
+#include "engines/components/pipe/correlations/usercorr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+
+#include "engines/components/pipe/correlations/code_text.h"
+#include "engines/components/pipe/correlations/corr_env.h"
+#include "engines/components/pipe/correlations/corr_report.h"
+#include "engines/components/pipe/correlations/fx_adapters.h"
+#include "engines/components/pipe/correlations/regime_table.h"
+#include "engines/components/pipe/correlations/slug_tracking.h"
+#include "engines/components/pipe/model/setup_state.h"
+#include "engines/zwklib/common/fixed_text.h"
+#include "engines/zwklib/common/fortran_format.h"
+#include "engines/zwklib/common/messages.h"
+#include "engines/zwklib/common/text_compare.h"
+#include "engines/zwklib/common/text_lengths.h"
+#include "engines/zwklib/common/unit_io.h"
+#include "platform/kvo/kvo.h"
+#include "platform/zwkq/zwkq.h"
+
+namespace pipe_eng {
+
+namespace {
+
+using zwk::ftext::assign;
+
+constexpr double kFtPerM = 3.2808399;
+constexpr double kLbFt3PerKgM3 = 0.0624286;
+constexpr double kPaPerPsi = 6895.0;
+constexpr double kFtPerMGradient = 3.2808;  // the gradients' own conversion
+constexpr int32_t kMsgPluginWarning = 1910;
+constexpr int32_t kMsgPluginError = 1905;
+constexpr int32_t kMsgMissing = 1971;
+
+// Module state: the four message lines of the reports and the regime name.
+struct UsercorrState {
+  char lines[4][80];
+  char regime_name[30];
+  UsercorrState() noexcept {
+    std::memset(lines, ' ', sizeof lines);
+    std::memset(regime_name, ' ', sizeof regime_name);
+  }
+};
+UsercorrState g_uc;
+
+// Pa/m into psi/ft.
+double psi_per_ft(double pa_per_m) noexcept { return pa_per_m / kPaPerPsi / kFtPerMGradient; }
+
+// Status reporting of the routine's ISTAT (the set's initial regime text
+// stands in floreg at this point).
+void report_istat(PIPE_MAIN_CONTEXT& z, const USERCORR_BLOCK& u, std::string_view name) {
+  std::string l1 = " ";
+  l1 += zwk::ftext::trimmed(zwk::ftext::view(z.seg.floreg));
+  l1 += " error no.";
+  l1 += zwk::fmt::I(u.ISTAT, 5);
+  l1 += ":";
+  assign(g_uc.lines[0], l1);
+  assign(g_uc.lines[1], "");
+  if (u.ISTAT < 0) {
+    EMAN_DATA_C1(g_uc.lines[0], 80);
+    TORV_ERR_NB(&kMsgPluginWarning);
+    z.mch.plugin_warning = u.ISTAT;
+    return;
+  }
+  assign(g_uc.lines[1], std::string_view(u.MSG, 80));
+  if (u.ISTAT == 2) assign(g_uc.lines[2], "Input data out of range, solution not attempted.");
+  else if (u.ISTAT >= 3 && u.ISTAT <= 50)
+    assign(g_uc.lines[2], " Error in User-supplied correlation routine.");
+  else if (u.ISTAT >= 51 && u.ISTAT <= 99)
+    assign(g_uc.lines[2], " Non-critical error in User-supplied correlation routine.");
+  assign(g_uc.lines[3], "");
+  EMAN_DATA_C(name.data(), static_cast<int64_t>(name.size()));
+  EMAN_DATA_C2(g_uc.lines[0], g_uc.lines[1], 80, 80);
+  EMAN_DATA_C2(g_uc.lines[2], g_uc.lines[3], 80, 80);
+  EMAN_DATA_I(&u.ISTAT);
+  TORV_ERR_NB(&kMsgPluginError);
+}
+
+// A result the routine should have written but did not.
+void missing_result(std::string_view what, int32_t& status) {
+  report_texts(kMsgMissing, what);
+  status = std::max<int32_t>(status, kStatusInputError);
+}
+
+}  // namespace
+
+USERCORR_BLOCK usercorr_block_image() noexcept {
+  USERCORR_BLOCK b;
+  for (double* d : {&b.USL,   &b.USG,   &b.USHT,  &b.USW,   &b.ROL,    &b.ROG,   &b.VISL,
+                    &b.VISG,  &b.EPS,   &b.DIAM,  &b.FI,    &b.P,      &b.WCUT,  &b.ROW,
+                    &b.VISW,  &b.ROH,   &b.VISH,  &b.DXSEG, &b.DZSEG,  &b.DLSEG, &b.SIGMA,
+                    &b.SIGWG, &b.SIGHG, &b.SIGWH, &b.RFIRST, &b.DP,    &b.fricgrad,
+                    &b.elevgrad, &b.accgrad, &b.WAT, &b.H})
+    *d = kUnset;
+  b.id = b.ii = b.ISTAT = kUnsetInt;
+  std::memset(b.MSG, ' ', sizeof b.MSG);
+  b.MSG[0] = '\x01';
+  std::memset(b.LIBTEXT, ' ', sizeof b.LIBTEXT);
+  b.LIBTEXT[0] = '\x01';
+  std::memcpy(b.LINKCONV, "unset!!!", 8);
+  b.padding[0] = b.padding[1] = 0;
+  std::fill(std::begin(b.EXTRA), std::end(b.EXTRA), kUnset);
+  return b;
+}
+
+int32_t plugin_message_number(int32_t istat) noexcept {
+  // The numbers the message table holds for plug-in statuses.
+  const int64_t n = 1900 + static_cast<int64_t>(istat);
+  if ((n >= 1896 && n <= 1903) || n == 1905) return static_cast<int32_t>(n);
+  return 1909;
+}
+
+void set_plugin_regime_text(PIPE_MAIN_CONTEXT& z, std::string_view prefix, int32_t n) {
+  std::string t(prefix);
+  t += zwk::ftext::trimmed(REGIME_NAMES(n));
+  assign(z.plugin_regime_text, t);
+}
+
+void USERCORR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& lv,
+              std::string_view /*loss_code*/, std::span<char> name, int32_t& status) {
+  PIPE_TRACE("usercorr");
+  auto& g = z.seg;
+  USERCORR_BLOCK u = usercorr_block_image();
+
+  // Inputs in SI units.
+  auto velocity = [](double ft_s) { return std::clamp(ft_s / kFtPerM, 0.0, 100.0); };
+  u.USL = velocity(g.vsl);
+  u.USG = velocity(g.vsg);
+  u.USHT = velocity(g.vso);
+  u.USW = velocity(g.vsw);
+  u.ROL = lv.rho_l() / kLbFt3PerKgM3;
+  u.ROG = lv.rho_g() / kLbFt3PerKgM3;
+  u.ROH = lv.rho_o() / kLbFt3PerKgM3;
+  u.ROW = lv.rho_w() / kLbFt3PerKgM3;
+  u.VISL = lv.mu_l() / 1000.0;
+  u.VISG = lv.mu_g() / 1000.0;
+  u.VISH = lv.mu_o() / 1000.0;
+  u.VISW = lv.mu_w() / 1000.0;
+  u.EPS = z.conduit.ruff * 0.0254;
+  u.DIAM = g.ehdft / kFtPerM;
+  u.FI = std::clamp(g.arad * 180.0 / 3.14159265358979, -90.0, 90.0);
+  // 14.7 psia is taken as 100000 Pa here (the routines expect this scale).
+  u.P = g.pave / 14.7 * 100000.0;
+  u.WCUT = s.water_cut / 100.0;
+  u.DXSEG = z.mch.horizontal_increment / kFtPerM;
+  u.DZSEG = z.mch.elevation_increment / kFtPerM;
+  u.DLSEG = g.segmtl / kFtPerM;
+  u.SIGMA = s.ptstnl / 1000.0;
+  u.SIGWG = s.water_gas_tension / 1000.0;
+  u.SIGHG = s.oil_gas_tension / 1000.0;
+  u.SIGWH = s.oil_water_tension / 1000.0;
+
+  // Outputs preset.
+  for (double* d : {&u.RFIRST, &u.DP, &u.fricgrad, &u.elevgrad, &u.accgrad, &u.WAT, &u.H})
+    *d = kPluginPreset;
+  u.id = u.ii = u.ISTAT = -99;
+  assign(std::span<char>(u.MSG), "*unset");
+
+  // Link type and calling convention.
+  const CORRELATION_SET* set = z.ref.corr_set;
+  const int32_t link = set ? set->link_type : 0;
+  int32_t number = 0;
+  if (link >= 1 && link <= 1000) {
+    std::memcpy(u.LINKCONV, "Compaq  ", 8);
+    number = link;
+  } else if (link >= 1001 && link <= 2000) {
+    std::memcpy(u.LINKCONV, "Intel   ", 8);
+    number = link - 1000;
+  } else {
+    zwk::BOMBOUT("Unknown linktype magnitude in USERCORR.");
+  }
+
+  // Texts from the set.
+  assign(name, zwk::ftext::view(set->display_name));
+  assign(g.floreg, zwk::ftext::view(set->initial_regime));
+  std::memcpy(z.corr.options, set->option_string, sizeof z.corr.options);
+  std::memset(z.plugin_regime_text, ' ', sizeof z.plugin_regime_text);
+  std::memset(z.plugin_regime_code, ' ', sizeof z.plugin_regime_code);
+
+  const std::string_view shown_name(name.data(), name.size());
+  void* routine = set->plugin_routine;
+  const bool known = number == 2 || number == 3 || number == 4 || number == 5 || number == 6 ||
+                     number == 7 || number == 8 || number == 11 || number == 21;
+  if (!known) {
+    if (const int32_t t = unit_nterm(); t > 0) {
+      zwk::fmt::FreeLine l;
+      l << " USERCORR: link type wrong: " << number;
+      unit_write(t, l.str());
+    }
+    zwk::BOMBOUT("Bug in USERCORR.");
+  }
+  if (routine == nullptr) {
+    missing_result("entry address of the plug-in correlation routine", status);
+    return;
+  }
+  switch (number) {
+    case 2: FX_TYPE2(u, routine); break;
+    case 3: FX_TYPE3(u, routine); break;
+    case 4: FX_TYPE4(z, u, routine, status); break;
+    case 5: FX_TYPE5(z, u, routine); break;
+    case 6: FX_TYPE6(u, routine); break;
+    case 7: FX_TYPE7(z, u, routine, status); break;
+    case 8: FX_TYPE8(z, u, routine, status); break;
+    case 11: ZWKSLART(z, u, routine, name, status); break;
+    case 21: FX_TYPE21(z, u, routine, status); break;
+    default: break;
+  }
+
+  if (pipe_switch(355)) u.ISTAT = 55;
+  z.mch.plugin_warning = 0;
+  if (u.ISTAT != 0) {
+    report_istat(z, u, shown_name);
+    // A failed or unattempted solution is an error of the segment.
+    if (plugin_status_failed(u.ISTAT)) status = std::max<int32_t>(status, kStatusInputError);
+  }
+  if (status > 0) return;
+
+  // What the routine did not write reads as unset.
+  for (double* d : {&u.RFIRST, &u.DP, &u.fricgrad, &u.elevgrad, &u.accgrad, &u.WAT, &u.H})
+    if (*d == kPluginPreset) *d = kUnset;
+  const bool total_only = number == 2 || number == 3;
+  if (u.H == kUnset || !std::isfinite(u.H)) return missing_result("holdup of the plug-in correlation", status);
+  if (total_only ? (u.DP == kUnset || !std::isfinite(u.DP))
+                 : (u.fricgrad == kUnset || u.elevgrad == kUnset || u.accgrad == kUnset ||
+                    !std::isfinite(u.fricgrad + u.elevgrad + u.accgrad)))
+    return missing_result("pressure gradient of the plug-in correlation", status);
+
+  // Holdup and mixture density.
+  g.hl = u.H;
+  const double rho_m = s.liquid_density * u.H + s.gas_density * (1.0 - u.H);
+
+  // Gradients, psi/ft.
+  const double sin_t = std::sin(g.arad);
+  double fric = 0.0, elev = 0.0, acc = 0.0, total = 0.0;
+  if (total_only) {
+    total = psi_per_ft(u.DP);
+    elev = sin_t * rho_m / 144.0;
+    fric = total - elev;
+  } else {
+    fric = psi_per_ft(u.fricgrad);
+    elev = psi_per_ft(u.elevgrad);
+    acc = psi_per_ft(u.accgrad);
+    total = fric + elev + acc;
+  }
+  if (fric < 0.0) {
+    bool done = false;
+    if (pipe_switch(687)) {
+      elev = sin_t * rho_m / 144.0;
+      fric = total - elev - acc;
+      done = fric >= 0.0;
+    }
+    if (!done && (pipe_switch(688) || pipe_switch(689))) {
+      fric = std::fabs(fric);
+      if (pipe_switch(689)) elev = total - fric - acc;
+    }
+  }
+  g.dpfg = fric;
+  g.dpeg = elev;
+  g.dpag = acc;
+  g.hl_water = u.WAT;
+
+  // Regime name and number: outside 0..35 the index names no regime.
+  if (!zwk::ftext::is_blank_text(zwk::ftext::view(z.plugin_regime_text))) {
+    std::memcpy(g_uc.regime_name, z.plugin_regime_text, 30);
+  } else if (u.id >= 0 && u.id <= kRegimeLast) {
+    assign(g_uc.regime_name, REGIME_NAMES(u.id));
+  } else {
+    char num[20];
+    zwk::INT2ASC(num, u.id);
+    std::string t = "UNDEFINED ";
+    t += std::string_view(num, 10);
+    assign(g_uc.regime_name, t);
+  }
+  z.corr.regime = (u.id >= kRegimeFirst && u.id <= kRegimeLast) ? u.id : -1;
+  if (pipe_switch(36)) zwk::QCONCAT(g.floreg, zwk::ftext::view(g_uc.regime_name), 1);
+  else std::memcpy(g.floreg, g_uc.regime_name, 30);
+
+  // Slug mark.
+  if (u.ii >= 99 && u.id <= 2) {
+    const std::size_t last = zwk::ftext::last_nonblank(zwk::ftext::view(g.floreg));
+    const std::size_t pos = std::clamp<std::size_t>(last + 2, 16, 30);
+    g.floreg[pos - 1] = '*';
+    std::memset(g.floreg + pos, ' ', 30 - pos);
+  }
+
+  // Mixture velocity, Reynolds number and friction factor.
+  g.vm = g.vsl + g.vsg;
+  const double mu_m = s.liquid_viscosity * u.H + s.gas_viscosity * (1.0 - u.H);
+  g.reynolds = mu_m > 0.0 ? 1488.0 * rho_m * g.vm * g.ehdft / mu_m : kUnset;
+  const double denom = rho_m * g.vm * g.vm / (64.348 * g.alt_diameter) / 144.0;
+  g.fric = (denom > 0.0 && std::isfinite(denom)) ? g.dpfg / denom : kUnset;
+}
+
+}  // namespace pipe_eng
