@@ -16,7 +16,6 @@ inline constexpr int32_t kMsgDrHoldupRegime = 1116;    // Duns and Ros holdup: r
 inline constexpr int32_t kMsgFcval = 1119;             // invalid correlation combination
 inline constexpr int32_t kMsgWrongRegime = 1141;       // method cannot handle the regime
 inline constexpr int32_t kMsgOrkHoldupRegime = 1142;   // Orkiszewski holdup: regime not handled
-inline constexpr int32_t kMsgNotAvailable = 1180;      // item 1: correlation or source not in this build
 inline constexpr int32_t kMsgBadInput = 1181;          // items: routine, quantity
 inline constexpr int32_t kMsgNonFinite = 1182;         // items: routine, quantity
 
