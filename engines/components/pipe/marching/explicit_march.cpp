@@ -256,8 +256,17 @@ void DOPNODE_LOOP_2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool /*end_segments*/
       NSFD_RESET_STREAM(&psr->horwell.streams[1]);
     }
     // A deposit narrows the bore and roughens the wall the gradient sees.
+    // The segment's length follows from that gradient, so the deposit is
+    // mapped from the segment's start over the length of the segment before
+    // it (1 ft, the first step, at the start of a section).
     if (z.ref.wax_data) {
+      const double start = z.hx.cumulative_length;
+      const double before = g.segmtl;
+      g.segmtl = i > 1 && before > 0.0 ? before : 1.0;
+      z.hx.cumulative_length = start + g.segmtl;
       PIPE_WAX_SEGMENT_START(z, status);
+      z.hx.cumulative_length = start;
+      g.segmtl = before;
       if (status != 0) return;
     }
     pipe_logical last_segment = PIPE_FALSE;

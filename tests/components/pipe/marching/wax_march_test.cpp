@@ -161,9 +161,28 @@ TEST_F(WaxMarch, TheExplicitMarchSeesTheDeposit) {
   feed(fluid, 10.0, 1000.0, 160.0);
   ASSERT_EQ(run(), 0);
   const double waxed_drop = 1000.0 - outlet.pressure;
+  // Every segment's grid entry starts where the segment starts: from 0,
+  // rising, ending below the line's 3000 ft.
+  ASSERT_GT(results->grid_count, 1);
+  EXPECT_EQ(results->grid_position[0], 0.0);
+  for (int k = 1; k < results->grid_count; ++k)
+    EXPECT_GT(results->grid_position[k], results->grid_position[k - 1]) << k;
+  EXPECT_LT(results->grid_position[results->grid_count - 1], 3000.0);
+  // The same layer over the second half of the line only (from 1500 ft):
+  // about half the extra drop.
+  data->profile_thickness[0] = 0.0;
+  data->profile_position[1] = 1500.0;
+  data->profile_thickness[1] = 0.2;
+  data->profile_roughness[1] = -1.0;
+  data->profile_position[2] = 1e30;
+  feed(fluid, 10.0, 1000.0, 160.0);
+  ASSERT_EQ(run(), 0);
+  const double half_drop = 1000.0 - outlet.pressure;
   set_switch(129, false);
   ASSERT_GT(clean_drop, 0.0);
   EXPECT_GT(waxed_drop, 1.5 * clean_drop);
+  const double half_extra = (half_drop - clean_drop) / (waxed_drop - clean_drop);
+  EXPECT_NEAR(half_extra, 0.5, 0.1);  // segment ends straddle 1500 ft by a step at most
 }
 
 
