@@ -98,12 +98,12 @@ void set_map_window(double left, double top, double right, double bottom, bool e
 }
 
 void MAPDRAW_INIT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double& vsg0, double& vsl0,
-                  ContextSlug& snapshot, std::string_view which, bool& evaluate,
+                  SlugStore& snapshot, std::string_view which, bool& evaluate,
                   int32_t& status) {
   status = 0;
   vsg0 = z.seg.vsg;
   vsl0 = z.seg.vsl;
-  snapshot = z.slug;
+  slug_save(z, snapshot);
   double p = 0.0, t = 0.0, h = 0.0;
   if (!node_state(z, which, p, t, h))
     zwk::BOMBOUT("WHICH is unrecognised in pipe\\highres_mapdraw: " +
@@ -145,11 +145,11 @@ void REGION(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double left, double top, doub
 }
 
 void MAPDRAW_WINDUP(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double vsg0, double vsl0,
-                    const ContextSlug& snapshot, int32_t& status) {
+                    SlugStore& snapshot, int32_t& status) {
   status = 0;
   z.seg.vsg = vsg0;
   z.seg.vsl = vsl0;
-  z.slug = snapshot;
+  slug_restore(z, snapshot);
   if (vsg0 + vsl0 > 0.0) MAP_FLOW(z, s, status);
 }
 
@@ -212,15 +212,11 @@ void MAPDRAW_WITH_RESOLUTION(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream,
   PipeTrace trace(handle, "mapdraw_with_resolution");
   status = 0;
   if (nterm(z) <= 0 && nmain(z) <= 0) return;
-  const double vsg0 = z.seg.vsg, vsl0 = z.seg.vsl;
-  const ContextSlug slug = z.slug;
-  double p = 0.0, t = 0.0, h = 0.0;
-  if (!node_state(z, which, p, t, h))
-    zwk::BOMBOUT("WHICH is unrecognised in pipe\\highres_mapdraw: " +
-                 std::string(ft::trimmed(which)));
-  PIPE_MBAL4(z, map_stream, p, t, h, status);
+  double vsg0 = 0.0, vsl0 = 0.0;
+  SlugStore slug{};
+  bool evaluate = true;
+  MAPDRAW_INIT(z, map_stream, vsg0, vsl0, slug, which, evaluate, status);
   if (status != 0) return;
-  const bool evaluate = evaluate_flag(z, map_stream);
   char heading[132];
   MAPDRAW_HEADING(z, map_stream, heading, method, which);
   if (!high_resolution) {
@@ -231,7 +227,7 @@ void MAPDRAW_WITH_RESOLUTION(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream,
   }
   z.seg.vsg = vsg0;
   z.seg.vsl = vsl0;
-  z.slug = slug;
+  slug_restore(z, slug);
 }
 
 void LOWRES_MAPDRAW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream, std::string_view method,
@@ -241,7 +237,8 @@ void LOWRES_MAPDRAW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream, std::string_
   status = 0;
   if (nterm(z) <= 0 && nmain(z) <= 0) return;
   const double vsg0 = z.seg.vsg, vsl0 = z.seg.vsl;
-  const ContextSlug slug = z.slug;
+  SlugStore slug{};
+  slug_save(z, slug);
   double p = 0.0, t = 0.0, h = 0.0;
   // A word that names neither end leaves the stream as it was copied.
   if (node_state(z, which, p, t, h)) {
@@ -257,7 +254,7 @@ void LOWRES_MAPDRAW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream, std::string_
   if (status == 0) {
     z.seg.vsg = vsg0;
     z.seg.vsl = vsl0;
-    z.slug = slug;
+    slug_restore(z, slug);
   }
 }
 
