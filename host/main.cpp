@@ -62,9 +62,9 @@ struct SegmentExtras {
 std::vector<SegmentExtras> g_extras;
 SegmentExtras g_pending;
 
-// The traced maps go to <case directory>/<base name>.map. pipe-run runs
-// inside --out, so the case directory "." keeps the file there.
-constexpr char kMapCaseDirectory[] = ".";
+// The traced maps go to <case directory>/<base name>.map, in the output
+// directory like every file the engine names itself.
+constexpr const char* kMapCaseDirectory = piperun::kEngineCaseDirectory;
 constexpr char kMapBaseName[] = "maps";
 constexpr char kMapFileName[] = "maps.map";
 constexpr int32_t kMapCaseNumber = 1;
@@ -326,14 +326,17 @@ bool request_maps(const CaseData& c) {
   return status == 0;
 }
 
+// The output directory as the picture code is given it: the working
+// directory, so that gnuplot, which opens files by name, writes there too.
+const std::filesystem::path kHere = ".";
+
 // Each map of maps.map drawn as map_<k>.png; what was drawn, for the summary.
-std::string draw_maps(const std::filesystem::path& out_dir) {
-  std::ifstream in(out_dir / kMapFileName);
-  if (!in) return "maps: no pictures (the engine wrote no " + std::string(kMapFileName) + ")\n";
-  std::stringstream ss;
-  ss << in.rdbuf();
+std::string draw_maps(int out_fd) {
+  std::string text;
+  if (!piperun::read_file_at(out_fd, kMapFileName, text))
+    return "maps: no pictures (the engine wrote no " + std::string(kMapFileName) + ")\n";
   std::string why;
-  const std::vector<piperun::TracedMap> maps = piperun::parse_map_file(ss.str(), why);
+  const std::vector<piperun::TracedMap> maps = piperun::parse_map_file(text, why);
   if (!why.empty())
     return "maps: no pictures (" + std::string(kMapFileName) + " " + why + ")\n";
   std::string said;
@@ -341,7 +344,7 @@ std::string draw_maps(const std::filesystem::path& out_dir) {
     const std::string stem = "map_" + std::to_string(k + 1);
     const std::string title =
         "Flow-regime map " + std::to_string(k + 1) + ", " + maps[k].case_label;
-    const std::string failed = piperun::write_map_plot(out_dir, stem, title, maps[k]);
+    const std::string failed = piperun::write_map_plot(kHere, stem, title, maps[k]);
     said += failed.empty() ? "map: " + stem + ".png\n"
                            : "map: " + stem + " not drawn (" + failed + ")\n";
   }
@@ -364,19 +367,20 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     std::cerr << "pipe-run: " << out.why() << "\n";
     return 2;
   }
-  const std::filesystem::path& out_dir = out.path();
   // The plug-in library is loaded from its path as given, before the
-  // working directory changes.
+  // working directory changes. Its slug-tracking error files go to the
+  // working directory, named so that the engine sees a directory by name.
   if (c.plugin) {
-    std::error_code ec;
-    g_plugin.case_directory = std::filesystem::absolute(out_dir, ec).lexically_normal().string();
+    g_plugin.case_directory = "/proc/self/cwd";
     load_plugin(*c.plugin);
   }
-  // The engine opens its optional outputs by names of at most 80
-  // characters: it is handed names relative to the output directory, made
-  // the working directory, so that they fit whatever --out is.
+  // Every output goes into the directory locked above, whatever becomes of
+  // its name during the run: the host's files are created relative to its
+  // descriptor, and the engine and gnuplot, which open files by name, work
+  // in it (the working directory) and are given bare names. Bare names also
+  // fit the engine's 80-character file names whatever --out is.
   if (fchdir(out.fd()) != 0) {
-    std::cerr << "pipe-run: cannot enter the output directory " << out_dir << "\n";
+    std::cerr << "pipe-run: cannot enter the output directory " << out.path() << "\n";
     return 2;
   }
   setenv("pipe_component_create_output_file", "report.txt", 1);
@@ -384,8 +388,8 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   FILE* errors = nullptr;
   {
     const int fd = openat(out.fd(), "errors.txt",
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) errors = fdopen(fd, "w");
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) errors = fdopen(fd, "w+");
   }
   if (errors) kvo_set_message_stream(errors);
   for (const std::string& note : c.notes) std::cerr << "pipe-run: note: " << note << "\n";
@@ -531,7 +535,7 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     const std::vector<pipe_results_type> clean = g_results;
     const std::vector<SegmentExtras> clean_extras = g_extras;
     const FLUID_STREAM clean_inlet = inlet;
-    const int32_t wax_status = piperun::run_wax_steps(c, d, march, out_dir, wax_summary);
+    const int32_t wax_status = piperun::run_wax_steps(c, d, march, out.fd(), wax_summary);
     if (wax_status > 0) status = wax_status;
     g_results = clean;
     g_extras = clean_extras;
@@ -541,14 +545,15 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   kvo_set_message_stream(nullptr);
   std::string engine_reports;
   if (errors) {
+    // Read back through the file this run created, never by its name.
+    std::rewind(errors);
+    char buf[4096];
+    for (std::size_t k; (k = std::fread(buf, 1, sizeof buf, errors)) > 0;)
+      engine_reports.append(buf, k);
     std::fclose(errors);
-    std::ifstream in(out_dir / "errors.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    engine_reports = ss.str();
   }
   std::string write_failure =
-      piperun::write_new_file(out_dir, "segments.csv", csv_text(c.geometry_mode, status == -1));
+      piperun::write_new_file(out.fd(), "segments.csv", csv_text(c.geometry_mode, status == -1));
 
   std::ostringstream sum;
   sum << std::setprecision(8);
@@ -593,14 +598,14 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   }
   if (!g_results.empty()) {
     const std::string why = piperun::write_profile_plot(
-        out_dir, c.name, c.geometry_mode, piperun::profile_points(g_results, c.geometry_mode));
+        kHere, c.name, c.geometry_mode, piperun::profile_points(g_results, c.geometry_mode));
     sum << (why.empty() ? "plot: profile.png\n" : "plot: not drawn (" + why + ")\n");
   }
-  if (maps_asked(c)) sum << draw_maps(out_dir);
+  if (maps_asked(c)) sum << draw_maps(out.fd());
   for (const std::string& note : c.notes) sum << "note: " << note << "\n";
   if (!wax_summary.empty()) sum << "\n" << wax_summary;
   if (!engine_reports.empty()) sum << "engine reports:\n" << engine_reports;
-  if (std::string why = piperun::write_new_file(out_dir, "summary.txt", sum.str()); !why.empty())
+  if (std::string why = piperun::write_new_file(out.fd(), "summary.txt", sum.str()); !why.empty())
     write_failure = why;
   std::cout << sum.str();
   // A failed run says why on standard error too.
