@@ -75,4 +75,31 @@ TEST_F(Outputs, EveryOutputStaysInTheDirectoryTheRunLocked) {
   EXPECT_EQ(gp.find(dir_.string()), std::string::npos) << gp;
 }
 
+TEST_F(Outputs, TheWaxModelsFileLandsInAnyOutputDirectory) {
+  // The BP model writes variables.txt in the directory it is given: a path
+  // longer than the engine's 256-character case directory put it beside
+  // --out, and one ending in a blank (trimmed as the engine trims texts) in
+  // a sibling without the blank.
+  const json j = example("waxy_flowline");
+  struct Row {
+    const char* what;
+    fs::path parent;
+    std::string name;
+  } rows[] = {
+      {"a path of 300 characters", dir_ / std::string(200, 'd'), std::string(100, 'o')},
+      {"a name ending in a blank", dir_ / "blank", "out "},
+  };
+  for (const Row& row : rows) {
+    fs::create_directories(row.parent);
+    const fs::path out = row.parent / row.name;
+    const CaseRun r = run(j, out);
+    ASSERT_TRUE(r.ran) << r.err;
+    EXPECT_EQ(r.exit_code, 0) << row.what << ": " << r.err;
+    for (const char* name : {"variables.txt", "wax.csv", "wax.png", "summary.txt"})
+      EXPECT_TRUE(fs::is_regular_file(out / name)) << row.what << ": " << name;
+    for (const auto& e : fs::directory_iterator(row.parent))
+      EXPECT_EQ(e.path().filename(), row.name) << row.what << ": " << e.path() << " beside --out";
+  }
+}
+
 }  // namespace
