@@ -354,6 +354,38 @@ std::string draw_maps(int out_fd) {
   return said;
 }
 
+// The sector the engine keeps between the calls of a run (the wax steps
+// march it again), freed on every way out of the run.
+struct KeptSector {
+  pipe_c_data_type& record;
+  ~KeptSector() {
+    int32_t st = 0;
+    pipe_c_data_cleanup(&record, &st);
+  }
+};
+
+// The error library's stream of a run, closed on every way out of it.
+struct ErrorStream {
+  FILE* file = nullptr;
+  ErrorStream() = default;
+  ErrorStream(const ErrorStream&) = delete;
+  ErrorStream& operator=(const ErrorStream&) = delete;
+  ~ErrorStream() { engine_reports(); }
+  // The error library's reports so far, read back through the file this
+  // run created (never by its name); the stream is closed.
+  std::string engine_reports() {
+    std::string text;
+    if (!file) return text;
+    kvo_set_message_stream(nullptr);
+    std::rewind(file);
+    char buf[4096];
+    for (std::size_t k; (k = std::fread(buf, 1, sizeof buf, file)) > 0;) text.append(buf, k);
+    std::fclose(file);
+    file = nullptr;
+    return text;
+  }
+};
+
 int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   const CaseData c = piperun::read_case(case_path);
   check_correlation_name(c.vertical, "correlations.vertical");
@@ -385,13 +417,13 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   }
   setenv("pipe_component_create_output_file", "report.txt", 1);
   setenv("pipe_component_create_message_file", "messages.txt", 1);
-  FILE* errors = nullptr;
+  ErrorStream errors;
   {
     const int fd = openat(out.fd(), "errors.txt",
                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) errors = fdopen(fd, "w+");
+    if (fd >= 0) errors.file = fdopen(fd, "w+");
   }
-  if (errors) kvo_set_message_stream(errors);
+  if (errors.file) kvo_set_message_stream(errors.file);
   for (const std::string& note : c.notes) std::cerr << "pipe-run: note: " << note << "\n";
 
   const int32_t fluid = register_fluid(c);
@@ -422,6 +454,7 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   d.magic[0] = PIPE_RECORD_MAGIC_1;
   d.magic[1] = PIPE_RECORD_MAGIC_2;
   std::memcpy(d.end_mark, PIPE_END_MARK, 8);
+  const KeptSector kept{d};
   int32_t status = 0;
   PIPE_C_DATA_CHECK(&d, 1, &status);  // refills the record with its default image
   if (status != 0) {
@@ -542,18 +575,12 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     inlet = clean_inlet;
   }
 
-  kvo_set_message_stream(nullptr);
-  std::string engine_reports;
-  if (errors) {
-    // Read back through the file this run created, never by its name.
-    std::rewind(errors);
-    char buf[4096];
-    for (std::size_t k; (k = std::fread(buf, 1, sizeof buf, errors)) > 0;)
-      engine_reports.append(buf, k);
-    std::fclose(errors);
-  }
-  std::string write_failure =
-      piperun::write_new_file(out.fd(), "segments.csv", csv_text(c.geometry_mode, status == -1));
+  const std::string engine_reports = errors.engine_reports();
+  std::vector<std::string> write_failures;
+  if (std::string why = piperun::write_new_file(out.fd(), "segments.csv",
+                                                csv_text(c.geometry_mode, status == -1));
+      !why.empty())
+    write_failures.push_back(why);
 
   std::ostringstream sum;
   sum << std::setprecision(8);
@@ -606,19 +633,13 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   if (!wax_summary.empty()) sum << "\n" << wax_summary;
   if (!engine_reports.empty()) sum << "engine reports:\n" << engine_reports;
   if (std::string why = piperun::write_new_file(out.fd(), "summary.txt", sum.str()); !why.empty())
-    write_failure = why;
+    write_failures.push_back(why);
   std::cout << sum.str();
   // A failed run says why on standard error too.
   if (status > 0) std::cerr << "pipe-run: the engine ended with status " << status << "\n"
                             << engine_reports;
-  if (!write_failure.empty()) {
-    std::cerr << "pipe-run: " << write_failure << "\n";
-    return 1;
-  }
-
-  int32_t st = 0;
-  pipe_c_data_cleanup(&d, &st);
-  return status > 0 ? 1 : 0;
+  for (const std::string& why : write_failures) std::cerr << "pipe-run: " << why << "\n";
+  return status > 0 || !write_failures.empty() ? 1 : 0;
 }
 
 }  // namespace

@@ -102,4 +102,21 @@ TEST_F(Outputs, TheWaxModelsFileLandsInAnyOutputDirectory) {
   }
 }
 
+TEST_F(Outputs, AWriteFailureEndsTheRunWithExitOneAndFreesTheSector) {
+  // The plug-in removes --out at the march's first segment: the summary and
+  // the table cannot be created. The run says so and ends with exit 1,
+  // having freed the sector the engine kept for it (in a sanitizer build a
+  // leak report would fail the run with the sanitizer's own exit status).
+  json j = example("flowline");
+  j.erase("flow_regime_maps");
+  use_plugin(j, "delete_out_dir");
+  const fs::path out = dir_ / "out";
+  const CaseRun r = run(j, out);
+  ASSERT_TRUE(r.ran) << r.err;
+  ASSERT_FALSE(fs::exists(out)) << "the plug-in did not remove the directory";
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot create segments.csv"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
+}
+
 }  // namespace
