@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +64,17 @@ struct SegmentExtras {
 std::vector<SegmentExtras> g_extras;
 SegmentExtras g_pending;
 
+// The two correlation sets of a section as the engine resolved them, and
+// the angles that choose between them, from the section record that comes
+// with each segment.
+struct SectionSets {
+  CORRELATION_SET vertical{}, horizontal{};
+  double threshold = 45.0;               // degrees
+  double downhill = PIPE_UNSET_REAL;     // degrees; unset: the threshold both ways
+};
+std::map<int32_t, SectionSets> g_section_sets;
+SectionSets g_pending_sets;
+
 // The traced maps go to <case directory>/<base name>.map, in the output
 // directory like every file the engine names itself.
 constexpr const char* kMapCaseDirectory = piperun::kEngineCaseDirectory;
@@ -79,10 +92,15 @@ extern "C" void on_results(FLUID_STREAM*, pipe_results_type* record) {
   g_extras.resize(g_results.size() - 1);
   g_extras.push_back(g_pending);
   g_pending = SegmentExtras{};
+  g_section_sets[record->section_no] = g_pending_sets;
 }
 
-extern "C" void on_segment(int32_t*, PIPE_SECTION*, FLUID_STREAM*, PIPE_SEGMENT_RESULTS* r,
-                           const char*, int64_t) {
+extern "C" void on_segment(int32_t*, PIPE_SECTION* section, FLUID_STREAM*,
+                           PIPE_SEGMENT_RESULTS* r, const char*, int64_t) {
+  if (section)
+    g_pending_sets = SectionSets{section->methods.vertical, section->methods.horizontal,
+                                 section->methods.threshold_angle,
+                                 section->methods.downhill_threshold_angle};
   g_pending = r ? SegmentExtras{r->heat.further_40[PIPE_HEAT_AMBIENT_FILM], r->erosional_velocity,
                                 r->corrosion_rate, r->slug.mean_slug_length,
                                 r->slug_tracking.slug_length}
@@ -298,6 +316,162 @@ std::string csv_text(int geometry_mode, bool stopped) {
     csv << '\n';
   }
   return csv.str();
+}
+
+// A position that is zero up to rounding (the end of a 10,000 ft well at
+// -1e-13 ft) is zero, in the tables, the summary and the plot alike: a
+// coordinate within 1e-10 of the path's largest one, far below any length
+// the engine resolves.
+void zero_rounding_positions(std::vector<pipe_results_type>& results) {
+  double scale = 0.0;
+  auto coordinates = [](pipe_results_type& r) {
+    return std::array<double*, 4>{&r.first_coordinate_1, &r.second_coordinate_1,
+                                  &r.first_coordinate_2, &r.second_coordinate_2};
+  };
+  for (pipe_results_type& r : results)
+    for (double* x : coordinates(r))
+      if (std::isfinite(*x)) scale = std::max(scale, std::fabs(*x));
+  for (pipe_results_type& r : results)
+    for (double* x : coordinates(r))
+      if (std::fabs(*x) <= 1e-10 * scale) *x = 0.0;
+}
+
+// A blank-padded text of the engine, without its blanks.
+std::string text_of(const char* p, std::size_t n) {
+  std::string t(p, strnlen(p, n));
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+// Which way the fluid goes, node 1 to the last node: up or down a well by
+// its vertical depths (along one that stays level), along a line.
+std::string flow_text(const CaseData& c) {
+  const piperun::Node& a = c.nodes.front();
+  const piperun::Node& b = c.nodes.back();
+  std::ostringstream o;
+  o << std::setprecision(8);
+  const std::string last = "node " + std::to_string(c.nodes.size());
+  if (c.geometry_mode == 1)
+    o << "flow: " << (b.b < a.b ? "up" : b.b > a.b ? "down" : "along") << " the well, from node 1 (md "
+      << a.a << " ft, tvd " << a.b << " ft) to " << last << " (md " << b.a << " ft, tvd " << b.b
+      << " ft)\n";
+  else
+    o << "flow: along the line, from node 1 (distance " << a.a << " ft, elevation " << a.b
+      << " ft) to " << last << " (distance " << b.a << " ft, elevation " << b.b << " ft)\n";
+  return o.str();
+}
+
+// The correlation set whose codes a segment of the given inclination
+// (degrees, positive up) is marched with: the vertical one beyond the
+// threshold angle (downhill, beyond the downhill threshold when one is set).
+bool vertical_set(const SectionSets& s, double inclination) {
+  if (s.downhill > -1e30 && inclination < 0.0) return std::fabs(inclination) > std::fabs(s.downhill);
+  if (s.downhill > -1e30) return inclination > s.threshold;
+  return std::fabs(inclination) > s.threshold;
+}
+
+// The correlation sets each section's segments used, as the engine
+// resolved them: the case's name with its map, holdup, pressure-loss and source
+// codes; and what a Tulsa-source code runs in this build.
+std::string correlations_text(const CaseData& c, const std::vector<pipe_results_type>& results) {
+  std::map<int32_t, std::vector<bool>> used;  // per section: vertical, horizontal
+  for (const pipe_results_type& r : results) {
+    const auto at = g_section_sets.find(r.section_no);
+    if (at == g_section_sets.end()) continue;
+    std::vector<bool>& u = used[r.section_no];
+    u.resize(2);
+    u[vertical_set(at->second, r.inclination) ? 0 : 1] = true;
+  }
+  if (used.empty()) return {};
+  bool tulsa = false;
+  std::ostringstream o;
+  o << "correlations (name: map, holdup, pressure loss, source codes):\n";
+  for (const auto& [section, u] : used) {
+    const SectionSets& s = g_section_sets[section];
+    o << "  section " << section << ":";
+    const char* sep = " ";
+    for (int k = 0; k < 2; ++k) {
+      if (!u[k]) continue;
+      const CORRELATION_SET& set = k == 0 ? s.vertical : s.horizontal;
+      const std::string source = text_of(set.source_code, sizeof set.source_code);
+      tulsa = tulsa || source == "TULSA";
+      o << sep << (k == 0 ? "vertical " : "horizontal ")
+        << (k == 0 ? c.vertical : c.horizontal) << ": "
+        << text_of(set.map_code, sizeof set.map_code) << ", "
+        << text_of(set.holdup_code, sizeof set.holdup_code) << ", "
+        << text_of(set.pressure_loss_code, sizeof set.pressure_loss_code) << ", " << source;
+      sep = "; ";
+    }
+    o << "\n";
+  }
+  if (tulsa)
+    o << "  source TULSA: this build's Tulsa library is a stand-in that solves every code with "
+         "one homogeneous no-slip model (holdup the no-slip liquid fraction, no acceleration)\n";
+  return o.str();
+}
+
+// The engine's switch that marches a dry-gas well by the Cullender-Smith
+// method, which gives the far-end pressure without segments.
+constexpr int kCullenderSmithSwitch = 749;
+
+// The summary's first lines: the case, the status, which way the fluid
+// goes and what was given and found, and the inlet and outlet states. The
+// inlet is the state the rows start from, with the inlet stream beside it
+// where the two differ.
+std::string summary_head(const CaseData& c, int32_t status, const FLUID_STREAM& inlet,
+                         const FLUID_STREAM& outlet) {
+  std::ostringstream sum;
+  sum << std::setprecision(8);
+  auto state = [](double p, double t) {
+    std::ostringstream o;
+    o << std::setprecision(8) << "pressure " << p << " psia, temperature " << t << " degF";
+    return o.str();
+  };
+  sum << "case: " << c.name << "\n";
+  sum << "status: " << status << " (" << meaning(status) << ")\n";
+  sum << flow_text(c);
+  if (c.outlet_pressure)
+    sum << "outlet pressure given: " << *c.outlet_pressure << " psia; the inlet pressure "
+        << (status > 0 ? "was not found (the rows and the inlet are those of the last march the "
+                         "engine reported)"
+                       : "was found by the engine")
+        << "\n";
+  const bool cullender_smith =
+      std::find(c.switches.begin(), c.switches.end(), kCullenderSmithSwitch) != c.switches.end();
+  sum << "segments reported: " << g_results.size()
+      << (cullender_smith && g_results.empty()
+              ? " (the Cullender-Smith method, switch 749, gives the far-end pressure only)"
+              : "")
+      << "\n";
+  const std::string stream = state(inlet.pressure, inlet.temperature);
+  if (g_results.empty()) {
+    sum << "inlet:  " << stream << "\n";
+  } else {
+    // The upstream end of the segment the flow enters first: the first row
+    // of a march along the flow, the last of one against it.
+    const pipe_results_type& r =
+        g_results.front().reversed == -1 ? g_results.back() : g_results.front();
+    const std::string start = state(r.p1, r.t1);
+    sum << "inlet:  " << start << " (where the rows start)\n";
+    if (start != stream)
+      sum << "inlet stream: " << stream
+          << (c.outlet_pressure ? " (the case's, the first guess of the search)\n"
+                                : " (the case's; the first segment starts from the state above)\n");
+  }
+  const bool stopped = status == -1 && !g_results.empty();
+  if (status == 0 || (status == -1 && g_results.empty()))
+    sum << "outlet: " << state(outlet.pressure, outlet.temperature) << "\n";
+  if (stopped) {
+    // The outlet was not reached: the march ended where its last segment,
+    // marked in the tables, ends.
+    const pipe_results_type& r = g_results.back();
+    const bool back = r.reversed == -1;
+    sum << "stopped: " << state(back ? r.p1 : r.p2, back ? r.t1 : r.t2) << " at the end of section "
+        << r.section_no << " segment " << r.segment_no << " (the outlet was not reached)\n";
+  }
+  if (status == -1)
+    sum << "the termination line of the march is in messages.txt and report.txt\n";
+  return sum.str();
 }
 
 bool maps_asked(const CaseData& c) {
@@ -551,6 +725,7 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     inlet = inlet_given;
     g_results.clear();
     g_extras.clear();
+    g_section_sets.clear();
     g_pending = SegmentExtras{};
     pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
                   u.empty() ? nullptr : u.data(), c.completion ? &completion : nullptr, dhtd_arg,
@@ -575,6 +750,7 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     inlet = clean_inlet;
   }
 
+  zero_rounding_positions(g_results);
   const std::string engine_reports = errors.engine_reports();
   std::vector<std::string> write_failures;
   if (std::string why = piperun::write_new_file(out.fd(), "segments.csv",
@@ -583,27 +759,9 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     write_failures.push_back(why);
 
   std::ostringstream sum;
-  sum << std::setprecision(8);
-  sum << "case: " << c.name << "\n";
-  sum << "status: " << status << " (" << meaning(status) << ")\n";
-  sum << "segments reported: " << g_results.size() << "\n";
-  sum << "inlet:  pressure " << inlet.pressure << " psia, temperature " << inlet.temperature
-      << " degF\n";
+  sum << std::setprecision(8) << summary_head(c, status, inlet, outlet)
+      << correlations_text(c, g_results);
   const bool stopped = status == -1 && !g_results.empty();
-  if (status == 0 || (status == -1 && g_results.empty()))
-    sum << "outlet: pressure " << outlet.pressure << " psia, temperature " << outlet.temperature
-        << " degF\n";
-  if (stopped) {
-    // The outlet was not reached: the march ended where its last segment,
-    // marked in the tables, ends.
-    const pipe_results_type& r = g_results.back();
-    const bool back = r.reversed == -1;
-    sum << "stopped: pressure " << (back ? r.p1 : r.p2) << " psia, temperature "
-        << (back ? r.t1 : r.t2) << " degF at the end of section " << r.section_no
-        << " segment " << r.segment_no << " (the outlet was not reached)\n";
-  }
-  if (status == -1)
-    sum << "the termination line of the march is in messages.txt and report.txt\n";
   if (!g_results.empty()) {
     const bool depth = c.geometry_mode == 1;
     sum << "\n" << std::setw(4) << "sec" << std::setw(5) << "seg" << std::setw(12)

@@ -2,6 +2,7 @@
 // initialisation, the steps, and their CSV and plots.
 #include "host/wax_steps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iomanip>
@@ -109,7 +110,12 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
       break;
     }
     dat << "# step " << step << ": position_ft thickness_in\n";
+    // The deposit at the step's end is the grid's; the record's running
+    // totals still hold the deposit the step started from.
+    double thickest = 0.0, volume = 0.0;
     for (int32_t k = 0; k < results->grid_count; ++k) {
+      thickest = std::max(thickest, results->thickness[k]);
+      volume += results->deposit_volume[k];
       csv << step << ',' << step * w.time_step_h << ',' << k + 1 << ','
           << results->grid_position[k] << ',' << results->thickness[k] << ','
           << results->inner_diameter[k] << ',' << results->deposit_volume[k] << ','
@@ -118,9 +124,8 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
     }
     dat << "\n\n";
     sum << "wax step " << step << " (" << step * w.time_step_h << " h): outlet pressure "
-        << outlet.pressure << " psia, largest thickness at the step's start "
-        << results->maximum_thickness << " in, deposit volume at its start "
-        << results->total_volume << " ft3\n";
+        << outlet.pressure << " psia; deposit at the step's end: largest thickness " << thickest
+        << " in, volume " << volume << " ft3\n";
     ++done;
     status = status < 0 ? 0 : status;
     wax_next_step(*results, *data);
