@@ -2,6 +2,7 @@
 // initialisation, the steps, and their CSV and plots.
 #include "host/wax_steps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iomanip>
@@ -21,20 +22,18 @@ void assign(char* dst, std::size_t n, const std::string& src) {
 }
 
 // The thickness along the line after each step, one curve per step, by
-// gnuplot (no shell). data holds one block per step.
-std::string plot_steps(const std::filesystem::path& dir, const std::string& data, int steps) {
-  if (std::string why = write_new_file(dir, "wax.dat", data); !why.empty()) return why;
-  std::string qdat, qpng;
-  if (!quoted_path(dir / "wax.dat", qdat) || !quoted_path(dir / "wax.png", qpng))
-    return "output path cannot be quoted";
+// gnuplot (no shell). data holds one block per step. gnuplot works in the
+// output directory, as pipe-run does, and is given the files by name.
+std::string plot_steps(int out_fd, const std::string& data, int steps) {
+  if (std::string why = write_new_file(out_fd, "wax.dat", data); !why.empty()) return why;
   std::ostringstream s;
-  s << "set terminal png size 900,500\nset output " << qpng << "\n"
+  s << "set terminal png size 900,500\nset output 'wax.png'\n"
     << "set title 'wax deposit thickness after each time step'\nset grid\n"
     << "set key top right\nset xlabel 'distance, ft'\nset ylabel 'deposit thickness, in'\n"
-    << "plot for [i=0:" << steps - 1 << "] " << qdat
+    << "plot for [i=0:" << steps - 1 << "] 'wax.dat'"
     << " index i using 1:2 with steps title sprintf('after step %d', i + 1)\n";
-  if (std::string why = write_new_file(dir, "wax.gp", s.str()); !why.empty()) return why;
-  return run_gnuplot(dir / "wax.gp");
+  if (std::string why = write_new_file(out_fd, "wax.gp", s.str()); !why.empty()) return why;
+  return run_gnuplot("wax.gp");
 }
 
 void sum_init_failed(std::string& summary, const std::string& model, int32_t status) {
@@ -46,7 +45,7 @@ void sum_init_failed(std::string& summary, const std::string& model, int32_t sta
 
 int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
                       const std::function<int32_t(FLUID_STREAM&)>& march,
-                      const std::filesystem::path& out_dir, std::string& summary) {
+                      int out_fd, std::string& summary) {
   const WaxData& w = *c.wax;
   PIPE_SECTOR* sector = d.kept_sector;
   if (!sector) {
@@ -81,9 +80,10 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
   results->total_volume = results->total_volume_rate = 0.0;
   results->minimum_diameter = 1e31;
   results->maximum_thickness = 0.0;
-  // The model's own files go to the output directory, as every output does.
+  // The model's own files go to the output directory, the working
+  // directory, as every output does.
   assign(sector->further.case_directory, sizeof sector->further.case_directory,
-         out_dir.string());
+         kEngineCaseDirectory);
   sector->wax_data = data;
   sector->wax_results = results;
 
@@ -110,7 +110,12 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
       break;
     }
     dat << "# step " << step << ": position_ft thickness_in\n";
+    // The deposit at the step's end is the grid's; the record's running
+    // totals still hold the deposit the step started from.
+    double thickest = 0.0, volume = 0.0;
     for (int32_t k = 0; k < results->grid_count; ++k) {
+      thickest = std::max(thickest, results->thickness[k]);
+      volume += results->deposit_volume[k];
       csv << step << ',' << step * w.time_step_h << ',' << k + 1 << ','
           << results->grid_position[k] << ',' << results->thickness[k] << ','
           << results->inner_diameter[k] << ',' << results->deposit_volume[k] << ','
@@ -119,17 +124,16 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
     }
     dat << "\n\n";
     sum << "wax step " << step << " (" << step * w.time_step_h << " h): outlet pressure "
-        << outlet.pressure << " psia, largest thickness at the step's start "
-        << results->maximum_thickness << " in, deposit volume at its start "
-        << results->total_volume << " ft3\n";
+        << outlet.pressure << " psia; deposit at the step's end: largest thickness " << thickest
+        << " in, volume " << volume << " ft3\n";
     ++done;
     status = status < 0 ? 0 : status;
     wax_next_step(*results, *data);
   }
-  if (std::string why = write_new_file(out_dir, "wax.csv", csv.str()); !why.empty())
+  if (std::string why = write_new_file(out_fd, "wax.csv", csv.str()); !why.empty())
     sum << "wax.csv not written (" << why << ")\n";
   if (done > 0) {
-    const std::string why = plot_steps(out_dir, dat.str(), done);
+    const std::string why = plot_steps(out_fd, dat.str(), done);
     sum << (why.empty() ? "plot: wax.png\n" : "wax plot not drawn (" + why + ")\n");
   }
   summary += sum.str();

@@ -52,3 +52,17 @@ endif()
 if(TARGET tests_host_map_run_test AND TARGET pipe-run)
   add_dependencies(tests_host_map_run_test pipe-run)
 endif()
+
+# The output checks run the built pipe-run with a plug-in that renames or
+# removes its output directory in the middle of the run.
+if(TARGET tests_host_outputs_test AND TARGET pipe-run)
+  add_library(out_dir_plugin MODULE ${CMAKE_CURRENT_LIST_DIR}/out_dir_plugin.c)
+  set_target_properties(out_dir_plugin PROPERTIES C_VISIBILITY_PRESET hidden PREFIX "lib")
+  add_dependencies(tests_host_outputs_test pipe-run out_dir_plugin)
+  target_compile_definitions(tests_host_outputs_test PRIVATE
+    OUT_DIR_PLUGIN="$<TARGET_FILE:out_dir_plugin>")
+endif()
+if(TARGET tests_host_outputs_test)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(tests_host_outputs_test PRIVATE nlohmann_json::nlohmann_json)
+endif()
