@@ -5,12 +5,8 @@
 
 #include <string>
 
-#include "engines/components/pipe/correlations/dispatch.h"
-#include "engines/components/pipe/correlations/flow.h"
-#include "engines/components/pipe/correlations/slug_tracking.h"
 #include "engines/components/pipe/maps/maps.h"
 #include "platform/wexla/testing.h"
-#include "tests/components/pipe/correlations/corr_fixture.h"
 #include "tests/components/pipe/correlations/flow_fixture.h"
 
 namespace pipe_eng {
@@ -18,26 +14,19 @@ namespace {
 
 using zwk::ftext::assign;
 
-class MapPoint : public testing::CorrTest {
+// The segment of the flow-step tests; its stream's own fraction is 0.25.
+class MapPoint : public testing::FlowStepTest {
  protected:
   void SetUp() override {
-    CorrTest::SetUp();
-    dispatch_state_reset();
-    flow_state_reset();
-    slug_tracking_state_reset();
+    FlowStepTest::SetUp();
     map_state_reset();
     wexla_testing_reset();
-    testing::two_phase_context(z);
-    s = testing::two_phase_stream();  // the march's fraction: 0.25
   }
   void TearDown() override {
     wexla_testing_reset();
-    slug_tracking_state_reset();
     map_state_reset();
-    CorrTest::TearDown();
+    FlowStepTest::TearDown();
   }
-  PIPE_MAIN_CONTEXT z;
-  FLUID_STREAM s;
 };
 
 // Default band: liquid above 1 - 0.01 x 0.5 = 0.995, gas below 0.5 x 1e-5 =
