@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engines/zwklib/common/fixed_text.h"
+#include "tests/components/pipe/colebrook_reference.h"
 #include "tests/components/pipe/correlations/corr_fixture.h"
 #include "tests/components/pipe/correlations/flow_fixture.h"
 
@@ -135,6 +136,34 @@ TEST_F(MukherjeeBrillTest, SinglePhaseEnds) {
   EXPECT_DOUBLE_EQ(l.hl, lambda);
   const double rho_s = 50.0 * lambda + 5.0 * (1.0 - lambda);
   EXPECT_NEAR(l.dpfg, l.f * l.vm * l.vm * rho_s / (64.4 * 0.5 * 144.0), 1e-15);
+}
+
+TEST_F(MukherjeeBrillTest, AnnularMistFrictionTakesTheHoldupRatioMultiplier) {
+  // Vertical 6 in pipe, vsl 1 and vsg 60 ft/s, 50 / 5 lb/ft3, 1 / 0.015 cP,
+  // 30 dyn/cm, roughness 0.0018 in, 1000 psia. (50 / 30)^0.25 = 1.1362194:
+  // Nlv = 2.2019931, Ngv = 132.11959, Nl = 0.15726 / (50 x 30^3)^0.25 =
+  // 0.0046135457; NGVsm = 10^(1.400575 - 2.694 Nl + 0.521084 Nlv^0.329066)
+  // = 115.82128 < Ngv: annular mist.
+  // c = (-0.380113 + 0.129875 - 0.119788 + 2.343227 Nl^2) Ngv^0.475686 /
+  // Nlv^0.288657 = -3.0069893, HL = e^c = 0.049440305 (above lambda =
+  // 1 / 61 = 0.016393443), so HR = lambda / HL = 0.33158053 and the
+  // multiplier is 1.225.
+  // rho_n = 5.7377049; Re = 1489 D rho_n vm / (0.015 (1 - lambda) + lambda)
+  // = 8365828.9; Colebrook at e = 0.0003: fn = 0.015031768; friction = 1.225
+  // fn vm^2 rho_n / (64.4 D 144) = 0.084786295 psi/ft; elevation = (50 HL + 5
+  // (1 - HL)) / 144 = 0.050172318 psi/ft.
+  // Tolerance 1e-6 relative: the engine's Colebrook (Newton) and the
+  // reference (substitution) agree to 1e-10. HR taken as HL / lambda (3.02,
+  // multiplier 1) gives 0.069213, the slip density in place of the no-slip
+  // one 0.106761.
+  const MbOut o = run(kPi / 2.0, 0.5, 1000.0, 5.0, 50.0, 0.015, 1.0, 0.0018, 1.0, 60.0, 30.0);
+  EXPECT_EQ(o.text, "M & B MIST");
+  EXPECT_EQ(o.n, 17);
+  EXPECT_NEAR(o.hl, 0.049440305, 1e-9);
+  EXPECT_NEAR(o.f, 0.015031768, 1e-9);
+  EXPECT_NEAR(o.f, pipe_test::colebrook(8365828.9, 0.0003), 1e-9);
+  EXPECT_NEAR(o.dpfg, 0.084786295, 1e-6 * 0.084786295);
+  EXPECT_NEAR(o.dpeg, 0.050172318, 1e-6 * 0.050172318);
 }
 
 TEST_F(MukherjeeBrillTest, MistMultiplierSteps) {

@@ -296,6 +296,51 @@ TEST_F(ErosionSegment, SalamaTwoWithSand) {
   EXPECT_NEAR(psr.erosion_rate, 0.0102155891 / 25.4 * 1000.0, 1e-7);
 }
 
+// de Waard through the segment: the CO2 fraction of a compositional fluid,
+// pCO2 = y ptmbp / 14.7 (atm), d = D x 0.0254 m and U = vL / 3.2808399 m/s.
+//   120 F, 1500 psia, 3 % CO2, 6 in, vL 5 ft/s: Tk = 322.03889 K, Tc =
+//   48.888889 C, pCO2 = 3.0612245, log pCO2 = 0.4858952, Ts = 2400 / (6.7 +
+//   0.44 log pCO2) = 347.13213 K above Tk (Fs = 1); Vm = 2.45 x 1.524^0.8 x
+//   pCO2 / 0.1524^0.2 = 15.305666; Vr = 10^(4.93 - 1119 / Tk + 0.58 log
+//   pCO2) = 10^1.7370836 = 54.586290 (the saturated pH, none given); rate =
+//   1 / (1 / Vm + 1 / Vr) = 11.953873 mm/yr = 470.62491 mils/yr.
+//   380 F, 800 psia, 5 % CO2, 3 in, vL 10 ft/s: Tk = 466.48333 K, pCO2 =
+//   2.7210884, Ts = 348.26587 K below Tk: Fs = 10^(2400 (1 / Tk - 1 / Ts)) =
+//   0.0179305; Vm = 27.210074, Vr = 10^2.7833512 = 607.22719; rate =
+//   0.4669645 mm/yr = 18.38443 mils/yr.
+// Tolerance 1e-6 relative, the same closed forms. The pressure in psi
+// (no / 14.7) gives 10 times the first rate, D in mm (x 25.4) 0.30 times,
+// the velocity left in ft/s 1.9 times.
+TEST_F(ErosionSegment, DeWaardCorrosionOfACompositionalFluid) {
+  struct Row {
+    double t_f, p_psia, y, d_in, vl_ft_s, mpy;
+  } rows[] = {{120.0, 1500.0, 0.03, 6.0, 5.0, 470.62491},
+              {380.0, 800.0, 0.05, 3.0, 10.0, 18.38443}};
+  for (const Row& r : rows) {
+    velktar_testing_reset();
+    flow_assurance_state_reset();
+    std::string names(2 * 40, ' ');
+    names.replace(0, 7, "METHANE");
+    names.replace(40, 3, "CO2");
+    const double x[2] = {1.0 - r.y, r.y};
+    const int32_t fluid = velktar_fluid_add(2, names.data(), 40, x, nullptr, 0.0);
+    ASSERT_GT(fluid, 0);
+    zwk::ftext::assign(s.fluid_model, "VELKTAR");
+    s.fluid_id = fluid;
+    s.water_cut = 20.0;
+    s.ptmbp = r.p_psia;
+    s.ptmbt = r.t_f;
+    pd.tubing_inner_diameter = r.d_in;
+    psr.v_liquid = r.vl_ft_s;
+    zwk::ftext::assign(m.corrosion_method, "DEWAARD");
+    int32_t st = -1;
+    EROSION(z, s, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_NEAR(psr.corrosion_rate, r.mpy, 1e-6 * r.mpy) << r.t_f << " F";
+  }
+  velktar_testing_reset();
+}
+
 // The compositional CO2 fraction: names compared in lower case, the first
 // "co2" or "carbon dioxide" wins; a fluid of more than 50 components is read
 // in its first 50 without overflowing; the cache is keyed by the fluid.

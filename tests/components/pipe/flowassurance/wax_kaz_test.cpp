@@ -101,6 +101,26 @@ TEST_F(WaxKaz, SingleComponentPluginAgreesWithTheBuiltInTestMode) {
   EXPECT_NEAR(results->segment_mass_rate, results->mass_deposition_rate[0], 0.0);
 }
 
+// The mass deposition rate of both bridges: the growth in ft/h times the
+// deposit density as the model returned it (kg/m3) times 28316.579 / 144:
+// r = (360 - 309.59444) x 1e-9 = 5.0405556e-8 m/s, r x 3600 x 24 / 0.3048 /
+// 24 = 5.9534121e-4 ft/h, x 750 x 28316.57935721365 / 144 = 87.8022216.
+// Tolerance 1e-9 relative: only the wall temperature passes through the
+// unit table. Leaving out the / 0.3048 gives 26.76, 1728 in place of 144
+// gives 7.32, the wax density sent (881 kg/m3) in place of the returned one
+// 103.1.
+TEST_F(WaxKaz, MassDepositionRateOfBothBridges) {
+  for (const char* model : {"KAZS", "KAZM"}) {
+    stand_in.close();
+    wax_kaz_state_reset();
+    kaz(model);
+    ASSERT_EQ(initialise(), 0) << model;
+    ASSERT_EQ(segment(), 0) << model;
+    EXPECT_NEAR(results->mass_deposition_rate[0], 87.8022216, 87.8022216 * 1e-9) << model;
+    EXPECT_EQ(results->segment_mass_rate, results->mass_deposition_rate[0]) << model;
+  }
+}
+
 TEST_F(WaxKaz, SingleComponentArgumentsInSi) {
   kaz("KAZS");
   data->model_parameters_3808[5] = 2.0;  // MDMULT: molecular diffusion on
