@@ -59,6 +59,9 @@ struct State {
   std::vector<ConstFluid> fluids;
   int32_t out_unit = -1, msg_unit = -1, screen_unit = -1;
   std::vector<Report> reports;
+  // Calls of the two flash steps, for the benches and tests that measure
+  // how many flashes a calculation asks for.
+  int64_t state_steps = 0, full_flashes = 0;
 };
 
 State& state() {
@@ -482,6 +485,7 @@ double start_guess(const FLUID_STREAM& s) {
 }
 
 int32_t flash_full(FLUID_STREAM& s) {
+  ++state().full_flashes;
   if (!record_ok(&s)) return NSFD_BAD_RECORD;
   // A pressure-enthalpy state that NSFD_STREAM_ST has just resolved.
   const bool resolved = is_unset(s.temperature) && s.resolved_fluid == s.fluid_id &&
@@ -500,6 +504,7 @@ int32_t flash_full(FLUID_STREAM& s) {
 }
 
 int32_t flash_state(FLUID_STREAM& s) {
+  ++state().state_steps;
   if (!record_ok(&s)) return NSFD_BAD_RECORD;
   Resolved r;
   const int32_t st = resolve(s, false, start_guess(s), r);
@@ -904,7 +909,18 @@ void nesfield_testing_reset(void) {
   st.fluids.clear();
   st.reports.clear();
   st.out_unit = st.msg_unit = st.screen_unit = -1;
+  st.state_steps = st.full_flashes = 0;
   morrikan15_testing_reset();
+}
+
+void nesfield_testing_flash_counts(int64_t* state_steps, int64_t* full_flashes) {
+  const nsfd::State& st = nsfd::state();
+  if (state_steps) *state_steps = st.state_steps;
+  if (full_flashes) *full_flashes = st.full_flashes;
+}
+
+void nesfield_testing_reset_flash_counts(void) {
+  nsfd::state().state_steps = nsfd::state().full_flashes = 0;
 }
 
 int32_t nesfield_testing_report_count(void) {
