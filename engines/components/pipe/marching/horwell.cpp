@@ -11,6 +11,7 @@
 #include "engines/components/pipe/marching/horwell.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/flash_cache.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -161,6 +162,8 @@ void HORWELL_SEGMENT_MIX(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& in, double p_
   }
   if ((status = flash(si)) != 0) return;
   hw.streams[1] = si;
+  // A mixture may take the identifier of a fluid kept results were of.
+  flash_cache_clear();
   NSFD_MIX_2A(&in, &si, in.rate_type, &out, &status, 4);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engines/components/pipe/model/flash_cache.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -106,7 +107,7 @@ void PIPE_MBAL4(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& p, double& t
     status = st;
     return;
   }
-  NSFD_STREAM_FLOWING(&stream, &st);
+  flash_flowing(stream, st, true);
   if (st != 0) {
     flash_note(nterm, " rcode from nsfd fl in mbalwrap:", st);
     keep_flash_refusal(stream, st);
