@@ -169,6 +169,52 @@ TEST_F(Inflow, SkinFromPerforationAndDamage) {
   EXPECT_GT(q, 0.0);
 }
 
+// The "SKIN" extra printout takes the skins of the same segment: damage
+// ln(1 / 0.25)(100 / 50 - 1) = 1.3862944, compacted zone 0.5198604, total
+// 1.9061548, mean permeability 100 md, and the inflow per foot of the rate
+// type its heading names.
+TEST_F(Inflow, SkinPrintoutTakesTheSegmentsSkins) {
+  zwk::ftext::assign(c.inflow_model, "SSOIL");
+  zwk::ftext::assign(c.skin_model, "PERFOR");
+  c.kx = 100.0;
+  c.thickness = 50.0;
+  c.drainage_radius = 1000.0;
+  c.wellbore_radius = 0.25;
+  c.interval_end = 1000.0;
+  c.damage_permeability = 50.0;
+  c.damage_radius = 1.0;
+  c.crushed_permeability = 20.0;
+  c.crushed_radius = 2.0 / 48.0;
+  c.perforation_length = 1.0;
+  z.seg.segmtl = 100.0;
+  zwk::ftext::assign(s.rate_type, "LIQ");
+  int32_t st = 0;
+  double q = 0.0;
+  HORWELL_CALC_SEG_INFLOW(z, s, 1000.0, 2000.0, q, st);
+  ASSERT_EQ(st, 0);
+  psr.horwell.liquid_inflow_per_foot = 2.5;
+  psr.horwell.gas_inflow_per_foot = 700.0;
+  zwk::ftext::assign(z.march.rate_type, "LIQ");
+  EXTRSKIN(z);
+  const double* v = z.extra.values;
+  EXPECT_NEAR(v[0], 1.3862944, 1e-7);
+  EXPECT_EQ(v[1], 0.0);  // no perforation-geometry skin given
+  EXPECT_NEAR(v[2], 0.5198604, 1e-7);
+  EXPECT_EQ(v[3], 0.0);
+  EXPECT_NEAR(v[6], 100.0, 1e-12);
+  EXPECT_EQ(v[7], 0.0);  // oil: no rate-dependent skin
+  EXPECT_NEAR(v[8], 1.9061548, 1e-7);
+  EXPECT_EQ(v[9], 2.5);
+  zwk::ftext::assign(z.march.rate_type, "GAS");
+  EXTRSKIN(z);
+  EXPECT_EQ(v[9], 700.0);
+  // Outside a completion section nothing is written.
+  sec.completion = nullptr;
+  z.extra.values[0] = -7.0;
+  EXTRSKIN(z);
+  EXPECT_EQ(z.extra.values[0], -7.0);
+}
+
 TEST(Hpssfun, PublishedFormAndItsLimits) {
   // F(0.5) = -0.5 (ln 0.5 + 0.145 - 0.137 x 0.25) = -0.5 (-0.6931472 + 0.145 - 0.03425)
   //        = 0.2911986
