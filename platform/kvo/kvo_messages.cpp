@@ -47,7 +47,6 @@ constexpr std::array<MessageText, 60> kTexts = {{
     {1146, "March direction not +1 or -1"},
     {1159, "Pipe geometry of the section is unusable"},
     {1167, "Impossible survey step: measured length shorter than the vertical change"},
-    {1180, "Not available in this build (item: the correlation or source)"},
     {1181, "Input out of range for the method (items: routine, quantity)"},
     {1182, "Result is not a number (items: routine, quantity)"},
     {1602, "Gas rate zero or negative for the inflow calculation"},
