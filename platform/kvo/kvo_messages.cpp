@@ -15,7 +15,7 @@ struct MessageText {
 };
 
 // Sorted by number (checked by the look-up's test).
-constexpr std::array<MessageText, 60> kTexts = {{
+constexpr std::array<MessageText, 59> kTexts = {{
     {1102, "Unrecognised flow regime in the Aziz-Govier-Fogarasi pressure gradient"},
     {1103, "Unrecognised flow regime in the Aziz-Govier-Fogarasi holdup"},
     {1104, "Unrecognised flow regime in the Beggs and Brill holdup"},
