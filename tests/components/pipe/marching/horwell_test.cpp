@@ -215,6 +215,38 @@ TEST_F(Inflow, SkinPrintoutTakesTheSegmentsSkins) {
   EXPECT_EQ(z.extra.values[0], -7.0);
 }
 
+// Pseudo-steady gas inflow, kx = ky = kz = 100 md, 100 ft of segment,
+// r_eh = 1000 ft, r_w = 0.25 ft, S = 0, layer 2000 psia, well 1000 psia,
+// 200 F (660 R), Z = 0.9, mu_g = 0.02 cP:
+//   C = 7.027e-7 x 100 x 100 x (2000^2 - 1000^2) = 21081
+//   q = C / ((ln(1000 / 0.25) - 0.75 + D q) x 660 x 0.9 x 0.02)
+// D = 0: q = 21081 / (7.5440496 x 11.88) = 235.21783 MMscf/d,
+//        PI = q / 3e6 / 100 = 7.8405942e-7 per psi^2 per ft;
+// D = 0.01: the root of 0.1188 q^2 + 89.623 q - 21081 = 0, q = 188.24531,
+//        PI = 6.2748437e-7 (the substitution settles to 0.5 %).
+TEST_F(Inflow, PseudoSteadyGasWithAndWithoutRateDependentSkin) {
+  c.kx = c.ky = c.kz = 100.0;
+  c.thickness = 50.0;
+  c.drainage_radius = 1000.0;
+  z.seg.segmtl = 100.0;
+  s.gas_rate_std = 5.0;
+  s.spec_temperature = 200.0;
+  s.gas_z_factor = 0.9;
+  s.gas_viscosity = 0.02;
+  int32_t st = 0;
+  HPSSGAS(z, s, 0.25, 0.0, 0.0, 1000.0, 2000.0, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(pi(), 7.8405942e-7, 1e-13);
+  EXPECT_EQ(std::string(psr.horwell.phase_word, 3), "GAS");
+  HPSSGAS(z, s, 0.25, 0.0, 0.01, 1000.0, 2000.0, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(pi(), 6.2748437e-7, 0.005 * 6.2748437e-7);
+  // No gas rate: an error, not a PI.
+  s.gas_rate_std = 0.0;
+  HPSSGAS(z, s, 0.25, 0.0, 0.0, 1000.0, 2000.0, st);
+  EXPECT_NE(st, 0);
+}
+
 TEST(Hpssfun, PublishedFormAndItsLimits) {
   // F(0.5) = -0.5 (ln 0.5 + 0.145 - 0.137 x 0.25) = -0.5 (-0.6931472 + 0.145 - 0.03425)
   //        = 0.2911986
