@@ -247,6 +247,29 @@ TEST_F(Inflow, PseudoSteadyGasWithAndWithoutRateDependentSkin) {
   EXPECT_NE(st, 0);
 }
 
+// The layer pressure moved hydrostatically over the segment: a liquid of
+// 50 lb/ft3 gives 50 / 144 = 0.3472222 psi/ft; 30 ft up from a datum of
+// 2000 psia the segment's end sees 2000 - 30 x 0.3472222 = 1989.5833 psia
+// and the segment the mean, 1994.7917 psia. A level segment keeps the datum.
+TEST_F(Inflow, LayerPressureShiftedHydrostatically) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  sector_setup::set_inlet(s, fluid, "CONST", 5.0, "MASS", 1000.0, 150.0);
+  z.unp.layer[0] = 2000.0;
+  z.hx.t_ambient_avg = 150.0;
+  z.mch.elevation_increment = 30.0;
+  double p_layer = 0.0;
+  int32_t st = 0;
+  HORWELL_SET_LAYER_PRESSURE(z, s, fluid, p_layer, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(psr.horwell.hydrostatic_gradient, 50.0 / 144.0, 1e-9);
+  EXPECT_NEAR(z.unp.layer[1], 2000.0 - 30.0 * 50.0 / 144.0, 1e-7);
+  EXPECT_NEAR(p_layer, 2000.0 - 15.0 * 50.0 / 144.0, 1e-7);
+  z.mch.elevation_increment = 0.0;
+  HORWELL_SET_LAYER_PRESSURE(z, s, fluid, p_layer, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(p_layer, 2000.0);
+}
+
 TEST(Hpssfun, PublishedFormAndItsLimits) {
   // F(0.5) = -0.5 (ln 0.5 + 0.145 - 0.137 x 0.25) = -0.5 (-0.6931472 + 0.145 - 0.03425)
   //        = 0.2911986
