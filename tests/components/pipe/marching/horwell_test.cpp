@@ -37,6 +37,28 @@ class Inflow : public ::testing::Test {
     kvo_testing_reset();
   }
   double pi() const { return psr.horwell.productivity_index; }
+  // One 100 ft segment of an oil layer (100 md, 50 ft, r_eh 1000 ft) with
+  // perforation and damage skins, well 1000 psia, layer 2000 psia; its
+  // inflow q and status.
+  int32_t perforated_inflow(double& q) {
+    zwk::ftext::assign(c.inflow_model, "SSOIL");
+    zwk::ftext::assign(c.skin_model, "PERFOR");
+    c.kx = 100.0;
+    c.thickness = 50.0;
+    c.drainage_radius = 1000.0;
+    c.wellbore_radius = 0.25;
+    c.interval_end = 1000.0;
+    c.damage_permeability = 50.0;
+    c.damage_radius = 1.0;
+    c.crushed_permeability = 20.0;
+    c.crushed_radius = 2.0 / 48.0;
+    c.perforation_length = 1.0;
+    z.seg.segmtl = 100.0;
+    zwk::ftext::assign(s.rate_type, "LIQ");
+    int32_t st = 0;
+    HORWELL_CALC_SEG_INFLOW(z, s, 1000.0, 2000.0, q, st);
+    return st;
+  }
   PIPE_MAIN_CONTEXT z;
   PIPE_SEGMENT_RESULTS psr;
   PIPE_SECTION sec;
@@ -145,24 +167,8 @@ TEST_F(Inflow, BabuOdehOilOnOneLayer) {
 //   crushed zone (k_c = 20 md, r_c = 2/48 ft around perforations of r_p =
 //   1/48 ft, 1 ft long, 4 per ft): ln 2 / 4 x (100/20 - 100/50) = 0.5198604
 TEST_F(Inflow, SkinFromPerforationAndDamage) {
-  zwk::ftext::assign(c.inflow_model, "SSOIL");
-  zwk::ftext::assign(c.skin_model, "PERFOR");
-  c.kx = 100.0;
-  c.thickness = 50.0;
-  c.drainage_radius = 1000.0;
-  c.wellbore_radius = 0.25;
-  c.interval_end = 1000.0;
-  c.damage_permeability = 50.0;
-  c.damage_radius = 1.0;
-  c.crushed_permeability = 20.0;
-  c.crushed_radius = 2.0 / 48.0;
-  c.perforation_length = 1.0;
-  z.seg.segmtl = 100.0;
-  zwk::ftext::assign(s.rate_type, "LIQ");
-  int32_t st = 0;
   double q = 0.0;
-  HORWELL_CALC_SEG_INFLOW(z, s, 1000.0, 2000.0, q, st);
-  ASSERT_EQ(st, 0);
+  ASSERT_EQ(perforated_inflow(q), 0);
   EXPECT_NEAR(psr.horwell.damage_skin, 1.3862944, 1e-7);
   EXPECT_NEAR(psr.horwell.perforation_skin, 0.5198604, 1e-7);
   EXPECT_NEAR(psr.horwell.total_skin, 1.9061548, 1e-7);
@@ -174,24 +180,8 @@ TEST_F(Inflow, SkinFromPerforationAndDamage) {
 // 1.9061548, mean permeability 100 md, and the inflow per foot of the rate
 // type its heading names.
 TEST_F(Inflow, SkinPrintoutTakesTheSegmentsSkins) {
-  zwk::ftext::assign(c.inflow_model, "SSOIL");
-  zwk::ftext::assign(c.skin_model, "PERFOR");
-  c.kx = 100.0;
-  c.thickness = 50.0;
-  c.drainage_radius = 1000.0;
-  c.wellbore_radius = 0.25;
-  c.interval_end = 1000.0;
-  c.damage_permeability = 50.0;
-  c.damage_radius = 1.0;
-  c.crushed_permeability = 20.0;
-  c.crushed_radius = 2.0 / 48.0;
-  c.perforation_length = 1.0;
-  z.seg.segmtl = 100.0;
-  zwk::ftext::assign(s.rate_type, "LIQ");
-  int32_t st = 0;
   double q = 0.0;
-  HORWELL_CALC_SEG_INFLOW(z, s, 1000.0, 2000.0, q, st);
-  ASSERT_EQ(st, 0);
+  ASSERT_EQ(perforated_inflow(q), 0);
   psr.horwell.liquid_inflow_per_foot = 2.5;
   psr.horwell.gas_inflow_per_foot = 700.0;
   zwk::ftext::assign(z.march.rate_type, "LIQ");
