@@ -55,6 +55,12 @@ int32_t load() {
 
 void bp_slug_state_reset() { plugin() = PluginState{}; }
 
+void BP_SLUGM_LOAD_DLL(int32_t& status) {
+  status = 0;
+  if (plugin().routine) return;
+  status = load();
+}
+
 void BP_SLUGI(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
   PIPE_TRACE("bp_slugi");
   status = 0;
@@ -67,7 +73,8 @@ void BP_SLUGI(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
   if (sec && (sec->methods.slug_plugin & 1) && slug_regime_flag(z.corr.regime)) {
     PluginState& p = plugin();
     if (!p.routine && !p.failed) {
-      const int32_t st = load();
+      int32_t st = 0;
+      BP_SLUGM_LOAD_DLL(st);
       if (st != 0) {
         // An optional model that is not there: said once, then left out.
         p.failed = true;

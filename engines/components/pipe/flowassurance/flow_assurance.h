@@ -20,6 +20,9 @@ void SLUGS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, int32_t& status);
 // section with the plug-in option. A plug-in that cannot be loaded is
 // reported once and leaves its values unset; status stays 0.
 void BP_SLUGI(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, int32_t& status);
+// Loads "bp_slug.dll" and looks up "SLUG_RCS" unless the routine is already
+// known. status 0 or the host services' load or lookup status.
+void BP_SLUGM_LOAD_DLL(int32_t& status);
 // Erosional velocity, erosion, corrosion and sand rate of the segment.
 void EROSION(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, int32_t& status);
 // CO2 mole fraction of a compositional fluid (cached by fluid).

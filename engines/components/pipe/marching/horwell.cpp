@@ -124,6 +124,7 @@ void HORWELL_SEGMENT_MIX(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& in, double p_
   hw.mass_inflow_per_foot = L > 0.0 ? sign * si.mass_rate / L : 0.0;
   hw.liquid_inflow_per_foot = L > 0.0 ? sign * si.liquid_rate / L : 0.0;
   hw.gas_inflow_per_foot = L > 0.0 ? sign * si.gas_rate_std / L : 0.0;
+  if (zwk::ftext::view(z.extra.key).starts_with("SKIN")) EXTRSKIN(z);
 
   if (q == 0.0) {
     hw.streams[1] = in;

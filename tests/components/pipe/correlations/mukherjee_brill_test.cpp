@@ -83,6 +83,42 @@ TEST_F(MukherjeeBrillTest, MonographExample) {
   EXPECT_NEAR(o.dpfg + o.dpeg + o.dpag, 0.2092028, 2e-7);
 }
 
+TEST(MukherjeeBrillConv, StartsRunsAndEndsAsItsStateSays) {
+  // State 0: the estimate takes the new one and the iteration runs.
+  double x = 1.0;
+  int32_t state = 0;
+  CONV(x, 3.0, state, 0.01);
+  EXPECT_EQ(state, 1);
+  EXPECT_EQ(x, 3.0);
+  // Within the tolerance: the new estimate is kept and the state is 2.
+  CONV(x, 3.005, state, 0.01);
+  EXPECT_EQ(state, 2);
+  EXPECT_EQ(x, 3.005);
+  // A difference of the tolerance itself is not converged.
+  state = 0;
+  x = 0.0;
+  CONV(x, 1.0, state, 0.5);
+  CONV(x, 1.5, state, 0.5);
+  EXPECT_EQ(state, 1);
+  EXPECT_NE(x, 1.5);
+}
+
+TEST(MukherjeeBrillConv, FindsTheFixedPointOfTheCosine) {
+  // x = cos x has the one root 0.739085133215160641... (the Dottie number);
+  // plain substitution needs about 70 steps for 1e-12, the safeguarded steps
+  // far fewer.
+  double x = 0.0;
+  int32_t state = 0;
+  int steps = 0;
+  CONV(x, std::cos(x), state, 1e-12);
+  while (state != 2 && steps < 20) {
+    CONV(x, std::cos(x), state, 1e-12);
+    ++steps;
+  }
+  EXPECT_EQ(state, 2);
+  EXPECT_NEAR(x, 0.7390851332151607, 1e-12);
+}
+
 TEST_F(MukherjeeBrillTest, StratifiedFilmAngleIsTheRootOfItsEquation) {
   for (double hl : {1e-9, 1e-4, 0.01, 0.2, 0.5, 0.8, 0.999, 1.0 - 1e-12}) {
     const double d = stratified_angle(hl);

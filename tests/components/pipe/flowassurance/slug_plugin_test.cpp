@@ -111,4 +111,26 @@ TEST_F(SlugPlugin, NoPluginDirectoryIsNotATermination) {
   EXPECT_EQ(psr.slug_plugin[0], PIPE_UNSET_REAL);
 }
 
+// The loader on its own: status 0 and one load, nothing once the routine
+// is known; the lookup's status when the routine is missing.
+TEST_F(SlugPlugin, LoaderLoadsOnceAndReportsAMissingRoutine) {
+  ASSERT_EQ(zwkq_set_plugin_dir(BP_SLUG_DIR), 0);
+  int32_t st = -5;
+  BP_SLUGM_LOAD_DLL(st);
+  EXPECT_EQ(st, 0);
+  BP_SLUGM_LOAD_DLL(st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(zwkq_testing_count("ZWKQ_LOADLIBRARY"), 1);
+  // The routine it bound is the one the bridge then calls.
+  BP_SLUGI(z, s, st);
+  EXPECT_EQ(psr.slug_plugin[1], 1000.0 + 4.0);
+  EXPECT_EQ(zwkq_testing_count("ZWKQ_LOADLIBRARY"), 1);
+
+  flow_assurance_state_reset();
+  zwkq_testing_reset();
+  ASSERT_EQ(zwkq_set_plugin_dir(BP_SLUG_NOROUTINE_DIR), 0);
+  BP_SLUGM_LOAD_DLL(st);
+  EXPECT_NE(st, 0);
+}
+
 }  // namespace

@@ -398,5 +398,91 @@ TEST_F(WaxKaz, ModelAndControlFailures) {
   EXPECT_EQ(initialise(), 0);
 }
 
+// The plug-in's own film routine: film method 105 asks form A = 5, 250
+// form B = 50. The stand-in's hA = 100 W/(m2 K) at the flow surface (6 in)
+// referred to the outer diameter (7 in) is 85.714286 W/(m2 K) = 15.0952
+// Btu/(h ft2 F) (5.678263 per Btu/(h ft2 F); the unit table's rounded
+// factor moves it by 5e-5 of itself); hB = 200 gives twice that.
+TEST_F(WaxKaz, MultiComponentFilmCoefficientFromThePlugin) {
+  kaz("KAZM");
+  z->hx.film_method = 105;
+  int32_t st = 0;
+  PIPE_WAX_KAZM_HFI(*z, stream, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(z->heat.film, 15.0952, 15.0952 * 1e-4);
+  EXPECT_EQ(z->hx.film_nu, 50.0);
+  const wax_stand_in_call* c = stand_in.last("NUSSELT");
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->n_args, 22);
+  const double* a = c->args;
+  EXPECT_EQ(a[0], 16.0);
+  EXPECT_EQ(a[1], 5.0);
+  EXPECT_EQ(a[2], -999.0);
+  si(a[3], 6.0, 0.0254, "effective inner diameter");
+  si(a[4], 1000.0, 0.3048, "distance from the entrance start");
+  EXPECT_NEAR(a[5], 0.1 * 180.0 / 3.14159265358979, 1e-12) << "inclination";
+  si(a[6], 1000.0, 6894.757293168, "pressure");
+  si(a[7], 2.0 / 0.8, 0.3048, "in-situ liquid velocity");
+  si(a[8], 2.0, 0.001, "liquid viscosity");
+  si(a[9], 50.0, 16.01846337, "liquid density", 2e-5);
+  si(a[12], 1.0 / 0.2, 0.3048, "in-situ gas velocity");
+  si(a[17], 20.0, 0.001, "surface tension");
+  EXPECT_EQ(a[20], 0.8) << "holdup";
+  EXPECT_EQ(a[21], 0.02) << "friction factor";
+
+  z->hx.film_method = 250;
+  PIPE_WAX_KAZM_HFI(*z, stream, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(z->heat.film, 2.0 * 15.0952, 2.0 * 15.0952 * 1e-4);
+  EXPECT_EQ(z->hx.film_nu, 60.0);
+  EXPECT_EQ(stand_in.last("NUSSELT")->args[1], -999.0);
+  EXPECT_EQ(stand_in.last("NUSSELT")->args[2], 50.0);
+  // Any other method: no coefficient, the Nusselt number kept.
+  z->hx.film_method = 7;
+  PIPE_WAX_KAZM_HFI(*z, stream, st);
+  EXPECT_EQ(z->heat.film, 0.0);
+  EXPECT_EQ(z->hx.film_nu, 60.0);
+}
+
+// The single-component loader loads nothing under switch 818; the built-in
+// test routines answer from the wall temperature alone: 300 K gives
+// (360 - 300) 1e-9 = 6e-8 m/s, 360 K and above nothing.
+TEST_F(WaxKaz, SingleComponentLoaderAndTestRoutines) {
+  pipe_setup_state().switches[818 - 1] = PIPE_TRUE;
+  int32_t st = -1;
+  PIPE_WAX_KAZS_LOAD_DLL(st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(wax_kaz_state().handle, 0);
+  pipe_setup_state().switches[818 - 1] = PIPE_FALSE;
+  kaz("KAZS");
+  PIPE_WAX_KAZS_LOAD_DLL(st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NE(wax_kaz_state().handle, 0);
+
+  ::testing::internal::CaptureStdout();
+  st = -1;
+  KAZ_WAX_INITIALIZE(st);
+  EXPECT_EQ(st, 0);
+  double rate = 0, wat = 0, density = 0, conductivity = -1, yield = -1;
+  char message[256];
+  KAZ_WAX_SEGMENT(nullptr, nullptr, 300.0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr, nullptr, nullptr, nullptr, rate, wat, density, conductivity,
+                  yield, st, message);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NEAR(rate, 6e-8, 1e-20);
+  EXPECT_EQ(wat, 360.0);
+  EXPECT_EQ(density, 750.0);
+  EXPECT_EQ(conductivity, 0.0);
+  EXPECT_EQ(yield, 0.0);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(std::string(std::string_view(message, 3)), "boo");
+  EXPECT_NE(out.find("test ver of kaz_wax_initialize called..."), std::string::npos) << out;
+  EXPECT_NE(out.find("test ver of kaz_wax_segment called..."), std::string::npos) << out;
+  KAZ_WAX_SEGMENT(nullptr, nullptr, 365.0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr, nullptr, nullptr, nullptr, rate, wat, density, conductivity,
+                  yield, st, message);
+  EXPECT_EQ(rate, 0.0);
+}
+
 }  // namespace
 }  // namespace pipe_eng::wax_test

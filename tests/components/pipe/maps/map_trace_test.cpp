@@ -5,12 +5,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "engines/components/pipe/maps/boundary.h"
 #include "engines/components/pipe/maps/trace.h"
+#include "engines/zwklib/common/unit_io.h"
+#include "platform/zwkq/testing.h"
 
 namespace pipe_eng {
 namespace {
@@ -367,6 +370,84 @@ TEST_F(MgaTrace, OneRegimeGivesNoLineAndOneLabel) {
   // The one centroid is the grid's centre: the geometric middle of the window.
   EXPECT_NEAR(labels.vsg[0], std::sqrt(400.0 * 2000.0), 1e-9 * labels.vsg[0]);
   EXPECT_NEAR(labels.vsl[0], std::sqrt(10.0), 1e-12);
+}
+
+// The gnuplot records of one label and of one line, written to a file.
+TEST_F(TraceTest, GnuplotLabelAndLineRecords) {
+  const std::string file = ::testing::TempDir() + "gnuplot_records.txt";
+  const int32_t unit = 71;
+  zwk::uio::OpenRequest req;
+  req.file = file;
+  req.status = "REPLACE";
+  ASSERT_EQ(zwk::uio::open(unit, req), 0);
+  GNUPLOT_REGIME_LABEL(unit, 2.5, 0.125, "Slug", 3);
+  BOUNDARY_LINE l = POINT_ARRAY_TO_LINE({{1003001, 1.5, 0.25}, {1003001, 3.0, 0.5}});
+  GNUPLOT_LINE(unit, l);
+  zwk::uio::close(unit);
+  CLEAR_UP_LINE(l);
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string x; std::getline(in, x);) lines.push_back(x);
+  ASSERT_EQ(lines.size(), 3u);
+  // Reals in the free format (17 significant digits), integers as they are.
+  EXPECT_EQ(lines[0], "set label \"Slug\" at    2.5000000000000000,  0.12500000000000000 center "
+                      "front textcolor lt 3");
+  EXPECT_EQ(lines[1], "    1.5000000000000000   0.25000000000000000 1003001");
+  EXPECT_EQ(lines[2], "    3.0000000000000000   0.50000000000000000 1003001");
+  expect_counters_back();
+}
+
+// A polyline of copies of an array of lines: the same points, counted on
+// their own, so freeing the polyline leaves the array's points alive.
+TEST_F(TraceTest, LineArrayToPolylineCopiesTheLines) {
+  std::vector<BOUNDARY_LINE> lines;
+  lines.push_back(line_of(3));
+  lines.push_back(line_of(2, 1004003));
+  const BoundaryCounters with_array = boundary_counters();
+  BOUNDARY_POLYLINE p = LINE_ARRAY_TO_POLYLINE(lines);
+  ASSERT_EQ(p.count, 2);
+  EXPECT_EQ(kept(p.lines[0]), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(p.lines[1].points[1].id, 1004003);
+  EXPECT_EQ(boundary_counters().points, with_array.points + 5);
+  EXPECT_EQ(boundary_counters().lines, with_array.lines + 2);
+  EXPECT_EQ(boundary_counters().line_arrays, with_array.line_arrays + 1);
+  CLEAR_UP_POLYLINE(p);
+  EXPECT_EQ(lines[0].count, 3);
+  for (BOUNDARY_LINE& l : lines) CLEAR_UP_LINE(l);
+  expect_counters_back();
+}
+
+// The small routines of the test field: the discs as given, strictly
+// inside only, a sum, and the clock never runs backwards.
+TEST(TracingModules, TestFieldDiscsAndSmallRoutines) {
+  const std::vector<DISC> f = CREATE_SCALAR_FIELD();
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0].x, 5.0);
+  EXPECT_EQ(f[0].r, 4.0);
+  EXPECT_EQ(COLOUR(f[1]), 2);
+  EXPECT_EQ(f[2].r, 0.9);
+  EXPECT_EQ(COLOUR(f[2]), 3);
+  EXPECT_TRUE(INSIDE(f[0], 5.0, 8.9));
+  EXPECT_FALSE(INSIDE(f[0], 5.0, 9.0));   // on the rim: not inside
+  EXPECT_TRUE(INSIDE(f[2], 1.6, 1.6));    // 0.72 < 0.81
+  EXPECT_FALSE(INSIDE(f[2], 1.7, 1.7));   // 0.98 > 0.81
+  EXPECT_EQ(ADD(2, -5), -3);
+  const int64_t t0 = TIME_TIME();
+  EXPECT_GE(TIME_TIME(), t0);
+  POLY_LINE();
+  zwkq_testing_reset();
+  A();
+  problem_size::EROSION({1, 2, 3, 4, 5, 6}, 2, 3);
+  std::vector<std::string> said;
+  int32_t n = 0;
+  const zwkq_testing_call* calls = zwkq_testing_calls(&n);
+  for (int32_t i = 0; i < n; ++i)
+    if (std::string(calls[i].routine) == "USERMSG") said.emplace_back(calls[i].text);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0].substr(0, said[0].find_last_not_of(' ') + 1), "a");
+  std::string e = said[1];
+  e.erase(e.find_last_not_of(' ') + 1);
+  EXPECT_EQ(e, " erosion           1           2           3           4           5           6");
 }
 
 TEST_F(TraceTest, PointWiseInterface) {
