@@ -45,6 +45,7 @@ struct Props {
       int32_t st = 0;
       NSFD_STREAM_FLOWING(&s, &st);
       if (st != 0) {
+        keep_flash_refusal(s, st, "the state of the energy balance");
         status = st;
         return false;
       }
@@ -67,6 +68,7 @@ struct Props {
       int32_t st = 0;
       NSFD_STREAM_FLOWING(&s, &st);
       if (st != 0) {
+        keep_flash_refusal(s, st, "the state of the energy balance");
         status = st;
         return false;
       }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/records.h"
@@ -28,6 +29,28 @@ CEntryState& c_entry_state() {
   return state;
 }
 void c_entry_state_reset() { c_entry_state() = CEntryState{}; }
+
+namespace {
+
+// The sector this entry built for each record it built one for: a record
+// whose kept sector is not the one built for it (copied, forged or freed)
+// is never marched or freed through it.
+std::unordered_map<const PIPE_SECTOR*, const pipe_c_data_type*>& built_sectors() {
+  static std::unordered_map<const PIPE_SECTOR*, const pipe_c_data_type*> built;
+  return built;
+}
+
+}  // namespace
+
+const pipe_c_data_type* c_entry_sector_owner(const PIPE_SECTOR* sector) {
+  const auto& built = built_sectors();
+  const auto at = built.find(sector);
+  return at == built.end() ? nullptr : at->second;
+}
+
+void c_entry_forget_sector(const PIPE_SECTOR* sector) {
+  if (sector) built_sectors().erase(sector);
+}
 
 namespace {
 
@@ -143,6 +166,7 @@ void rebuild(pipe_c_data_type& data, const double* arg3, const double* arg4, con
   c_data_values_check(data, arg3, arg4, arg5, arg6, status);
   if (status != 0) return;
   PIPE_SECTOR* s = record_new(sector_image());
+  built_sectors()[s] = &data;
   s->dhtd = nullptr;
   s->extra = nullptr;
   s->results.base = nullptr;
@@ -206,6 +230,9 @@ void rebuild(pipe_c_data_type& data, const double* arg3, const double* arg4, con
     const auto* host = static_cast<const WELL_COMPLETION*>(arg7);
     WENDRAKE_CHECK_STRUCTURE_C(host, &status);
     if (status != 0) return;
+    // A negative layer pressure is the march's to refuse; one that is no
+    // number would only reach the stream manager as a refused state.
+    if (!std::isfinite(host->layer_pressure)) return refuse("completion layer_pressure", status);
     WELL_COMPLETION* from = const_cast<WELL_COMPLETION*>(host);
     WENDRAKE_COPY(&from, &s->completion, &status);
     if (status != 0) return;
@@ -363,8 +390,20 @@ void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* ar
     // it was copied from, so it is let go, not destroyed.
     data.state = PIPE_TRUE;
     data.kept_sector = nullptr;
+  } else if (data.kept_sector ? c_entry_sector_owner(data.kept_sector) != &data
+                               : !(data.state & 1)) {
+    // The record says it was built here, but its kept sector is none or not
+    // the one built for it: nothing it names is used or freed.
+    const std::string_view text =
+        "pipe_sector_c: self_address names the record, but kept_sector is not the sector "
+        "built for it (a forged or damaged record; set self_address to 0 to have it built "
+        "anew)";
+    KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+    status = 1;
+    return;
   } else if (data.state & 1) {
     int32_t st = 0;
+    c_entry_forget_sector(data.kept_sector);
     PIPE_SECTOR_DESTROY(data.kept_sector, st);
     data.kept_sector = nullptr;
   }
@@ -375,10 +414,6 @@ void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* ar
       data.state = PIPE_TRUE;
       return;
     }
-  }
-  if (!data.kept_sector) {
-    status = 1;
-    return;
   }
   apply_maps(*data.kept_sector);
   const double p_out = data.outlet_pressure;
@@ -461,6 +496,11 @@ extern "C" PIPE_API void pipe_sector_c(pipe_c_data_type* data, FLUID_STREAM* inl
     if (!data || !inlet || !outlet) {
       int32_t check = 0;
       pipe_eng::PIPE_C_DATA_CHECK(data, 0, check);
+      if (check == 0) {
+        const std::string_view text = !inlet ? "pipe_sector_c: the inlet stream (argument 2) is missing"
+                                             : "pipe_sector_c: the outlet stream (argument 12) is missing";
+        KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+      }
       st = 1;
     } else {
       pipe_eng::pipe_sector_c(*data, *inlet, depth_or_elevation, md_or_distance, ambient,
