@@ -352,6 +352,16 @@ void dhtd_values_check(const pipe_detailed_heat_transfer_data_type& h,
   if (!(std::isfinite(h.ambient_velocity) && h.ambient_velocity >= 0.0))
     return bad("ambient_velocity");
   if (h.ambient_medium != 1 && h.ambient_medium != 2) return bad("ambient_medium (1 water, 2 air)");
+  // The inside-film methods the heat-transfer calculation knows.
+  const auto film_method = [](int32_t m) {
+    return (m >= 0 && m <= 7) || (m >= 101 && m <= 122) || (m >= 201 && m <= 215);
+  };
+  if (!film_method(h.film_method_1))
+    return bad("film_method_1 (0 to 7, 101 to 122 or 201 to 215)");
+  if (!film_method(h.film_method_2))
+    return bad("film_method_2 (0 to 7, 101 to 122 or 201 to 215)");
+  if (h.model_year < 1 || h.model_year > 3)
+    return bad("model_year (1 the 1983, 2 the 2000, 3 the 2009 model)");
   const bool own = !coats && array_count(h.coats) >= h.coats_in_use;
   if (!coats && !own) return;  // the coat count check refuses that
   const ArrayView<const PIPE_DHTD_COAT> v(h.coats);
@@ -414,6 +424,17 @@ void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* ar
       data.state = PIPE_TRUE;
       return;
     }
+  }
+  // Inside-film method 7 is the BP wax model's own: a sector without that
+  // model cannot take it.
+  if (const PIPE_DHTD* h = data.kept_sector->dhtd) {
+    const PIPE_WAX_DEPOSITION_DATA* wax = data.kept_sector->wax_data;
+    const bool bp = wax && zwk::ftext::keyword_equal(zwk::ftext::view(wax->model_keyword), "BP");
+    if (!bp && (h->film_method_1 == 7 || h->film_method_2 == 7))
+      return refuse(h->film_method_2 == 7
+                        ? "heat-transfer data film_method_2 (7 needs the BP wax model)"
+                        : "heat-transfer data film_method_1 (7 needs the BP wax model)",
+                    status);
   }
   apply_maps(*data.kept_sector);
   const double p_out = data.outlet_pressure;

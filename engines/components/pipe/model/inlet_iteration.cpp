@@ -38,6 +38,10 @@ void PIPE_SECTOR_ITERATIVE(SectorCall& c, int32_t& status) {
   double marched_at = kUnset;
   bool final_march = false;
   bool ended = false;
+  // The trials march the sector as the host set it up: its sector start
+  // comes before the first of them (once; the printing march makes no
+  // second one), since a host binds a plug-in correlation there.
+  if (!(z.quiet & 1)) sector_start_event(c);
   z.quiet = PIPE_TRUE;
   c.spare = *c.march;
   status = -1;

@@ -117,6 +117,15 @@ void well_extent(const PIPE_SECTOR& s, int32_t first, int32_t last, double& leng
 
 }  // namespace
 
+void sector_start_event(SectorCall& c) {
+  if (c.sector_started) return;
+  c.sector_started = true;
+  if (auto f = bound<SectorStartFn>(PIPE_SLOT_PRPROF_SECTOR_START)) {
+    int32_t d = c.z->march.direction;
+    f(&c.sector, &d);
+  }
+}
+
 void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
   PIPE_MAIN_CONTEXT& z = *c.z;
   PIPE_SECTOR& s = c.sector;
@@ -151,11 +160,23 @@ void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
 
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_sector_internal");
-  if (!quiet(z)) {
-    if (auto f = bound<SectorStartFn>(PIPE_SLOT_PRPROF_SECTOR_START)) {
-      int32_t d = dir;
-      f(&s, &d);
-    }
+  if (!quiet(z)) sector_start_event(c);
+  // A plug-in correlation is called through the routine and link type the
+  // host gives its set (at the sector start at the latest); one without
+  // them cannot be marched.
+  for (const CORRELATION_SET* set : {&s.methods.vertical, &s.methods.horizontal}) {
+    if (std::strncmp(set->pressure_loss_code, "USER", 4) != 0) continue;
+    if (set->plugin_routine && set->link_type >= 1 && set->link_type <= 2000) continue;
+    const bool vertical = set == &s.methods.vertical;
+    const std::string text =
+        std::string("Pipe_sector_a: the ") + (vertical ? "vertical" : "horizontal") +
+        " correlation (" + (vertical ? "vertical_name" : "horizontal_name") + " \"" +
+        std::string(zwk::ftext::trimmed(zwk::ftext::view(set->pressure_loss_code))) +
+        "\") is a plug-in correlation, but the host gave its set no plug-in routine and link "
+        "type";
+    driver_error(z, text, status);
+    status = 1;
+    return;
   }
   PIPE_SECTOR_RESULTS& tot = psr.sector;
   tot.section_count_sum = 0;

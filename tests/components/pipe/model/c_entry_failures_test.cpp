@@ -213,4 +213,41 @@ TEST_F(CEntryFailures, MissingStreamsAndForgedRecordsAreNamed) {
   EXPECT_EQ(call(), 0) << report_texts();
 }
 
+// Choices the calculation has no method for are refused before the march
+// with status 1 naming the field, never ended by the fatal stop (99).
+TEST_F(CEntryFailures, ChoicesWithoutAMethodAreRefusedNamingTheField) {
+  using H = pipe_detailed_heat_transfer_data_type;
+  struct Case {
+    const char* field;
+    void (*spoil)(H&, pipe_c_data_type&);
+  };
+  const Case cases[] = {
+      {"film_method_1", [](H& h, pipe_c_data_type&) { h.film_method_1 = 8; }},
+      {"film_method_2", [](H& h, pipe_c_data_type&) { h.film_method_2 = 123; }},
+      {"film_method_2", [](H& h, pipe_c_data_type&) { h.film_method_2 = -1; }},
+      {"model_year", [](H& h, pipe_c_data_type&) { h.model_year = 4; }},
+      {"model_year", [](H& h, pipe_c_data_type&) { h.model_year = 0; }},
+      {"film_method_2 (7 needs the BP wax model)",
+       [](H& h, pipe_c_data_type&) { h.film_method_2 = 7; }},
+      {"film_method_1 (7 needs the BP wax model)",
+       [](H& h, pipe_c_data_type&) { h.film_method_1 = 7; }},
+      {"vertical_name \"USER1\"",
+       [](H&, pipe_c_data_type& d) { zwk::ftext::assign(d.vertical_name, "USER1"); }},
+      {"horizontal_name \"USER\"",
+       [](H&, pipe_c_data_type& d) { zwk::ftext::assign(d.horizontal_name, "USER"); }},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    data_->enthalpy_option = 2;
+    H h = pipe_eng::dhtd_image();
+    c.spoil(h, *data_);
+    int32_t status = 55;
+    pipe_sector_c(data_.get(), &inlet_, elevation_, distance_, ambient_, nullptr, nullptr, &h,
+                  nullptr, nullptr, nullptr, &outlet_, &status);
+    EXPECT_EQ(status, 1) << c.field << "\n" << report_texts();
+    EXPECT_NE(report_texts().find(c.field), std::string::npos) << report_texts();
+  }
+}
+
 }  // namespace
