@@ -22,6 +22,7 @@
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
+#include "engines/zwklib/common/unit_io.h"
 #include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
 
@@ -69,6 +70,8 @@ void sector_driver_state_reset() { sector_driver_state() = SectorDriverState{}; 
 
 void driver_error(PIPE_MAIN_CONTEXT& z, std::string_view text, int32_t& status) {
   KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+  const int32_t nmain = context_unit(z, kUnitNmain);
+  if (nmain > 0) zwk::uio::write_record(nmain, " " + std::string(text));
   zwk::ftext::assign(z.message, text);
   status = 2;
 }
@@ -390,6 +393,22 @@ void PIPE_SECTOR_BACKWARDS(SectorCall& c, int32_t& status) {
   if (status != 0) return;
   status = 0;
   PIPE_SECTOR_INTERNAL(c, status);
+  const FlashRefusal& refused = flash_refusal();
+  if (status == NSFD_OUT_OF_RANGE && refused.status == status && refused.pressure > z.seg.pin &&
+      z.seg.pin >= c.p_out) {
+    // The pressure the march back needs has climbed out of the range the
+    // stream manager can describe: no inlet state gives this outlet.
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "Pipe_sector_backwards: the outlet pressure of %.6g psia cannot be reached at "
+                  "this rate: the march back from it reached %.6g psia, temperature %.6g degF, "
+                  "in section %d, and needs more than the stream manager can describe (it "
+                  "refused %.6g psia)",
+                  c.p_out, z.seg.pin, z.seg.tin, static_cast<int>(z.seg.section_no) - 1,
+                  refused.pressure);
+    driver_error(z, text, status);
+    return;
+  }
   if (status < 1) {
     c.inlet.pressure = z.seg.pout;
     c.inlet.temperature = z.seg.tout;
