@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/records.h"
@@ -141,6 +142,14 @@ void refuse_text(std::string_view field, std::size_t width, int32_t& status) {
 }
 
 bool usable(double v) { return std::isfinite(v) && v > PIPE_UNSET_REAL; }
+
+// A NUL, a line end or another control character: no text field of these
+// records holds one (they are blank-padded).
+bool has_control(std::string_view t) {
+  for (const char ch : t)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) return true;
+  return false;
+}
 
 bool nodes_finite(const double* a, int32_t n) {
   for (int32_t k = 0; k < n; ++k)
@@ -292,6 +301,23 @@ void c_data_values_check(const pipe_c_data_type& d, const double* arg3, const do
     for (int32_t k = 0; k < n; ++k)
       if (arg6[k] < 0.0) return refuse("heat-transfer coefficients (argument 6)", status);
   }
+  if (d.geometry_mode == 1) {
+    // A measured-depth step shorter than its vertical step, beyond the
+    // rounding of a survey (1 ft, or 0.1 % of the step).
+    for (int32_t k = 1; k < n; ++k) {
+      const double dmd = std::fabs(arg4[k] - arg4[k - 1]);
+      const double excess = std::fabs(arg3[k] - arg3[k - 1]) - dmd;
+      if (excess > std::max(1.0, 1e-3 * dmd))
+        return refuse("true vertical depths (argument 3): node " + std::to_string(k + 1) +
+                          " changes more than the measured depth from the node before",
+                      status);
+    }
+  }
+  for (const auto& [field, name] : {std::pair{"vertical_name", std::string_view(d.vertical_name, 12)},
+                                    std::pair{"horizontal_name", std::string_view(d.horizontal_name, 12)}})
+    if (has_control(name))
+      return refuse(std::string(field) + " (a NUL or control character; names are blank-padded)",
+                    status);
   if (d.flow_type < 1 || d.flow_type > 3) return refuse("flow_type", status);
   if (!usable(d.tubing_inner_diameter) || !(d.tubing_inner_diameter > 0.0))
     return refuse("tubing_inner_diameter", status);
@@ -344,11 +370,30 @@ void dhtd_values_check(const pipe_detailed_heat_transfer_data_type& h,
   const auto unset = [](double v) { return v <= PIPE_UNSET_REAL; };
   if (!(std::isfinite(h.wall_conductivity) && h.wall_conductivity > 0.0))
     return bad("wall_conductivity");
-  if (std::isnan(h.earth_conductivity) ||
+  // The default image's 1e31 and 1e21 (not set) are numbers and pass.
+  if (!std::isfinite(h.earth_conductivity) ||
       !(h.earth_conductivity > 0.0 || unset(h.earth_conductivity)))
     return bad("earth_conductivity");
-  if (std::isnan(h.burial_depth) || !(h.burial_depth >= 0.0 || unset(h.burial_depth)))
+  if (!std::isfinite(h.burial_depth) || !(h.burial_depth >= 0.0 || unset(h.burial_depth)))
     return bad("burial_depth");
+  if (!(std::isfinite(h.film_laminar_limit) && h.film_laminar_limit >= 0.0))
+    return bad("film_laminar_limit");
+  if (!(std::isfinite(h.film_turbulent_limit) && h.film_turbulent_limit >= 0.0))
+    return bad("film_turbulent_limit");
+  const char* property[5] = {"density", "viscosity", "heat capacity", "conductivity",
+                             "expansion coefficient"};
+  for (int k = 0; k < 5; ++k) {
+    if (!(std::isfinite(h.water_properties[k]) && h.water_properties[k] > 0.0))
+      return bad(std::string("water_properties (") + property[k] + ")");
+    if (!(std::isfinite(h.air_properties[k]) && h.air_properties[k] > 0.0))
+      return bad(std::string("air_properties (") + property[k] + ")");
+  }
+  const double numbers[6] = {h.wax_conductivity,   h.reference_diameter, h.buried_film_factor,
+                             h.earth_heat_capacity, h.earth_density,     h.ambient_velocity};
+  const char* number_names[6] = {"wax_conductivity",    "reference_diameter", "buried_film_factor",
+                                 "earth_heat_capacity", "earth_density",      "ambient_velocity"};
+  for (int k = 0; k < 6; ++k)
+    if (std::isnan(numbers[k])) return bad(number_names[k]);
   if (!(std::isfinite(h.ambient_velocity) && h.ambient_velocity >= 0.0))
     return bad("ambient_velocity");
   if (h.ambient_medium != 1 && h.ambient_medium != 2) return bad("ambient_medium (1 water, 2 air)");
@@ -425,6 +470,11 @@ void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* ar
       return;
     }
   }
+  // A negative rate is refused as the case file refuses it: the direction
+  // of flow is the record's direction, not the rate's sign.
+  if (std::isnan(inlet.spec_rate) || inlet.spec_rate < 0.0)
+    return refuse("inlet stream rate (must not be negative; the direction of flow is direction)",
+                  status);
   // Inside-film method 7 is the BP wax model's own: a sector without that
   // model cannot take it.
   if (const PIPE_DHTD* h = data.kept_sector->dhtd) {
@@ -462,6 +512,14 @@ void pipe_sector_c_maps(std::string_view key1, std::string_view title1, std::str
                {"case_base_name", case_base_name, m.case_base_name}};
   for (const Text& t : texts) {
     const std::string_view v = zwk::ftext::trimmed(t.text);
+    if (has_control(v)) {
+      // A line end would write records of its own into the map file.
+      const std::string text = "pipe_sector_c_maps: " + std::string(t.field) +
+                               " holds a line end or another control character";
+      KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+      status = 1;
+      return;
+    }
     if (v.size() > t.into.size()) {
       refuse_text(t.field, t.into.size(), status);
       return;

@@ -250,4 +250,108 @@ TEST_F(CEntryFailures, ChoicesWithoutAMethodAreRefusedNamingTheField) {
   }
 }
 
+// A damaged heat-transfer record is refused naming the field, never marched
+// adiabatic; the record's default image (burial depth 1e31 in and earth
+// conductivity 1e21: not set) keeps its meaning and runs.
+TEST_F(CEntryFailures, DamagedHeatTransferValuesAreRefusedAndTheImageRuns) {
+  using H = pipe_detailed_heat_transfer_data_type;
+  struct Case {
+    const char* field;
+    void (*spoil)(H&);
+  };
+  const Case cases[] = {
+      {"earth_conductivity", [](H& h) { h.earth_conductivity = kInf; }},
+      {"burial_depth", [](H& h) { h.burial_depth = kInf; }},
+      {"film_laminar_limit", [](H& h) { h.film_laminar_limit = kInf; }},
+      {"film_turbulent_limit", [](H& h) { h.film_turbulent_limit = kNaN; }},
+      {"water_properties (density)", [](H& h) { h.water_properties[0] = 0.0; }},
+      {"water_properties (conductivity)", [](H& h) { h.water_properties[3] = kNaN; }},
+      {"air_properties (viscosity)", [](H& h) { h.air_properties[1] = 0.0; }},
+      {"wax_conductivity", [](H& h) { h.wax_conductivity = kNaN; }},
+      {"reference_diameter", [](H& h) { h.reference_diameter = kNaN; }},
+      {"buried_film_factor", [](H& h) { h.buried_film_factor = kNaN; }},
+      {"earth_density", [](H& h) { h.earth_density = kNaN; }},
+  };
+  auto run_with = [&](const H& record) {
+    int32_t status = 55;
+    H h = record;
+    pipe_sector_c(data_.get(), &inlet_, elevation_, distance_, ambient_, nullptr, nullptr, &h,
+                  nullptr, nullptr, nullptr, &outlet_, &status);
+    return status;
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    data_->enthalpy_option = 2;
+    H h = pipe_eng::dhtd_image();
+    PIPE_DHTD_SET_DEFAULT(&h);
+    c.spoil(h);
+    EXPECT_EQ(run_with(h), 1) << c.field << "\n" << report_texts();
+    EXPECT_NE(report_texts().find("heat-transfer data " + std::string(c.field)),
+              std::string::npos)
+        << report_texts();
+  }
+  for (const bool set_default : {false, true}) {
+    TearDown();
+    SetUp();
+    data_->enthalpy_option = 2;
+    H h = pipe_eng::dhtd_image();
+    if (set_default) PIPE_DHTD_SET_DEFAULT(&h);
+    EXPECT_EQ(run_with(h), 0) << report_texts();
+    // Oil at 180 degF in water at 180 degF: no heat is lost or gained
+    // beyond the small friction heating.
+    EXPECT_NEAR(outlet_.temperature, 180.0, 1.0);
+  }
+}
+
+// What pipe-run refuses in a case is refused at the C entry too: a negative
+// rate, a measured-depth step shorter than its vertical step beyond the
+// rounding of a survey; and names that hold a NUL or a line end.
+TEST_F(CEntryFailures, InputPipeRunRefusesIsRefusedHereToo) {
+  inlet_.spec_rate = inlet_.rate = -50.0;
+  EXPECT_EQ(call(), 1);
+  EXPECT_NE(report_texts().find("inlet stream rate"), std::string::npos) << report_texts();
+
+  // Depth mode: nodes at 0, 1000 and 2000 ft measured depth; a vertical
+  // step 2 ft longer than its 1000 ft is within rounding (1 ft or 0.1 %),
+  // one of 1002.5 ft is not.
+  for (const double tvd : {1001.0, 1002.5}) {
+    TearDown();
+    SetUp();
+    data_->geometry_mode = 1;
+    double tvds[3] = {0.0, tvd, 2000.0};
+    double mds[3] = {0.0, 1000.0, 2000.0};
+    int32_t status = 55;
+    pipe_sector_c(data_.get(), &inlet_, tvds, mds, ambient_, nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr, &outlet_, &status);
+    if (tvd == 1001.0) {
+      EXPECT_NE(status, 1) << report_texts();
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(report_texts().find("node 2 changes more than the measured depth"),
+                std::string::npos)
+          << report_texts();
+    }
+  }
+
+  for (const char* field : {"vertical_name", "horizontal_name"}) {
+    TearDown();
+    SetUp();
+    char* name = std::string(field) == "vertical_name" ? data_->vertical_name
+                                                       : data_->horizontal_name;
+    std::memset(name, 0, 12);
+    EXPECT_EQ(call(), 1) << field;
+    EXPECT_NE(report_texts().find(std::string(field) + " (a NUL"), std::string::npos)
+        << report_texts();
+  }
+
+  // A title with a line end would put records of its own into the map file.
+  const std::string title = "Map\n*POINT 1, 2";
+  int32_t status = 55;
+  pipe_sector_c_maps("1", title.data(), " ", " ", nullptr, "/tmp", "case", nullptr, nullptr,
+                     &status, 1, static_cast<int64_t>(title.size()), 1, 1, 4, 4);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(report_texts().find("title1 holds a line end"), std::string::npos) << report_texts();
+}
+
 }  // namespace
