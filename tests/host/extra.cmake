@@ -66,3 +66,13 @@ if(TARGET tests_host_outputs_test)
   find_package(nlohmann_json 3 REQUIRED)
   target_link_libraries(tests_host_outputs_test PRIVATE nlohmann_json::nlohmann_json)
 endif()
+
+# The runs the engine ends with an error run the built pipe-run on the
+# bundled cases, edited as JSON.
+if(TARGET tests_host_engine_failures_test AND TARGET pipe-run)
+  add_dependencies(tests_host_engine_failures_test pipe-run)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(tests_host_engine_failures_test PRIVATE nlohmann_json::nlohmann_json)
+  target_compile_definitions(tests_host_engine_failures_test PRIVATE
+    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()

@@ -46,6 +46,7 @@ struct Props {
       int32_t st = 0;
       flash_flowing(s, st, false);
       if (st != 0) {
+        keep_flash_refusal(s, st, "the state of the energy balance");
         status = st;
         return false;
       }
@@ -68,6 +69,7 @@ struct Props {
       int32_t st = 0;
       flash_flowing(s, st, false);
       if (st != 0) {
+        keep_flash_refusal(s, st, "the state of the energy balance");
         status = st;
         return false;
       }

@@ -48,10 +48,12 @@ void keep_fluid(const PIPE_MAIN_CONTEXT& z, int32_t fluid) {
     VKTR_MARK_PRECIOUS(&fluid, &st);
 }
 
-int32_t flash(FLUID_STREAM& s) {
+// A refused state is kept, so that a call ended by it says what was asked.
+int32_t flash(FLUID_STREAM& s, const char* subject = "the inflow of the completion segment") {
   int32_t st = 0;
   NSFD_STREAM_ST(&s, &st);
   if (st == 0) NSFD_STREAM_FLOWING(&s, &st);
+  if (st != 0) keep_flash_refusal(s, st, subject);
   return st;
 }
 
@@ -141,7 +143,7 @@ void HORWELL_SEGMENT_MIX(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& in, double p_
         z.sums.inflow[0] = -sum;
       }
       out.rate = out.spec_rate = std::max(sum, kMinRate);
-      if ((status = flash(out)) != 0) return;
+      if ((status = flash(out, "the well's stream after the injection")) != 0) return;
     }
     hw.streams[1] = si;
     hw.streams[1].pressure = p_eval;
@@ -157,7 +159,10 @@ void HORWELL_SEGMENT_MIX(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& in, double p_
     // The inflow keeps the enthalpy it has in the layer.
     double h = kUnset;
     NSFD_GPTFH(&fluid, &p_layer, &t_res, &h, &status);
-    if (status != 0) return;
+    if (status != 0) {
+      keep_state_refusal(z, p_layer, t_res, status, "the layer state of the completion");
+      return;
+    }
     si.temperature = kUnset;
     si.enthalpy = h;
   }

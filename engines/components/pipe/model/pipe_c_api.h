@@ -1557,7 +1557,12 @@ PIPE_API void PIPE_SECTOR_A(PIPE_SECTOR* sector, struct FLUID_STREAM* inlet,
                             pipe_array_desc* march_output, int64_t error_text_len,
                             int64_t march_mode_len, int64_t march_mode_out_len);
 
-/* The sector calculation over the C records. */
+/* The sector calculation over the C records. The node arrays (arguments 3 to
+ * 6) hold node_count values each and coats holds the heat-transfer record's
+ * coats in use: the entry takes these sizes from the records, and it cannot
+ * check them against what the caller's pointers really reach. A count
+ * stated larger than an array is read past its end; the caller answers for
+ * the sizes. */
 PIPE_API void pipe_sector_c(pipe_c_data_type* data, struct FLUID_STREAM* inlet,
                             const double* depth_or_elevation, const double* md_or_distance,
                             const double* ambient, const double* node_htc,

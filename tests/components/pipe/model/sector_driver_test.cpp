@@ -282,13 +282,22 @@ TEST_F(Driver, IterationWithUnreachableGoalIsAnError) {
   EXPECT_DOUBLE_EQ(inlet_.pressure, 3000.0);  // no pressure that was never marched
 }
 
+// The march at the pressure found stopped at a physical limit: the outlet
+// pressure asked for was not met, an error that says so and what the march
+// reached, as for a goal the sector cannot reach.
 TEST_F(Driver, IterationWhosePrintingMarchStopsIsNotASuccess) {
   sector_->methods.enthalpy_option = 1;
   g_march.fail_when_printing = true;
   const double goal = 1000.0;
+  char text[256];
   pipe_eng::SectorOptional opt;
   opt.outlet_pressure = &goal;
-  EXPECT_EQ(run(opt), -1);
+  opt.error_text = text;
+  opt.error_text_len = sizeof text;
+  EXPECT_EQ(run(opt), 2);
+  const std::string said = driver_test::trimmed(text);
+  EXPECT_NE(said.find("outlet pressure of 1000 psia was not met"), std::string::npos) << said;
+  EXPECT_NE(said.find("stopped at"), std::string::npos) << said;
 }
 
 TEST_F(Driver, IterationWithQuietRunEndsAfterConvergedTrial) {
