@@ -1,9 +1,12 @@
 // Reading a pipe-run case file: JSON into CaseData, each field checked.
 #include "host/case_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -24,7 +27,12 @@ std::string join(const std::string& path, const std::string& key) {
   return path.empty() ? key : path + "." + key;
 }
 
+// The keys the reader asked for in each object of the file being read: a
+// key of the file it never asked for is one it does not know.
+std::map<const json*, std::set<std::string>>* g_asked = nullptr;
+
 const json* member(const json& obj, const std::string& key) {
+  if (g_asked) (*g_asked)[&obj].insert(key);
   auto it = obj.find(key);
   return it == obj.end() || it->is_null() ? nullptr : &*it;
 }
@@ -125,6 +133,56 @@ std::string shortest(double v) {
   return s.str();
 }
 
+// The edit distance of two keys (insertions, deletions, substitutions).
+std::size_t distance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+// Every key of the file must be one the reader asked for in its object: a
+// misspelt key would otherwise be dropped without a word and its value
+// left at a default.
+void refuse_unknown_keys(const json& v, const std::string& path,
+                         const std::map<const json*, std::set<std::string>>& asked) {
+  if (v.is_array()) {
+    for (std::size_t i = 0; i < v.size(); ++i)
+      refuse_unknown_keys(v[i], path + "[" + std::to_string(i) + "]", asked);
+    return;
+  }
+  if (!v.is_object()) return;
+  const auto known = asked.find(&v);
+  for (const auto& [key, value] : v.items()) {
+    if (known != asked.end() && known->second.count(key)) {
+      refuse_unknown_keys(value, join(path, key), asked);
+      continue;
+    }
+    std::string nearest;
+    if (known != asked.end())
+      for (const std::string& k : known->second)
+        if (nearest.empty() || distance(key, k) < distance(key, nearest)) nearest = k;
+    fail(join(path, key), nearest.empty()
+                              ? "unknown key (this object takes no keys)"
+                              : "unknown key (the nearest accepted one is \"" + nearest + "\")");
+  }
+}
+
+// A key the chosen options leave unused: known, so not refused, but noted
+// once, since its value changes nothing.
+void note_unused(const json& o, const std::string& key, const std::string& path,
+                 const std::string& why, std::vector<std::string>& notes) {
+  if (member(o, key)) notes.push_back(join(path, key) + " is not used " + why);
+}
+
 double positive(double v, const std::string& where) {
   if (!(v > 0.0)) fail(where, "must be above 0");
   return v;
@@ -181,7 +239,8 @@ std::string upper(std::string s) {
   return s;
 }
 
-void read_fluid(const json& root, FluidData& f) {
+void read_fluid(const json& root, CaseData& c) {
+  FluidData& f = c.fluid;
   const std::string p = "fluid";
   const json& o = object(root, "fluid", "");
   f.model = upper(text(o, "model", p));
@@ -210,6 +269,18 @@ void read_fluid(const json& root, FluidData& f) {
   set("water_cut_percent", f.water_cut, false);
   if (f.water_cut > 100.0) fail(join(p, "water_cut_percent"), "must not be above 100");
   within("gor_scf_stb", f.gor, 0.0, 1e7, " scf/stb");
+  const char* const black_oil_only[] = {"api", "water_gravity", "bubble_point_temperature_degF",
+                                        "co2_fraction", "model_number"};
+  const char* const const_only[] = {"oil_density_lb_ft3", "water_density_lb_ft3",
+                                    "gas_density_lb_ft3", "oil_viscosity_cp",
+                                    "water_viscosity_cp", "gas_viscosity_cp", "ideal_gas",
+                                    "gas_z", "oil_gas_tension_dyn_cm",
+                                    "water_gas_tension_dyn_cm"};
+  auto note_all = [&](const auto& keys) {
+    for (const char* key : keys) note_unused(o, key, p, "by a " + f.model + " fluid", c.notes);
+  };
+  if (f.model == "BLACKOIL") note_all(const_only);
+  else note_all(black_oil_only);
   if (f.model == "BLACKOIL") {
     set("api", f.api, true);
     set("water_gravity", f.water_sg, true);
@@ -343,6 +414,9 @@ void read_pipe(const json& root, CaseData& c) {
     if (c.outer_diameter <= c.inner_diameter)
       fail(join(p, "outer_diameter_in"), "not above the tubing inner diameter");
   } else {
+    for (const char* key : {"outer_diameter_in", "casing_inner_diameter_in"})
+      note_unused(o, key, p, "by flow_type \"tubing\" (the outer diameter is the bore and two walls)",
+                  c.notes);
     c.outer_diameter = c.inner_diameter + 2.0 * c.wall_thickness;
     c.casing_inner_diameter = 0.0;
   }
@@ -656,6 +730,8 @@ void read_wax(const json& root, const std::string& case_path, CaseData& c) {
   if (const auto v = opt_number(*w, "wax_density_lb_ft3", p))
     x.wax_density = positive(*v, join(p, "wax_density_lb_ft3"));
   x.roughness_option = integer(*w, "roughness_option", p, 1);
+  note_unused(*w, x.model == "SHELL" ? "data_file" : "shell_table", p,
+              "by the " + x.model + " model", c.notes);
   if (x.model != "SHELL") {
     std::filesystem::path f = text(*w, "data_file", p, nullptr);
     if (f.is_relative()) f = std::filesystem::absolute(case_path).parent_path() / f;
@@ -729,11 +805,17 @@ void read_completion(const json& root, CaseData& c) {
       k.inflow_model != "PSSOIL" && k.inflow_model != "PSSGAS")
     fail(join(p, "inflow_model"),
          "expected \"SSOIL\", \"SSGAS\", \"PSSOIL\", \"PSSGAS\" or \"DWELLPI\"");
+  const std::string by = "by inflow_model \"" + k.inflow_model + "\"";
   if (given_pi) {
+    for (const char* key : {"permeability_md", "vertical_permeability_md", "thickness_ft",
+                            "drainage_radius_ft", "skin"})
+      note_unused(*o, key, p, by, c.notes);
     k.productivity_index = not_negative(number(*o, "productivity_index_per_ft", p),
                                         join(p, "productivity_index_per_ft"));
     k.productivity_phase = upper(text(*o, "productivity_phase", p, &k.productivity_phase));
   } else {
+    for (const char* key : {"productivity_index_per_ft", "productivity_phase"})
+      note_unused(*o, key, p, by, c.notes);
     k.permeability = positive(number(*o, "permeability_md", p), join(p, "permeability_md"));
     if (auto v = opt_number(*o, "vertical_permeability_md", p))
       k.vertical_permeability = positive(*v, join(p, "vertical_permeability_md"));
@@ -760,10 +842,15 @@ CaseData read_case(const std::string& path) {
     throw CaseError(path + ": not valid JSON (" + std::string(e.what()) + ")");
   }
   if (!root.is_object()) throw CaseError(path + ": expected a JSON object");
+  std::map<const json*, std::set<std::string>> asked;
+  struct Log {
+    explicit Log(std::map<const json*, std::set<std::string>>* a) { g_asked = a; }
+    ~Log() { g_asked = nullptr; }
+  } log(&asked);
   CaseData c;
   const std::string unnamed = "case";
   c.name = text(root, "name", "", &unnamed);
-  read_fluid(root, c.fluid);
+  read_fluid(root, c);
   read_geometry(root, c);
   read_pipe(root, c);
   read_heat(root, c);
@@ -774,6 +861,15 @@ CaseData read_case(const std::string& path) {
   check_heat_use(c);
   read_wax(root, path, c);
   read_plugin(root, c);
+  refuse_unknown_keys(root, "", asked);
+  // The black-oil correlations stand on the oil's gravity, the gas's, the
+  // gas-oil ratio and the water cut: none has a default a user may lean on
+  // (a ratio left out would march a fluid without gas). Checked after the
+  // unknown keys, so that a misspelt one is named as such.
+  if (c.fluid.model == "BLACKOIL")
+    for (const char* key : {"api", "gas_gravity", "gor_scf_stb", "water_cut_percent"})
+      if (!member(root.at("fluid"), key))
+        fail(join("fluid", key), "missing (a BLACKOIL fluid has no default for it)");
   return c;
 }
 
