@@ -839,8 +839,7 @@ void read_maps(const json& root, CaseData& c) {
     fits_field(m.title, 80, join(ip, "title"));
     // The title becomes part of records of the report and the map plot
     // file: a line end in it would start records of its own.
-    for (unsigned char ch : m.title)
-      if (ch < 0x20 || ch == 0x7F) fail(join(ip, "title"), "must not hold control characters");
+    no_control_characters(m.title, join(ip, "title"));
     std::optional<MapRequest>& slot = c.maps[m.node == 1 ? 0 : 1];
     if (slot)
       fail(join(ip, "node"), m.node == 1 ? "a second map at node 1 (one map at node 1 and one "
