@@ -690,7 +690,9 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     };
     given(dhtd.wall_conductivity, c.heat.wall_conductivity);
     given(dhtd.earth_conductivity, c.heat.earth_conductivity);
-    given(dhtd.burial_depth, c.heat.burial_depth);
+    // A case without a burial depth describes a pipe that is not buried:
+    // the depth goes unset, not as the image's depth of 1e31 in.
+    dhtd.burial_depth = c.heat.burial_depth;
     given(dhtd.ambient_velocity, c.heat.ambient_velocity);
     dhtd.ambient_medium = c.heat.ambient_medium;
     fill_heat_record(c.heat, dhtd);

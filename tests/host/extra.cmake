@@ -76,3 +76,23 @@ if(TARGET tests_host_engine_failures_test AND TARGET pipe-run)
   target_compile_definitions(tests_host_engine_failures_test PRIVATE
     PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
+
+# The heat-transfer checks run the built pipe-run on cases written as JSON,
+# and call the C entry of the library themselves.
+if(TARGET tests_host_exposed_heat_test AND TARGET pipe-run)
+  add_dependencies(tests_host_exposed_heat_test pipe-run)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(tests_host_exposed_heat_test PRIVATE nlohmann_json::nlohmann_json nesfield)
+  target_compile_definitions(tests_host_exposed_heat_test PRIVATE
+    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
+
+# The case-file checks run the built pipe-run on the bundled cases, edited
+# as JSON.
+if(TARGET tests_host_case_checks_test AND TARGET pipe-run)
+  add_dependencies(tests_host_case_checks_test pipe-run)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(tests_host_case_checks_test PRIVATE nlohmann_json::nlohmann_json)
+  target_compile_definitions(tests_host_case_checks_test PRIVATE
+    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
