@@ -168,8 +168,12 @@ TEST(FlowAssuranceKeys, UnknownKeysAreNamed) {
   EXPECT_FALSE(flow_assurance_keys_valid(m, text));
   EXPECT_NE(text.find("LONG"), std::string::npos);
   m = methods_image();
+  // An unknown erosion method computes no velocity; it is not an error.
   zwk::ftext::assign(m.erosion_method, "SALAMA3");
-  EXPECT_FALSE(flow_assurance_keys_valid(m, text));
+  EXPECT_TRUE(flow_assurance_keys_valid(m, text));
+  EXPECT_FALSE(erosion_method_known("SALAMA3 "));
+  for (const char* key : {"API", "salama1", "Salama2", "", "none", "OFF"})
+    EXPECT_TRUE(erosion_method_known(key)) << key;
   zwk::ftext::assign(m.erosion_method, "salama2");
   m.sand_rate = 5.0;
   zwk::ftext::assign(m.sand_rate_basis, "TONS");
@@ -294,6 +298,20 @@ TEST_F(ErosionSegment, SalamaTwoWithSand) {
   EXPECT_NEAR(psr.sand_rate, 10.0 * 2.204634, 1e-9);
   EXPECT_NEAR(psr.erosional_velocity, 19.0727471 * 3.2808399, 1e-5);
   EXPECT_NEAR(psr.erosion_rate, 0.0102155891 / 25.4 * 1000.0, 1e-7);
+}
+
+// An unknown erosion method gives no velocity (1e20) and no erosion rate;
+// the sand rate is formed as for the Salama forms, and the status stays 0.
+TEST_F(ErosionSegment, UnknownMethodGivesNoVelocity) {
+  zwk::ftext::assign(m.erosion_method, "SALAMA3");
+  m.sand_rate = 2204.634;
+  zwk::ftext::assign(m.sand_rate_basis, "ABSOLUTE");
+  int32_t st = 7;
+  EROSION(z, s, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(psr.erosional_velocity, 1e20);
+  EXPECT_EQ(psr.erosion_rate, PIPE_UNSET_REAL);
+  EXPECT_NEAR(psr.sand_rate, 2204.634, 1e-9);
 }
 
 // The compositional CO2 fraction: names compared in lower case, the first
