@@ -48,6 +48,9 @@ SlugMethod slug_method(std::string_view key) noexcept;
 // Reference slug length (ft) for a pipe of d_in inches (at least 1.1) and
 // the mixture velocity vm (ft/s, Brill only).
 double reference_slug_length(SlugMethod method, double d_in, double vm) noexcept;
+// The gas-velocity factor g = 0.309 exp(0.0405 min(vsg, 100)) of the
+// Scott-Shoham-Brill growth (vsg ft/s).
+double ssb_gas_factor(double vsg) noexcept;
 // The Scott-Shoham-Brill growth factor at s ft from the start of slugging
 // with transition distance xt ft and superficial gas velocity vsg ft/s.
 double ssb_growth(double vsg, double s, double xt) noexcept;
