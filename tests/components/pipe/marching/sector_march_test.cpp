@@ -402,7 +402,7 @@ TEST_F(SectorMarch, UnsettledLayerIterationWarnsOncePerSectionAndMarksTheSegment
   EXPECT_EQ(march_test::count(text, "did not converge"), 2u) << text;
   pipe_eng::ArrayView<PIPE_SEGMENT_RESULTS*> a(sector->results);
   ASSERT_GE(totals.record_count, 4);
-  for (int64_t k = 1; k <= totals.record_count; ++k) EXPECT_EQ(a(k)->seg_marks[0], 'U') << k;
+  for (int64_t k = 1; k <= totals.record_count; ++k) EXPECT_EQ(a(k)->march_marks[1], 'U') << k;
   free_results();
 }
 

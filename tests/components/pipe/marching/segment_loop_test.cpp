@@ -31,7 +31,7 @@ extern "C" void record_event(const char* text, int32_t*, PIPE_SECTION*, FLUID_ST
     g_seen.lengths.push_back(psr->segmtl);
     g_seen.pin.push_back(psr->pin);
     g_seen.pout.push_back(psr->pout);
-    g_seen.marks.push_back(std::string(psr->seg_marks, 4));
+    g_seen.marks.push_back(std::string(psr->march_marks, 2));
   }
 }
 
