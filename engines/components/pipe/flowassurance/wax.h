@@ -84,8 +84,10 @@ WaxProfileMean wax_profile_mean(std::span<const double> position, std::span<cons
 // after it, searched from the hint; an unset entry or 1e30 ends the written
 // grid. May return kWaxResultsSlots + 1 (the grid is full).
 int32_t wax_results_position(std::span<const double> grid, int32_t hint, double start_ft) noexcept;
-// Deposit annulus between D and D - 2t over L (ft3), t and D in ft.
+// Deposit annulus between D and D - 2t over L (ft3), t and D in ft:
+// pi t (D - t) L. With bore_t_ft the bore factor is D - bore_t_ft instead.
 double wax_annulus_volume(double t_ft, double d_ft, double length_ft) noexcept;
+double wax_annulus_volume(double t_ft, double d_ft, double length_ft, double bore_t_ft) noexcept;
 // Inner-wall temperature from the fluid, ambient, U and h (both referred to
 // the outer diameter): T - (T - Ta) U/h, not below T when U >= h.
 double wax_wall_temperature(double t_fluid, double t_ambient, double u, double h) noexcept;

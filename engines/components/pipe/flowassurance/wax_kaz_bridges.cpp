@@ -184,7 +184,10 @@ void store_results(PIPE_MAIN_CONTEXT& z, int32_t k, const KazArgs& a, int32_t& s
       0.5 * d_pipe);
   w.thickness[i] = t1;
   w.inner_diameter[i] = d_pipe - 2.0 * t1;
-  w.deposit_volume[i] = wax_annulus_volume(t1 / 12.0, d_pipe / 12.0, z.seg.segmtl);
+  // The bore factor takes the deposit the step started from, the thickness
+  // factor the new one.
+  w.deposit_volume[i] =
+      wax_annulus_volume(t1 / 12.0, d_pipe / 12.0, z.seg.segmtl, w.segment_thickness / 12.0);
   const double rough = d.wax_roughness;
   const double own = z.ref.sector ? z.ref.sector->point.roughness : z.conduit.ruff;
   w.roughness[i] = (t1 > 0.0 && rough >= 0.0) ? std::min(rough, t1) : own;

@@ -77,9 +77,10 @@ TEST_F(WaxKaz, SingleComponentPluginAgreesWithTheBuiltInTestMode) {
   EXPECT_NEAR(growth, 0.007144094488188979, 7.2e-10);
   EXPECT_NEAR(thickness, 0.1714582677165355, 1.8e-8);
   EXPECT_NEAR(results->inner_diameter[0], 6.0 - 2 * thickness, 1e-12);
-  // One thickness throughout: pi t (D - t) L with t and D in ft.
+  // pi t1 (D - t0) L with t and D in ft: no deposit before the step (t0 =
+  // 0), so the bore factor is the clean bore.
   const double t = thickness / 12.0;
-  EXPECT_NEAR(volume, 3.14159265358979 * t * (0.5 - t) * 100.0, 1e-12);
+  EXPECT_NEAR(volume, 3.14159265358979 * t * 0.5 * 100.0, 1e-12);
   EXPECT_NEAR(results->deposit_temperature, 360.0 * 1.8 - 459.67, 1e-9);
   EXPECT_EQ(data->roughness_option, 2);
   // WAXROUGH unset: the pipe's own roughness.
@@ -213,6 +214,30 @@ TEST_F(WaxKaz, MultiComponentArgumentsByPhase) {
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(std::string(last->text[0]), "WAXDENS");
   si(last->args[1], 55.0, 16.01846337, "WAXDENS kg/m3", 2e-5);
+}
+
+// The deposit volume of a step over a deposit already there (0.5 in from
+// the profile): (D - t0) pi/12 (t1/12) L, the bore factor with the old
+// thickness and the thickness factor with the new one, for both models.
+// D = 6 in, L = 100 ft, t1 = 0.5 + 0.1714583 in (one day of the test
+// rate): 5.5 pi / 12 x 0.6714583 / 12 x 100 = 8.056921 ft3, worked from t1
+// as stored, which is checked against t0 + the day's growth. Tolerance
+// 1e-12 ft3; the new thickness in both factors gives 7.805753 ft3.
+TEST_F(WaxKaz, DepositVolumeTakesTheOldThicknessInTheBoreFactor) {
+  for (const char* model : {"KAZS", "KAZM"}) {
+    SCOPED_TRACE(model);
+    kaz(model);
+    profile({0.0}, {0.5});
+    ASSERT_EQ(initialise(), 0);
+    ASSERT_EQ(segment(), 0);
+    const double t1 = results->thickness[0];
+    EXPECT_NEAR(t1, 0.5 + 24.0 * results->segment_deposition_rate, 1e-12);
+    EXPECT_NEAR(t1, 0.5 + 0.1714582677165355, 1.8e-8);
+    EXPECT_NEAR(results->deposit_volume[0],
+                (6.0 - 0.5) * 3.14159265358979 / 12.0 * (t1 / 12.0) * 100.0, 1e-12);
+    stand_in.close();
+    wax_kaz_state_reset();
+  }
 }
 
 // Each keyword of the range table at its bounds and just outside them, in

@@ -379,6 +379,31 @@ TEST_F(CompletionSection, InjectionWithoutAccountingKeepsTheRate) {
   EXPECT_NEAR(outlet.mass_rate, 5.0, 1e-9);
 }
 
+// A strong layer (kx 500 md) and a coupling tolerance of 1e-10 psi: on
+// segments of 100 ft the substitution and bisection of the coupling do not
+// get there in 20 tries. That does not end the march: the segment reports
+// message 12002 as a note and is not converged, so the segment loop marches
+// the section again with more segments, on which the coupling converges.
+TEST_F(CompletionSection, CouplingThatDoesNotConvergeIsRefinedNotFatal) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 1000.0}, {0.0, 0.0}, 150.0);
+  sector->completion->kx = 500.0;
+  sector->completion->tolerance = 1e-10;
+  feed(fluid, 5.0, 1000.0, 150.0);
+  ASSERT_EQ(run(), 0);
+  int32_t n = 0;
+  const kvo_testing_report* r = kvo_testing_reports(&n);
+  int32_t notes = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (r[i].number != 12002) continue;
+    EXPECT_STREQ(r[i].routine, "TORV_ERR_NB");
+    ++notes;
+  }
+  EXPECT_GT(notes, 0);
+  EXPECT_GT(last.segment_number, 11) << "the section was marched again with more segments";
+  EXPECT_GT(outlet.mass_rate, 5.0);
+}
+
 // The explicit march does not march completion sections: an error status,
 // no process stop.
 TEST_F(CompletionSection, ExplicitMarchRefusesIt) {
