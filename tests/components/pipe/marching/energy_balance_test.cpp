@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engines/components/pipe/marching/well_models.h"
+#include "engines/components/pipe/model/flash_cache.h"
 #include "tests/components/pipe/marching/march_records.h"
 
 namespace {
@@ -180,6 +181,57 @@ TEST_F(EnergyBalance, ExplicitGradientElevationTermFollowsTheEnergyMethod) {
     EXPECT_NEAR(e.enthalpy, c.dhdl, 1e-6 * std::fabs(c.dhdl) + 1e-12) << c.what;
     EXPECT_NEAR(e.temperature, c.dhdl / 0.5, 2e-6 * std::fabs(c.dhdl) + 1e-12) << c.what;
   }
+}
+
+// The flash method flashes the stream at the estimated outlet state of each
+// pass only for the outlet velocities (switches 598 and 817): without them
+// the state step alone checks that state, since the flash at the outlet
+// enthalpy that follows gives every property anew. Counted with the flash
+// cache off: besides the reference states (ambient, inlet temperature) one
+// full flash per pass without the switch, two with it, and the same outlet
+// either way; with it the outlet mixture velocity is that of the last
+// outlet state, m / (rho A).
+TEST_F(EnergyBalance, FlashMethodFlashesTheEstimatedOutletOnlyForItsVelocities) {
+  const double u = 0.5 * 3600.0 / (kPi * 0.5 * 1000.0);
+  z.heat.energy_option = 2;
+  z.march.ratei = 1.0;
+  std::memcpy(z.march.rate_type, "MASS", 4);
+  std::memcpy(z.march.fluid_keyword, "CONST   ", 8);
+  flash_cache_state().enabled = false;
+  struct Pass {
+    int64_t full_flashes;
+    double tout;
+    int32_t iterations;
+  };
+  auto pass = [&](bool velocities) {
+    set_switch(598, velocities);
+    z.mch.vm_out = 0.0;
+    s = march_test::flashed(fluid, 1000.0, 200.0, 1.0);
+    r.section.point.given_u = u;
+    r.extra.heat_input_per_length = 0.0;
+    z.mch.tout_estimate = 200.0;
+    z.mch.hout_estimate = h_at(200.0);
+    nesfield_testing_reset_flash_counts();
+    double te = 0.0, he = 0.0;
+    int32_t rc = 0, st = -1;
+    pipe_logical conv = PIPE_FALSE;
+    PSTEMP2(z, s, te, he, rc, conv, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_TRUE(conv & 1);
+    int64_t full = 0;
+    nesfield_testing_flash_counts(nullptr, &full);
+    return Pass{full, z.seg.tout, z.mch.energy_iterations};
+  };
+  const Pass plain = pass(false);
+  EXPECT_EQ(z.mch.vm_out, 0.0);
+  const Pass with = pass(true);
+  flash_cache_state_reset();
+  EXPECT_NEAR(plain.tout, 60.0 + 140.0 / 3.0, 0.04);
+  EXPECT_EQ(plain.tout, with.tout);
+  ASSERT_EQ(plain.iterations, with.iterations);
+  EXPECT_EQ(plain.full_flashes, 2 + plain.iterations);
+  EXPECT_EQ(with.full_flashes, 2 + 2 * with.iterations);
+  EXPECT_NEAR(z.mch.vm_out, 1.0 / (50.0 * z.seg.axid), 1e-12);
 }
 
 // The outlet temperature limits: a computed 1200 F becomes 1000 F, or stays
