@@ -162,6 +162,75 @@ TEST_F(Inflow, BabuOdehOilOnOneLayer) {
   EXPECT_EQ(horwell::babu_odeh_partial_skin(box, 4000.0, 0.3, 100.0, 100.0, 10.0, true), 0.0);
 }
 
+// The liquid split into oil and water through the completion's saturation
+// table when no layer saturation is given. Table: Sw 0.2 -> 0.8, kro 1 -> 0,
+// krw 0 -> 0.5, linear; oil mu B 2, water mu B 0.5. With u = (Sw - 0.2) / 0.6
+// the scaled permeabilities leave beta and the skins unchanged, so the water
+// share of the inflow is (krw / 0.5) / (kro / 2 + krw / 0.5) = 2u / (1 + u),
+// and the table's saturation for a water fraction fw is u = fw / (2 - fw):
+//   fw 0.5:  u = 1/3,       Sw 0.4,        kro 2/3,       krw 1/6
+//            PI = base (kro / 2 + krw / 0.5) = 2/3 base
+//   fw 0.05: u = 1/39,      Sw 0.21538462, kro 0.97435897, krw 0.01282051
+//            water below a tenth of the oil: PI = (base kro / 2) / 0.95 = base / 1.95
+//   fw 0.95: u = 19/21,     Sw 0.74285714, kro 0.09523810, krw 0.45238095
+//            oil below a tenth of the water: PI = (base krw / 0.5) / 0.95 = base / 1.05
+// with base the PI of unit mu B: Joshi's layer above 0.0075270944 x 1.2 =
+// 0.0090325132, Babu and Odeh's box above 0.0144338305 x 1.5 = 0.0216507458.
+TEST_F(Inflow, SaturationTableSplitsTheLiquid) {
+  c.watercut_table = PIPE_TRUE;
+  WENDRAKE_SATURATION_TABLE& t = c.saturation_table;
+  t.count = 2;
+  t.water_saturation[0] = 0.2;
+  t.water_saturation[1] = 0.8;
+  t.oil_relperm[0] = 1.0;
+  t.oil_relperm[1] = 0.0;
+  t.water_relperm[0] = 0.0;
+  t.water_relperm[1] = 0.5;
+  c.kx = c.ky = 100.0;
+  s.oil_mu_b = 2.0;
+  s.water_mu_b = 0.5;
+  struct Case {
+    double fw, sw, kro, krw, share_of_base;
+  };
+  const Case cases[] = {
+      {0.5, 0.4, 2.0 / 3.0, 1.0 / 6.0, 2.0 / 3.0},
+      {0.05, 0.21538462, 0.97435897, 0.01282051, 1.0 / 1.95},
+      {0.95, 0.74285714, 0.09523810, 0.45238095, 1.0 / 1.05},
+  };
+  for (const bool joshi : {true, false}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(joshi ? "SSOIL" : "PSSOIL") + " fw " + std::to_string(k.fw));
+      s.water_fraction_liquid = k.fw;
+      s.oil_fraction_liquid = 1.0 - k.fw;
+      s.water_rate_std = 1000.0 * k.fw;
+      s.oil_rate_std = 1000.0 * (1.0 - k.fw);
+      psr.horwell.water_saturation = kUnset;
+      int32_t st = 0;
+      double base = 0.0;
+      if (joshi) {
+        c.kz = 25.0;
+        c.thickness = 50.0;
+        c.drainage_radius = 1000.0;
+        HSSOIL(z, s, 1000.0, 0.25, 2.0, st);
+        base = 0.0090325132;
+      } else {
+        c.kz = 10.0;
+        c.box_a = 2000.0;
+        c.box_b = 4000.0;
+        c.box_h = 100.0;
+        HPSSOIL(z, s, 2000.0, 0.3, 0.0, st);
+        base = 0.0216507458;
+      }
+      ASSERT_EQ(st, 0);
+      EXPECT_NEAR(psr.horwell.water_saturation, k.sw, 1e-7);
+      EXPECT_NEAR(psr.horwell.oil_relative_permeability, k.kro, 1e-7);
+      EXPECT_NEAR(psr.horwell.water_relative_permeability, k.krw, 1e-7);
+      EXPECT_NEAR(pi(), base * k.share_of_base, 1e-7 * base);
+      EXPECT_EQ(std::string(psr.horwell.phase_word, 3), "LIQ");
+    }
+  }
+}
+
 // Skin from the geometry, k = 100 md everywhere in the layer, r_w = 0.25 ft:
 //   damage (k_d = 50 md to r_d = 1 ft): ln(1 / 0.25)(100 / 50 - 1) = 1.3862944
 //   crushed zone (k_c = 20 md, r_c = 2/48 ft around perforations of r_p =
