@@ -389,6 +389,7 @@ TEST_F(Inflow, UnknownModelAndMissingPermeabilityAreErrors) {
 struct Inflows {
   std::vector<double> mass;  // signed lb/s of each segment
   std::vector<double> rate;  // mass rate of the stream leaving each segment
+  std::vector<double> from, to, length;  // horizontal positions and segmtl, ft
 };
 Inflows g_inflows;
 
@@ -397,6 +398,9 @@ extern "C" void record_inflow(const char* text, int32_t*, PIPE_SECTION*, FLUID_S
   if (std::string(text, static_cast<std::size_t>(n)) != "segment end" || !psr) return;
   g_inflows.mass.push_back(psr->horwell.mass_inflow_per_foot * psr->segmtl);
   g_inflows.rate.push_back(s ? s->mass_rate : 0.0);
+  g_inflows.from.push_back(psr->start_position[0]);
+  g_inflows.to.push_back(psr->end_position[0]);
+  g_inflows.length.push_back(psr->segmtl);
 }
 
 class CompletionSection : public march_test::SectorMarch {
@@ -446,6 +450,77 @@ TEST_F(CompletionSection, InjectionWithoutAccountingKeepsTheRate) {
   ASSERT_FALSE(g_inflows.mass.empty());
   for (double m : g_inflows.mass) EXPECT_LT(m, 0.0);
   EXPECT_NEAR(outlet.mass_rate, 5.0, 1e-9);
+}
+
+// What a completion section marched: per result, the horizontal inlet and
+// outlet, the length, the inflow and the rate leaving it.
+struct Marched {
+  double from, to, length, inflow, rate;
+};
+void expect_marched(const Inflows& r, const std::vector<Marched>& want) {
+  ASSERT_EQ(r.from.size(), want.size());
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    SCOPED_TRACE("result " + std::to_string(k));
+    EXPECT_NEAR(r.from[k], want[k].from, 1e-9);
+    EXPECT_NEAR(r.to[k], want[k].to, 1e-9);
+    EXPECT_NEAR(r.length[k], want[k].length, 1e-9);
+    EXPECT_NEAR(r.mass[k], want[k].inflow, 1e-12);
+    EXPECT_NEAR(r.rate[k], want[k].rate, 1e-9);
+    if (k > 0) {
+      EXPECT_EQ(r.from[k], r.to[k - 1]);  // positions joined
+    }
+  }
+}
+
+// A given inflow of 0.002 lb/s per ft into 5 lb/s, on a level section of
+// 1000 ft marched in ten segments of 100 ft (a limit of 110 ft).
+class CompletionInside : public CompletionSection {
+ protected:
+  void SetUp() override {
+    CompletionSection::SetUp();
+    sector->methods.maximum_segment_length = 110.0;
+    WELL_COMPLETION* c = sector->completion;
+    c->given_inflow = 0.002;
+    zwk::ftext::assign(c->given_inflow_rate_type, "MASS");
+  }
+  int32_t march(const std::vector<double>& x) {
+    const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+    nodes(x, std::vector<double>(x.size(), 0.0), 150.0);
+    feed(fluid, 5.0, 1000.0, 150.0);
+    return run();
+  }
+};
+
+// Start distance 250 ft: the segments ending at 100 and 200 ft lie before
+// the completion and give no result; the one from 200 to 300 ft is cut to
+// its last 50 ft (inlet 250 ft, inflow 0.1 lb/s); the seven after it are
+// whole (0.2 lb/s each). Outlet 5 + 0.002 x 750 = 6.5 lb/s.
+TEST_F(CompletionInside, StartInsideTheSection) {
+  sector->completion->start_distance = 250.0;
+  ASSERT_EQ(march({0.0, 1000.0}), 0);
+  std::vector<Marched> want{{250.0, 300.0, 50.0, 0.1, 5.1}};
+  for (int k = 3; k < 10; ++k)
+    want.push_back({100.0 * k, 100.0 * (k + 1), 100.0, 0.2, 5.1 + 0.2 * (k - 2)});
+  expect_marched(g_inflows, want);
+  EXPECT_NEAR(outlet.mass_rate, 6.5, 1e-9);
+}
+
+// The completion-stop option with start distance 100 ft and reference
+// position 850 ft: the march stops at 850 - 100 = 750 ft. The seven
+// segments to 700 ft are whole, the eighth is cut to 700 - 750 ft, and the
+// section after it is not marched. Outlet 5 + 0.002 x 750 = 6.5 lb/s.
+TEST_F(CompletionInside, StopInsideTheSection) {
+  sector->completion->start_distance = 100.0;
+  sector->completion_stop = PIPE_TRUE;
+  pipe_eng::sector_extra_ensure(*sector).completion_reference_position = 850.0;
+  ASSERT_EQ(march({0.0, 1000.0, 2000.0}), 0);
+  std::vector<Marched> want;
+  for (int k = 0; k < 7; ++k)
+    want.push_back({100.0 * k, 100.0 * (k + 1), 100.0, 0.2, 5.2 + 0.2 * k});
+  want.push_back({700.0, 750.0, 50.0, 0.1, 6.5});
+  expect_marched(g_inflows, want);
+  EXPECT_NEAR(outlet.mass_rate, 6.5, 1e-9);
+  EXPECT_NEAR(last.end_position[0], 750.0, 1e-9);
 }
 
 // The explicit march does not march completion sections: an error status,
