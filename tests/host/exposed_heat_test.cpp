@@ -204,11 +204,13 @@ class ExposedHeatRun : public host_test::ProgramTest {
     double before = kInletF;
     for (const auto& cells : t->rows) {
       if (std::max({ct, cu, cf}) >= cells.size()) continue;
+      // A blank cell is a value that is not a number.
+      auto number = [](const std::string& cell) { return cell.empty() ? NAN : std::stod(cell); };
       Segment s;
       s.t_start = before;
-      s.t_end = before = std::stod(cells[ct]);
-      s.u = std::stod(cells[cu]);
-      s.film = std::stod(cells[cf]);
+      s.t_end = before = number(cells[ct]);
+      s.u = number(cells[cu]);
+      s.film = number(cells[cf]);
       segments.push_back(s);
     }
     return segments;
@@ -248,6 +250,26 @@ TEST_F(ExposedHeatRun, BuriedPipeFollowsTheShapeFactor) {
   for (const Segment& s : segments) {
     const double u = 1.0 / (inner_resistance(s.film) + 1.0 / h_soil + 1.0 / h_film);
     EXPECT_NEAR(s.u, u, kTolerance * u) << s.film;
+  }
+}
+
+// A case that gives the heat-transfer record's "none" depth (1e31 in) and
+// "none" conductivity asks for a pipe buried infinitely deep in an earth
+// without resistance: U is the inside film and the wall alone. Before, every
+// few segments U was NaN (a blank cell of the table) and the march broke the
+// pipe into hundreds of segments.
+TEST_F(ExposedHeatRun, ImageBurialIsTheInsideFilmAndWallAlone) {
+  json c = tubing_case(true, kAir, 0.0);
+  json& d = c["heat_transfer"]["detailed"];
+  d["burial_depth_in"] = 1.0e31;
+  d["earth_conductivity"] = 1.0e31;
+  const std::vector<Segment> segments = run(c);
+  ASSERT_GE(segments.size(), 5u);
+  EXPECT_LE(segments.size(), 20u);
+  for (const Segment& s : segments) {
+    ASSERT_TRUE(std::isfinite(s.u) && std::isfinite(s.film)) << s.u << " " << s.film;
+    const double u = 1.0 / inner_resistance(s.film);
+    EXPECT_NEAR(s.u, u, 1e-3 * u) << s.film;
   }
 }
 
