@@ -137,6 +137,34 @@ TEST_F(WaxRun, HotLineWaxesOnlyWhereItsWallIsBelow360K) {
   }
 }
 
+// The hot line with an oil of 16.2 lb/ft3, below the KAZ model's LIQDENS
+// range (400 to 1200 kg/m3, 25.0 to 74.9 lb/ft3): the run fails, and why
+// stands in its message file and on its error output, not only on a
+// console the run never opened.
+TEST_F(WaxRun, KazRefusalReasonReachesTheMessageFileAndErrors) {
+  std::ifstream in(source_ / "examples" / "waxy_hot_line.json");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  const std::string from = "\"oil_density_lb_ft3\": 50.0";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), "\"oil_density_lb_ft3\": 16.2");
+  fs::copy_file(source_ / "examples" / "waxy_hot_line_kaz.dat", dir_ / "waxy_hot_line_kaz.dat");
+  std::ofstream(dir_ / "light.json") << text;
+  const fs::path out = dir_ / "out";
+  const host_test::CaseRun r = run(dir_ / "light.json", out);
+  ASSERT_TRUE(r.ran) << r.err;
+  EXPECT_EQ(r.exit_code, 1) << r.summary << r.err;
+  EXPECT_NE(r.err.find("The current value of LIQDENS is 16.2 and it is out of range; The minimum "
+                       "& maximum values are: 25.0 and 74.9"),
+            std::string::npos)
+      << r.err;
+  const std::string messages = slurp(out / "messages.txt");
+  EXPECT_NE(messages.find(" The current value of LIQDENS is   16.2     and it is out of range"),
+            std::string::npos)
+      << messages;
+}
+
 TEST_F(WaxRun, BadWaxInputNamesTheField) {
   const fs::path c = dir_ / "bad.json";
   std::ifstream in(source_ / "examples" / "waxy_flowline.json");

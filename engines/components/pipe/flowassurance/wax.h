@@ -9,6 +9,7 @@
 // units. Every routine runs only when the context holds wax data; a results
 // record must then be attached as well.
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -39,6 +40,9 @@ inline constexpr double kWaxGridEnd = 1.0e30;
 // Reports a wax failure (message 1971, the text as its item) and sets a
 // positive status.
 void wax_error(std::string_view text, int32_t& status);
+// Reports a failure or refusal the plug-in itself gave (message 1135, its
+// code and the text as items); no status changes.
+void wax_plugin_error(int32_t code, std::string_view text);
 
 // ---- Plug-in loading ----------------------------------------------------
 
@@ -183,8 +187,16 @@ void wax_kaz_state_reset();
 // Loads the library and its seven routines while the handle is null; all or
 // none are kept. status 0 or the loader's.
 void PIPE_WAX_KAZM_LOAD_DLL(int32_t& status);
+// The lines of a KAZ refusal or model failure, each a free-format record:
+// on the console, as the model's users know them, and on the message unit
+// (when it is open and not the console); with a plug-in status, also one
+// report of the error library (message 1135, the status and the lines
+// joined), so that a host that opens no console still learns why the wax
+// calculation stopped.
+void kaz_report(std::initializer_list<std::string_view> records, const int32_t* plugin_status);
 // Keyword wrappers: the plug-in routine of the same name; on its refusal the
-// console lines and the plug-in's status. A routine not bound is an error.
+// lines of kaz_report and the plug-in's status. A routine not bound is an
+// error.
 void PIPE_WAX_INQUIRE_1_SWITCH(std::string_view keyword, int32_t& value, int32_t& status);
 void PIPE_WAX_INQUIRE_1_PARAM(std::string_view keyword, double& value, int32_t& status);
 void PIPE_WAX_CONTROL_1_SWITCH(std::string_view keyword, int32_t value, int32_t& status);

@@ -51,6 +51,13 @@ void wax_error(std::string_view text, int32_t& status) {
   if (status == 0) status = kMsgWaxUnusable;
 }
 
+void wax_plugin_error(int32_t code, std::string_view text) {
+  EMAN_DATA_I(&code);
+  EMAN_DATA_C(text.data(), static_cast<int64_t>(text.size()));
+  const int32_t n = kMsgWaxPluginError;
+  ERRNUM(&n);
+}
+
 int32_t wax_bind_plugin(std::string_view library, std::span<const std::string_view> routines,
                         std::span<void*> addresses, int64_t* handle_out) {
   const int32_t reserved = 0;

@@ -51,10 +51,10 @@ void console(std::string_view text) {
   l << text;
   zwk::uio::write_record(kConsole, l.str());
 }
-void console(std::string_view text, int32_t n) {
+std::string record(std::string_view text, int32_t n) {
   zwk::fmt::FreeLine l;
   l << text << n;
-  zwk::uio::write_record(kConsole, l.str());
+  return l.str();
 }
 
 // The 30 arguments of KAZ_WAXM_SEGMENT (SI).
@@ -134,8 +134,8 @@ void first_controls(PIPE_MAIN_CONTEXT& z, double rho, double mu, int32_t& status
   if (status == 0) PIPE_WAX_CONTROL_1_PARAM("MAXYIELD", d.maximum_yield, 102, status);
 }
 
-// KAZ_WAXM_SEGMENT; a model failure goes to the console and gives status 2,
-// its outputs are kept all the same.
+// KAZ_WAXM_SEGMENT; a model failure is reported with the model's message
+// (kaz_report) and gives status 2, its outputs are kept all the same.
 void model_call(KazArgs& a, std::string_view head, int32_t& status) {
   status = 0;
   auto f = reinterpret_cast<SegmentFn>(wax_kaz_state().address[kKazSegment]);
@@ -149,8 +149,9 @@ void model_call(KazArgs& a, std::string_view head, int32_t& status) {
     &a.rate, &a.wat, &a.deposit_density, &a.deposit_conductivity, &a.yield, &a.status,
     a.message, sizeof a.message);
   if (a.status != 0) {
-    console(head, a.status);
-    console(zwk::ftext::trimmed(std::string_view(a.message, sizeof a.message)));
+    zwk::fmt::FreeLine why;
+    why << zwk::ftext::trimmed(std::string_view(a.message, sizeof a.message));
+    kaz_report({record(head, a.status), why.str()}, &a.status);
     status = kKazModelFailed;
   }
 }
@@ -421,7 +422,8 @@ void PIPE_WAX_KAZM_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k, int32_
       PIPE_WAX_CONTROL_1_PARAM("WAXDENS", d.wax_density, 16, status);
   }
   if (status != 0) {
-    console("Validation Error: wax calculation not performed", status);
+    // The refusal itself went to the error library with the control.
+    kaz_report({record("Validation Error: wax calculation not performed", status)}, nullptr);
     return;
   }
   {

@@ -5,10 +5,12 @@
 //
 // The fixture segment (wax_fixture.h) has its inner wall at 97.6 F =
 // (97.6 - 32)/1.8 + 273.15 = 309.59444 K.
+#include <iterator>
 #include <string>
 
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fortran_format.h"
+#include "engines/zwklib/common/unit_io.h"
 #include "tests/components/pipe/flowassurance/wax_fixture.h"
 
 namespace pipe_eng::wax_test {
@@ -58,6 +60,11 @@ class WaxKaz : public WaxFixture {
 
 // 1 ft/s etc. in SI through the engine's unit table; tolerance of the
 // table's own rounded factors (code 10 takes 1/1.73).
+std::string slurp_text(const fs::path& p) {
+  std::ifstream in(p);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void si(double actual, double engine, double factor, const char* what, double rel = 1e-7) {
   EXPECT_NEAR(actual, engine * factor, std::abs(engine * factor) * rel + 1e-300) << what;
 }
@@ -298,6 +305,54 @@ TEST_F(WaxKaz, SwitchAndInquiryRefusalsPrintTheirLines) {
   EXPECT_NE(out.find(" The swicth MOLECDIFF value was not properly updated"), std::string::npos);
   EXPECT_NE(out.find(" The keyword REDUCTION value is reset to zero"), std::string::npos);
   EXPECT_NE(out.find(" The keyword WAXCOND value is reset to undefined"), std::string::npos);
+}
+
+// A refused control and a model failure say why beyond the console: the
+// same lines on the message unit, and the reason as one report of the error
+// library. 16.2 lb/ft3 is 259.5 kg/m3, below LIQDENS's 400 kg/m3 (24.97
+// lb/ft3, printed "25.0"); its upper bound 1200 kg/m3 is 74.9 lb/ft3.
+TEST_F(WaxKaz, RefusalsReachTheMessageUnitAndTheErrorLibrary) {
+  const fs::path messages = dir / "messages.txt";
+  zwk::uio::OpenRequest req;
+  req.file = messages.string();
+  req.status = "REPLACE";
+  ASSERT_EQ(zwk::uio::open(77, req), 0);
+  pipe_setup_state().io_units[static_cast<int>(PipeUnit::NMAIN)] = 77;
+  kaz("KAZS");
+  ASSERT_EQ(initialise(), 0);
+  stream.noslip_density = 16.2;
+  ::testing::internal::CaptureStdout();
+  EXPECT_GT(segment(), 0);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(" The current value of LIQDENS is   16.2     and it is out of range"),
+            std::string::npos)
+      << out;
+  std::string item;
+  ASSERT_EQ(reports("ERRNUM", kMsgWaxPluginError, &item), 1);
+  EXPECT_EQ(item,
+            "Validation Error in WAX_CONTROL_1_PARAM routine; The current value of LIQDENS is "
+            "16.2 and it is out of range; The minimum & maximum values are: 25.0 and 74.9");
+  EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_SEGMENT"), 0);
+
+  // The model's own failure and its message.
+  stream.noslip_density = 45.0;
+  stand_in.fail("KAZ_WAXM_SEGMENT", WAX_STAND_IN_ERROR);
+  z->hx.cumulative_length += 100.0;
+  ::testing::internal::CaptureStdout();
+  EXPECT_GT(segment(), 0);
+  out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("stand-in refused the segment"), std::string::npos) << out;
+  ASSERT_EQ(reports("ERRNUM", kMsgWaxPluginError, &item), 2);
+  EXPECT_EQ(item, "non-zero status from kaz-wax-segment: 5; stand-in refused the segment");
+  zwk::uio::close(77);
+  const std::string file = slurp_text(messages);
+  EXPECT_NE(file.find(" The current value of LIQDENS is   16.2     and it is out of range"),
+            std::string::npos)
+      << file;
+  EXPECT_NE(file.find(" The minimum & maximum values are:   25.0     and   74.9"),
+            std::string::npos)
+      << file;
+  EXPECT_NE(file.find("stand-in refused the segment"), std::string::npos) << file;
 }
 
 TEST_F(WaxKaz, UnsetWaxConductivityIsAskedOnceAndKept) {
