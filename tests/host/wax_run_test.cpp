@@ -165,6 +165,46 @@ TEST_F(WaxRun, KazRefusalReasonReachesTheMessageFileAndErrors) {
       << messages;
 }
 
+// A data file that is gone when the model reads it ends the run with exit
+// 1 naming the file, for each model that reads one. The file stands in
+// --out under a name pipe-run clears before it runs (wax.dat), so the case
+// file names a file that exists when it is read and is gone by the steps.
+TEST_F(WaxRun, DataFileGoneBeforeTheStepsIsAnErrorNamingIt) {
+  struct Case {
+    const char* example;
+    const char* data_file;
+    const char* model;  // the case's model, replaced by this one
+  };
+  const Case cases[] = {{"waxy_flowline.json", "waxy_flowline_bp.dat", "BP"},
+                        {"waxy_hot_line.json", "waxy_hot_line_kaz.dat", "KAZS"},
+                        {"waxy_hot_line.json", "waxy_hot_line_kaz.dat", "KAZM"}};
+  for (const Case& c : cases) {
+    const fs::path out = dir_ / (std::string("out_") + c.model);
+    fs::create_directories(out);
+    const fs::path data = out / "wax.dat";
+    fs::copy_file(source_ / "examples" / c.data_file, data);
+    std::ifstream in(source_ / "examples" / c.example);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    const std::string from = std::string("\"") + c.data_file + "\"";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), "\"" + data.string() + "\"");
+    const std::string model = "\"model\": \"KAZS\"";
+    if (text.find(model) != std::string::npos)
+      text.replace(text.find(model), model.size(), std::string("\"model\": \"") + c.model + "\"");
+    const fs::path case_file = dir_ / (std::string(c.model) + ".json");
+    std::ofstream(case_file) << text;
+    const host_test::CaseRun r = run(case_file, out);
+    ASSERT_TRUE(r.ran) << r.err;
+    EXPECT_EQ(r.exit_code, 1) << c.model << "\n" << r.summary << r.err;
+    const std::string said = std::string(c.model) + " wax model: data file \"" + data.string() +
+                             "\" cannot be read (No such file or directory)";
+    EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+    EXPECT_NE(r.summary.find(said), std::string::npos) << r.summary;
+  }
+}
+
 TEST_F(WaxRun, BadWaxInputNamesTheField) {
   const fs::path c = dir_ / "bad.json";
   std::ifstream in(source_ / "examples" / "waxy_flowline.json");

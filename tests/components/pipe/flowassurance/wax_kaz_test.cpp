@@ -5,6 +5,9 @@
 //
 // The fixture segment (wax_fixture.h) has its inner wall at 97.6 F =
 // (97.6 - 32)/1.8 + 273.15 = 309.59444 K.
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -367,25 +370,120 @@ TEST_F(WaxKaz, UnsetWaxConductivityIsAskedOnceAndKept) {
   EXPECT_EQ(stand_in.calls_of("WAX_INQUIRE_1_PARAM"), 1);
 }
 
-TEST_F(WaxKaz, VersionFieldOfTheDataFile) {
+// The version test passes when "1.1" or "1.2" stands anywhere in the first
+// line, as the model's users write it ("version1.2", "KAZ 1.2b").
+TEST_F(WaxKaz, VersionTextAnywhereInTheFirstLine) {
   struct Case {
     const char* line;
     bool ok;
   };
   const Case cases[] = {{"KAZ wax data, version 1.1", true}, {"version=1.2", true},
-                        {"1.2", true},                       {"version 21.1", false},
-                        {"version 1.10", false},             {"no version here", false},
-                        {"", false}};
+                        {"1.2", true},                       {"version1.2", true},
+                        {"KAZ 1.2b", true},                  {"version 21.1", true},
+                        {"version 1.10", true},              {"no version here", false},
+                        {"version 1,2", false},              {"", false}};
   for (const Case& c : cases) EXPECT_EQ(kaz_version_ok(c.line), c.ok) << c.line;
   kaz("KAZM");
-  std::ofstream(dir / "kaz.dat") << "version 21.1\n";
+  std::ofstream(dir / "kaz.dat") << "KAZ wax data, rev1.2x\n";
+  EXPECT_EQ(initialise(), 0);
+  EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_INITIALIZE"), 1);
+  std::ofstream(dir / "kaz.dat") << "version 2.0\n";
   EXPECT_GT(initialise(), 0);
   EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazVersion), 1);
-  EXPECT_EQ(stand_in.count(), 0);
-  fs::remove(dir / "kaz.dat");
+  EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_INITIALIZE"), 1);
+  // Only the first line counts: a version on the second does not pass.
+  std::ofstream(dir / "kaz.dat") << "KAZ wax data\nversion 1.2\n";
   EXPECT_GT(initialise(), 0);
   EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazVersion), 2);
-  pipe_setup_state().switches[857 - 1] = PIPE_TRUE;  // no check
+  // Switch 857 skips the version test, not the file: the model reads it.
+  pipe_setup_state().switches[857 - 1] = PIPE_TRUE;
+  EXPECT_EQ(initialise(), 0);
+  fs::remove(dir / "kaz.dat");
+  std::string item;
+  EXPECT_GT(initialise(), 0);
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgWaxUnusable, &item), 1);
+  EXPECT_NE(item.find((dir / "kaz.dat").string()), std::string::npos) << item;
+  EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_INITIALIZE"), 2);
+}
+
+// The version test reads one bounded line: a first line of a megabyte with
+// its version after the 256th character fails, one with it inside passes.
+TEST_F(WaxKaz, VersionTestReadsABoundedFirstLine) {
+  kaz("KAZM");
+  for (const std::size_t at : {std::size_t{200}, std::size_t{300}}) {
+    std::string line(std::size_t{1} << 20, 'x');
+    line.replace(at, 3, "1.2");
+    std::ofstream(dir / "kaz.dat") << line << "\n";
+    EXPECT_EQ(initialise() == 0, at + 3 <= kWaxFirstLineLimit) << at;
+  }
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazVersion), 1);
+}
+
+// A data file that cannot be one is an error of each model that reads one,
+// naming the model and the file, before its plug-in is asked to read it:
+// missing, a directory, a FIFO (which must not block), a device that never
+// ends, a file above the size bound, a blank name, and a name with text
+// after a NUL (which would name another file than the one opened).
+TEST_F(WaxKaz, DataFilesThatCannotBeReadAreErrorsOfEveryModel) {
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_directories(dir / "folder");
+  {
+    std::ofstream big(dir / "big.dat");
+    big << "KAZ wax data, version 1.2\n";
+  }
+  fs::resize_file(dir / "big.dat", static_cast<std::uintmax_t>(kWaxDataFileLimit) + 1);
+  struct Case {
+    std::string name;  // as the record holds it
+    std::string said;  // in the report
+  };
+  const std::string nul_name = (dir / "kaz.dat").string() + std::string(1, '\0') + "x";
+  const Case cases[] = {
+      {(dir / "absent.dat").string(), (dir / "absent.dat").string() + "\" cannot be read (No such"},
+      {(dir / "folder").string(), "is a directory"},
+      {(dir / "fifo").string(), "is a FIFO"},
+      {"/dev/zero", "\"/dev/zero\" is a device"},
+      {(dir / "big.dat").string(), "holds 67108865 bytes, more than the 67108864"},
+      {"", "data file not given"},
+      {nul_name, "is followed by a NUL character"}};
+  for (const char* model : {"BP", "KAZS", "KAZM"}) {
+    for (const Case& c : cases) {
+      reset_all();
+      stand_in.close();
+      bp.close();
+      ASSERT_EQ(zwkq_set_plugin_dir(plugin_dir().c_str()), 0);
+      const bool is_bp = std::string_view(model) == "BP";
+      if (is_bp) {
+        bp_model();
+      } else {
+        kaz(model);
+      }
+      std::memset(data->model_data_file, ' ', sizeof data->model_data_file);
+      std::memcpy(data->model_data_file, c.name.data(), c.name.size());
+      int32_t st = 0;
+      if (is_bp)
+        PIPE_WAX_BP_INITIALIZE(*z, st);
+      else
+        st = initialise();
+      EXPECT_GT(st, 0) << model << " " << c.name;
+      std::string item;
+      EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgWaxUnusable, &item), 1) << model << " " << c.name;
+      EXPECT_EQ(item.rfind(std::string(model) + " wax model: data file ", 0), 0u) << item;
+      EXPECT_NE(item.find(c.said), std::string::npos) << item;
+      if (is_bp) {
+        EXPECT_EQ(bp.calls_of("READDCDT"), 0) << c.name;
+        EXPECT_TRUE(wax_bp_state().first_call);
+      } else {
+        EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_INITIALIZE"), 0) << model << " " << c.name;
+      }
+    }
+  }
+  // A file of exactly the bound is read.
+  fs::resize_file(dir / "big.dat", static_cast<std::uintmax_t>(kWaxDataFileLimit));
+  reset_all();
+  stand_in.close();
+  ASSERT_EQ(zwkq_set_plugin_dir(plugin_dir().c_str()), 0);
+  kaz("KAZM");
+  assign_text(data->model_data_file, (dir / "big.dat").string());
   EXPECT_EQ(initialise(), 0);
 }
 
