@@ -2,6 +2,7 @@
 // the BP stand-in plug-in, its per-step CSV and plots, and bad wax input.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <sstream>
 
@@ -24,6 +25,24 @@ class WaxRun : public ::testing::Test {
   void TearDown() override { host_test::remove_temp_dir(dir_); }
   host_test::CaseRun run(const fs::path& case_file, const fs::path& out) {
     return host_test::run_case(program_, case_file, out, dir_ / "stdout.txt", dir_ / "stderr.txt");
+  }
+  // A bundled example's text with each (from, to) replaced once; a failure
+  // when one is not there.
+  std::string example_with(const char* example,
+                           std::initializer_list<std::pair<std::string, std::string>> edits) {
+    std::ifstream in(source_ / "examples" / example);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    for (const auto& [from, to] : edits) {
+      const std::size_t at = text.find(from);
+      if (at == std::string::npos) {
+        ADD_FAILURE() << from << " is not in " << example;
+        continue;
+      }
+      text.replace(at, from.size(), to);
+    }
+    return text;
   }
   fs::path program_, source_, dir_;
 };
@@ -142,13 +161,8 @@ TEST_F(WaxRun, HotLineWaxesOnlyWhereItsWallIsBelow360K) {
 // stands in its message file and on its error output, not only on a
 // console the run never opened.
 TEST_F(WaxRun, KazRefusalReasonReachesTheMessageFileAndErrors) {
-  std::ifstream in(source_ / "examples" / "waxy_hot_line.json");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  const std::string from = "\"oil_density_lb_ft3\": 50.0";
-  ASSERT_NE(text.find(from), std::string::npos);
-  text.replace(text.find(from), from.size(), "\"oil_density_lb_ft3\": 16.2");
+  const std::string text = example_with(
+      "waxy_hot_line.json", {{"\"oil_density_lb_ft3\": 50.0", "\"oil_density_lb_ft3\": 16.2"}});
   fs::copy_file(source_ / "examples" / "waxy_hot_line_kaz.dat", dir_ / "waxy_hot_line_kaz.dat");
   std::ofstream(dir_ / "light.json") << text;
   const fs::path out = dir_ / "out";
@@ -183,16 +197,10 @@ TEST_F(WaxRun, DataFileGoneBeforeTheStepsIsAnErrorNamingIt) {
     fs::create_directories(out);
     const fs::path data = out / "wax.dat";
     fs::copy_file(source_ / "examples" / c.data_file, data);
-    std::ifstream in(source_ / "examples" / c.example);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    const std::string from = std::string("\"") + c.data_file + "\"";
-    ASSERT_NE(text.find(from), std::string::npos);
-    text.replace(text.find(from), from.size(), "\"" + data.string() + "\"");
-    const std::string model = "\"model\": \"KAZS\"";
-    if (text.find(model) != std::string::npos)
-      text.replace(text.find(model), model.size(), std::string("\"model\": \"") + c.model + "\"");
+    const std::string text = example_with(
+        c.example, {{std::string("\"") + c.data_file + "\"", "\"" + data.string() + "\""},
+                    {std::string("\"model\": \"") + (c.model[0] == 'B' ? "BP" : "KAZS") + "\"",
+                     std::string("\"model\": \"") + c.model + "\""}});
     const fs::path case_file = dir_ / (std::string(c.model) + ".json");
     std::ofstream(case_file) << text;
     const host_test::CaseRun r = run(case_file, out);
