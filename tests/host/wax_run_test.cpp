@@ -2,6 +2,7 @@
 // the BP stand-in plug-in, its per-step CSV and plots, and bad wax input.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <sstream>
 
@@ -24,6 +25,24 @@ class WaxRun : public ::testing::Test {
   void TearDown() override { host_test::remove_temp_dir(dir_); }
   host_test::CaseRun run(const fs::path& case_file, const fs::path& out) {
     return host_test::run_case(program_, case_file, out, dir_ / "stdout.txt", dir_ / "stderr.txt");
+  }
+  // A bundled example's text with each (from, to) replaced once; a failure
+  // when one is not there.
+  std::string example_with(const char* example,
+                           std::initializer_list<std::pair<std::string, std::string>> edits) {
+    std::ifstream in(source_ / "examples" / example);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    for (const auto& [from, to] : edits) {
+      const std::size_t at = text.find(from);
+      if (at == std::string::npos) {
+        ADD_FAILURE() << from << " is not in " << example;
+        continue;
+      }
+      text.replace(at, from.size(), to);
+    }
+    return text;
   }
   fs::path program_, source_, dir_;
 };
@@ -134,6 +153,63 @@ TEST_F(WaxRun, HotLineWaxesOnlyWhereItsWallIsBelow360K) {
   for (const auto& [key, t] : rows) {
     ASSERT_TRUE(rows2.count(key));
     EXPECT_NEAR(rows2.at(key), t, 1e-9 * (1.0 + t)) << key.first << " at " << key.second;
+  }
+}
+
+// The hot line with an oil of 16.2 lb/ft3, below the KAZ model's LIQDENS
+// range (400 to 1200 kg/m3, 25.0 to 74.9 lb/ft3): the run fails, and why
+// stands in its message file and on its error output, not only on a
+// console the run never opened.
+TEST_F(WaxRun, KazRefusalReasonReachesTheMessageFileAndErrors) {
+  const std::string text = example_with(
+      "waxy_hot_line.json", {{"\"oil_density_lb_ft3\": 50.0", "\"oil_density_lb_ft3\": 16.2"}});
+  fs::copy_file(source_ / "examples" / "waxy_hot_line_kaz.dat", dir_ / "waxy_hot_line_kaz.dat");
+  std::ofstream(dir_ / "light.json") << text;
+  const fs::path out = dir_ / "out";
+  const host_test::CaseRun r = run(dir_ / "light.json", out);
+  ASSERT_TRUE(r.ran) << r.err;
+  EXPECT_EQ(r.exit_code, 1) << r.summary << r.err;
+  EXPECT_NE(r.err.find("The current value of LIQDENS is 16.2 and it is out of range; The minimum "
+                       "& maximum values are: 25.0 and 74.9"),
+            std::string::npos)
+      << r.err;
+  const std::string messages = slurp(out / "messages.txt");
+  EXPECT_NE(messages.find(" The current value of LIQDENS is   16.2     and it is out of range"),
+            std::string::npos)
+      << messages;
+}
+
+// A data file that is gone when the model reads it ends the run with exit
+// 1 naming the file, for each model that reads one. The file stands in
+// --out under a name pipe-run clears before it runs (wax.dat), so the case
+// file names a file that exists when it is read and is gone by the steps.
+TEST_F(WaxRun, DataFileGoneBeforeTheStepsIsAnErrorNamingIt) {
+  struct Case {
+    const char* example;
+    const char* data_file;
+    const char* model;  // the case's model, replaced by this one
+  };
+  const Case cases[] = {{"waxy_flowline.json", "waxy_flowline_bp.dat", "BP"},
+                        {"waxy_hot_line.json", "waxy_hot_line_kaz.dat", "KAZS"},
+                        {"waxy_hot_line.json", "waxy_hot_line_kaz.dat", "KAZM"}};
+  for (const Case& c : cases) {
+    const fs::path out = dir_ / (std::string("out_") + c.model);
+    fs::create_directories(out);
+    const fs::path data = out / "wax.dat";
+    fs::copy_file(source_ / "examples" / c.data_file, data);
+    const std::string text = example_with(
+        c.example, {{std::string("\"") + c.data_file + "\"", "\"" + data.string() + "\""},
+                    {std::string("\"model\": \"") + (c.model[0] == 'B' ? "BP" : "KAZS") + "\"",
+                     std::string("\"model\": \"") + c.model + "\""}});
+    const fs::path case_file = dir_ / (std::string(c.model) + ".json");
+    std::ofstream(case_file) << text;
+    const host_test::CaseRun r = run(case_file, out);
+    ASSERT_TRUE(r.ran) << r.err;
+    EXPECT_EQ(r.exit_code, 1) << c.model << "\n" << r.summary << r.err;
+    const std::string said = std::string(c.model) + " wax model: data file \"" + data.string() +
+                             "\" cannot be read (No such file or directory)";
+    EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+    EXPECT_NE(r.summary.find(said), std::string::npos) << r.summary;
   }
 }
 
