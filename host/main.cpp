@@ -165,7 +165,9 @@ constexpr const char* kUsage =
     "  summary.txt, segments.csv, profile.png, report.txt, messages.txt, errors.txt\n"
     "  (and with wax data wax.csv and wax.png, the deposit after each time step)\n"
     "  exit status: 0 completed (also when ended by a physical limit), 1 engine error,\n"
-    "  2 bad arguments or a bad case file\n";
+    "  2 bad arguments or a bad case file\n"
+    "  the case file's blocks and keys, correlation names and wax data files are\n"
+    "  described in docs/case-file.md\n";
 
 int usage(const char* what) {
   std::cerr << "pipe-run: " << what << "\n" << kUsage;
