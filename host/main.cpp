@@ -352,6 +352,9 @@ std::string draw_maps(const std::filesystem::path& out_dir) {
 }
 
 int run(const std::string& case_path, const std::filesystem::path& out_arg) {
+  // One gnuplot for every picture of the run, started first so that it is
+  // ready when the march ends.
+  piperun::GnuplotSession pictures;
   const CaseData c = piperun::read_case(case_path);
   check_correlation_name(c.vertical, "correlations.vertical");
   check_correlation_name(c.horizontal, "correlations.horizontal");

@@ -1,10 +1,13 @@
 #include "host/plot.h"
 
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <iomanip>
@@ -85,23 +88,123 @@ bool quoted_path(const std::filesystem::path& p, std::string& out) {
   return true;
 }
 
-// Runs gnuplot on the script, started without a shell. Empty on success,
-// else why not.
-std::string run_gnuplot(const std::filesystem::path& gp) {
-  const std::string gp_s = gp.string();
+namespace {
+
+// The session that run_gnuplot draws through, null when none is open.
+GnuplotSession* g_session = nullptr;
+
+// The answer gnuplot gives after picture n: "pipe-run picture n errno".
+constexpr char kAnswer[] = "pipe-run picture ";
+
+}  // namespace
+
+GnuplotSession::GnuplotSession() : outer_(g_session) {
+  g_session = this;
+  why_not_started_ = start();
+}
+
+GnuplotSession::~GnuplotSession() {
+  stop();
+  g_session = outer_;
+}
+
+std::string GnuplotSession::start() {
+  int sv[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+    return std::string("gnuplot could not be started: ") + std::strerror(errno);
+  // gnuplot reads its commands from sv[1] and prints its answers to it.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, sv[1], 0);
+  posix_spawn_file_actions_adddup2(&actions, sv[1], 1);
   char arg0[] = "gnuplot";
-  std::vector<char> arg1(gp_s.begin(), gp_s.end());
-  arg1.push_back('\0');
-  char* argv[] = {arg0, arg1.data(), nullptr};
+  char* argv[] = {arg0, nullptr};
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, "gnuplot", nullptr, nullptr, argv, environ);
-  if (rc != 0) return std::string("gnuplot could not be started: ") + std::strerror(rc);
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0)
-    if (errno != EINTR) return "gnuplot could not be waited for";
-  if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0)
-    return "gnuplot failed on " + gp.filename().string();
+  const int rc = posix_spawnp(&pid, "gnuplot", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(sv[1]);
+  if (rc != 0) {
+    ::close(sv[0]);
+    return std::string("gnuplot could not be started: ") + std::strerror(rc);
+  }
+  fd_ = sv[0];
+  pid_ = pid;
+  pending_.clear();
   return {};
+}
+
+void GnuplotSession::stop() {
+  if (fd_ >= 0) {
+    ::shutdown(fd_, SHUT_WR);  // the end of its input: gnuplot exits
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (pid_ > 0) {
+    // A run that drew nothing (a bad case file) does not wait for gnuplot to
+    // finish starting.
+    if (count_ == 0) ::kill(pid_, SIGTERM);
+    int wstatus = 0;
+    while (waitpid(pid_, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+  }
+}
+
+// A process that has ended gives an error on the socket, never a signal.
+bool GnuplotSession::send(const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::send(fd_, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string GnuplotSession::render(const std::filesystem::path& gp) {
+  if (fd_ < 0) {
+    if (!why_not_started_.empty()) return why_not_started_;
+    if (std::string why = start(); !why.empty()) return why;
+  }
+  std::string q;
+  if (!quoted_path(gp, q)) return "output path cannot be quoted";
+  const std::string n = std::to_string(++count_);
+  const std::string answer = kAnswer + n + ' ';
+  // Errors of the script leave gnuplot reading on: the error number, read
+  // before "reset" clears it, says whether this script had one. "set output"
+  // closes the picture's file before the answer; "reset" keeps the terminal.
+  const std::string commands = "reset errors\nload " + q +
+                               "\nunset multiplot\nset output\nset print '-'\n"
+                               "print sprintf('" + answer + "%d', GPVAL_ERRNO)\nreset\n";
+  const std::string failed = "gnuplot failed on " + gp.filename().string();
+  if (!send(commands)) {
+    stop();
+    return failed + " (gnuplot ended)";
+  }
+  for (;;) {
+    const std::size_t at = pending_.find(answer);
+    const std::size_t eol = at == std::string::npos ? at : pending_.find('\n', at);
+    if (eol != std::string::npos) {
+      const bool ok = pending_.compare(at + answer.size(), eol - at - answer.size(), "0") == 0;
+      pending_.erase(0, eol + 1);
+      return ok ? std::string() : failed;
+    }
+    char buf[512];
+    const ssize_t got = ::read(fd_, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      stop();
+      return failed + " (gnuplot ended)";
+    }
+    pending_.append(buf, static_cast<std::size_t>(got));
+  }
+}
+
+std::string run_gnuplot(const std::filesystem::path& gp) {
+  if (g_session) return g_session->render(gp);
+  GnuplotSession own;
+  return own.render(gp);
 }
 
 std::string write_profile_plot(const std::filesystem::path& out_dir, const std::string& title,

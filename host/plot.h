@@ -43,7 +43,37 @@ std::string plot_safe_title(const std::string& name);
 // written safely.
 bool quoted_path(const std::filesystem::path& p, std::string& out);
 
-// Runs gnuplot on the script (no shell). Empty on success, else why not.
+// The one gnuplot process of a run. It is started without a shell, with a
+// socket for its standard input and output; each picture's script is loaded
+// in turn, then the process closes the picture's file, resets every setting
+// but the terminal (each script sets its own) and answers with the error
+// state of that script. While a session is open, run_gnuplot draws through
+// it; a process that ended is started again for the next picture.
+class GnuplotSession {
+ public:
+  GnuplotSession();   // starts gnuplot at once, so that it is ready by the first picture
+  ~GnuplotSession();  // ends its input and waits for it to exit
+  GnuplotSession(const GnuplotSession&) = delete;
+  GnuplotSession& operator=(const GnuplotSession&) = delete;
+
+  // Runs the script. Empty on success, else why not.
+  std::string render(const std::filesystem::path& script);
+
+ private:
+  std::string start();
+  void stop();
+  bool send(const std::string& text);
+
+  int fd_ = -1;    // our end of the socket
+  int pid_ = -1;   // the process, -1 when none runs
+  int count_ = 0;  // the pictures asked for so far
+  std::string why_not_started_;
+  std::string pending_;  // what gnuplot wrote after the last answer
+  GnuplotSession* outer_ = nullptr;  // the session open before this one
+};
+
+// Runs gnuplot on the script: through the open session, else through a
+// process of its own. Empty on success, else why not.
 std::string run_gnuplot(const std::filesystem::path& script);
 
 // Writes profile.dat and profile.gp under out_dir and runs gnuplot on the

@@ -159,3 +159,58 @@ TEST_F(MapPlot, AMapWithNothingOnLogAxesIsNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures drawn through one gnuplot session, in a directory of their own.
+class Session : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/plot-session-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  // name.gp drawing name.png with the given commands after the terminal.
+  std::filesystem::path script(const std::string& name, const std::string& body) {
+    const std::filesystem::path gp = dir_ / (name + ".gp");
+    std::ofstream(gp) << "set terminal png size 200,150\nset output '"
+                      << (dir_ / (name + ".png")).string() << "'\n"
+                      << body;
+    return gp;
+  }
+  bool drawn(const std::string& name) const {
+    return std::filesystem::file_size(dir_ / (name + ".png")) > 0;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(Session, EachPictureStartsFromTheDefaultSettings) {
+  piperun::GnuplotSession session;
+  // A picture on log axes, then one whose range is negative: the second
+  // fails if the first one's log scale were still set.
+  EXPECT_EQ(session.render(script("log", "set logscale xy\nset xrange [1:10]\nplot x\n")), "");
+  EXPECT_EQ(session.render(script("plain", "set xrange [-2:2]\nplot x\n")), "");
+  EXPECT_TRUE(drawn("log"));
+  EXPECT_TRUE(drawn("plain"));
+}
+
+TEST_F(Session, AFailedPictureIsSaidAndTheNextOneIsDrawn) {
+  piperun::GnuplotSession session;
+  EXPECT_EQ(session.render(script("bad", "plot no_such_function(x)\n")),
+            "gnuplot failed on bad.gp");
+  EXPECT_EQ(session.render(script("good", "plot x\n")), "");
+  EXPECT_TRUE(drawn("good"));
+  // A script that ends gnuplot: the next picture starts it again.
+  EXPECT_EQ(session.render(script("quit", "exit gnuplot\n")),
+            "gnuplot failed on quit.gp (gnuplot ended)");
+  EXPECT_EQ(session.render(script("again", "plot x\n")), "");
+  EXPECT_TRUE(drawn("again"));
+}
+
+TEST_F(Session, APictureWithoutASessionDrawsThroughAProcessOfItsOwn) {
+  EXPECT_EQ(piperun::run_gnuplot(script("alone", "plot x\n")), "");
+  EXPECT_TRUE(drawn("alone"));
+}
+
+}  // namespace
