@@ -333,9 +333,14 @@ std::string draw_maps(const std::filesystem::path& out_dir) {
   std::stringstream ss;
   ss << in.rdbuf();
   std::string why;
-  const std::vector<piperun::TracedMap> maps = piperun::parse_map_file(ss.str(), why);
+  std::vector<piperun::TracedMap> maps = piperun::parse_map_file(ss.str(), why);
   if (!why.empty())
     return "maps: no pictures (" + std::string(kMapFileName) + " " + why + ")\n";
+  // Each map's method and side of its node stand in its printed heading.
+  std::ifstream report(out_dir / "report.txt");
+  std::stringstream rs;
+  rs << report.rdbuf();
+  piperun::name_maps(maps, rs.str());
   std::string said;
   for (std::size_t k = 0; k < maps.size() && k < piperun::kMapPictures; ++k) {
     const std::string stem = "map_" + std::to_string(k + 1);

@@ -2,6 +2,7 @@
 // initialisation, the steps, and their CSV and plots.
 #include "host/wax_steps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iomanip>
@@ -20,19 +21,58 @@ void assign(char* dst, std::size_t n, const std::string& src) {
   std::memcpy(dst, src.data(), std::min(n, src.size()));
 }
 
-// The thickness along the line after each step, one curve per step, by
-// gnuplot (no shell). data holds one block per step.
-std::string plot_steps(const std::filesystem::path& dir, const std::string& data, int steps) {
-  if (std::string why = write_new_file(dir, "wax.dat", data); !why.empty()) return why;
+// One step's deposit for the picture: each segment start with its
+// thickness (ft, in), the segment's middle for its marker, then the end of
+// the line with the last thickness, so that the last segment is drawn as
+// the others are.
+struct StepCurve {
+  double time_h = 0.0;
+  std::vector<std::pair<double, double>> rows;
+};
+
+// The thickness along the line after each step, by gnuplot (no shell): one
+// colour and marker per step, the time of each in the key, the distance
+// axis from the line's start to its end (ft).
+std::string plot_steps(const std::filesystem::path& dir, const std::vector<StepCurve>& steps,
+                       double line_end) {
+  std::ostringstream d;
+  d << std::setprecision(10);
+  double deepest = 0.0;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const auto& rows = steps[i].rows;
+    d << "# step " << i + 1 << ": position_ft thickness_in segment_middle_ft\n";
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const double next = k + 1 < rows.size() ? rows[k + 1].first : line_end;
+      d << rows[k].first << ' ' << rows[k].second << ' ' << 0.5 * (rows[k].first + next) << '\n';
+      deepest = std::max(deepest, rows[k].second);
+    }
+    if (!rows.empty()) d << line_end << ' ' << rows.back().second << ' ' << line_end << '\n';
+    d << "\n\n";
+  }
+  if (std::string why = write_new_file(dir, "wax.dat", d.str()); !why.empty()) return why;
   std::string qdat, qpng;
   if (!quoted_path(dir / "wax.dat", qdat) || !quoted_path(dir / "wax.png", qpng))
     return "output path cannot be quoted";
   std::ostringstream s;
-  s << "set terminal png size 900,500\nset output " << qpng << "\n"
+  s << std::setprecision(10) << terminal_line(1000, 560) << "set output " << qpng << "\n"
     << "set title 'wax deposit thickness after each time step'\nset grid\n"
-    << "set key top right\nset xlabel 'distance, ft'\nset ylabel 'deposit thickness, in'\n"
-    << "plot for [i=0:" << steps - 1 << "] " << qdat
-    << " index i using 1:2 with steps title sprintf('after step %d', i + 1)\n";
+    << "set key outside right top Left reverse title 'after'\n"
+    << "set xlabel 'distance along the pipe, ft'\nset ylabel 'deposit thickness, in'\n"
+    << "set xrange [0:" << line_end << "]\n"
+    << "set yrange [0:" << (deepest > 0.0 ? "*" : "0.01") << "]\n"
+    << "plot ";
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].rows.empty()) continue;
+    const std::string style = " lc " + rgb(curve_colour(i)) + " lw 1.5";
+    const std::string marker = " pt " + std::to_string(curve_point_type(i)) + " ps 1.2";
+    std::ostringstream name;
+    name << std::setprecision(6) << steps[i].time_h << " h (step " << i + 1 << ")";
+    s << (i ? ", \\\n     " : "") << qdat << " index " << i << " using 1:2 with steps" << style
+      << " notitle, \\\n     " << qdat << " index " << i << " using 3:2 every ::0::"
+      << steps[i].rows.size() - 1 << " with points" << style << marker << " notitle, \\\n     "
+      << "NaN with linespoints" << style << marker << " title '" << name.str() << "'";
+  }
+  s << "\n";
   if (std::string why = write_new_file(dir, "wax.gp", s.str()); !why.empty()) return why;
   return run_gnuplot(dir / "wax.gp");
 }
@@ -93,11 +133,12 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
   if (w.model == "KAZM") PIPE_WAX_KAZM_INITIALIZE(data, nullptr, &status);
   if (status != 0) sum_init_failed(summary, w.model, status);
 
-  std::ostringstream csv, dat;
+  std::ostringstream csv;
   csv << "step,time_h,segment,position_ft,thickness_in,flow_diameter_in,deposit_volume_ft3,"
          "growth_rate_in_h,roughness_in\n"
       << std::setprecision(10);
-  dat << std::setprecision(10);
+  std::vector<StepCurve> curves;
+  double line_end = 0.0;
   std::ostringstream sum;
   sum << std::setprecision(8);
   int done = 0;
@@ -109,15 +150,19 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
       sum << "wax step " << step << ": engine error (status " << status << ")\n";
       break;
     }
-    dat << "# step " << step << ": position_ft thickness_in\n";
+    StepCurve& curve = curves.emplace_back();
+    curve.time_h = step * w.time_step_h;
+    // The line ends where the march's measured length ends.
+    if (sector->kept_sector_results)
+      line_end = std::max(line_end, sector->kept_sector_results->measured_length);
     for (int32_t k = 0; k < results->grid_count; ++k) {
       csv << step << ',' << step * w.time_step_h << ',' << k + 1 << ','
           << results->grid_position[k] << ',' << results->thickness[k] << ','
           << results->inner_diameter[k] << ',' << results->deposit_volume[k] << ','
           << results->deposition_rate[k] << ',' << results->roughness[k] << '\n';
-      dat << results->grid_position[k] << ' ' << results->thickness[k] << '\n';
+      curve.rows.emplace_back(results->grid_position[k], results->thickness[k]);
+      line_end = std::max(line_end, results->grid_position[k]);
     }
-    dat << "\n\n";
     sum << "wax step " << step << " (" << step * w.time_step_h << " h): outlet pressure "
         << outlet.pressure << " psia, largest thickness at the step's start "
         << results->maximum_thickness << " in, deposit volume at its start "
@@ -129,7 +174,7 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
   if (std::string why = write_new_file(out_dir, "wax.csv", csv.str()); !why.empty())
     sum << "wax.csv not written (" << why << ")\n";
   if (done > 0) {
-    const std::string why = plot_steps(out_dir, dat.str(), done);
+    const std::string why = plot_steps(out_dir, curves, line_end);
     sum << (why.empty() ? "plot: wax.png\n" : "wax plot not drawn (" + why + ")\n");
   }
   summary += sum.str();

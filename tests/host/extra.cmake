@@ -52,3 +52,8 @@ endif()
 if(TARGET tests_host_map_run_test AND TARGET pipe-run)
   add_dependencies(tests_host_map_run_test pipe-run)
 endif()
+
+# The picture checks run the built pipe-run on the bundled examples.
+if(TARGET tests_host_pictures_test AND TARGET pipe-run)
+  add_dependencies(tests_host_pictures_test pipe-run)
+endif()

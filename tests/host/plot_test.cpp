@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +212,63 @@ TEST_F(Session, AFailedPictureIsSaidAndTheNextOneIsDrawn) {
 TEST_F(Session, APictureWithoutASessionDrawsThroughAProcessOfItsOwn) {
   EXPECT_EQ(piperun::run_gnuplot(script("alone", "plot x\n")), "");
   EXPECT_TRUE(drawn("alone"));
+}
+
+}  // namespace
+
+namespace {
+
+// A window of three decades each way on axes of 600 x 600 px, a vertical
+// boundary at vsg = 1 ft/s (pixel 200) and a horizontal one at vsl = 10
+// ft/s (pixel 400) left of it.
+piperun::MapFrame frame() {
+  piperun::MapFrame f;
+  f.lo_g = 0.1, f.hi_g = 100.0, f.lo_l = 0.01, f.hi_l = 10.0;
+  f.width = f.height = 600;
+  f.char_px = 8.0, f.line_px = 16.0;
+  return f;
+}
+
+piperun::TracedMap walled(const std::vector<piperun::MapLabel>& labels) {
+  piperun::TracedMap m;
+  m.curves = {{{1.0, 0.01}, {1.0, 10.0}}, {{0.1, 5.0}, {1.0, 5.0}}};
+  m.cross = {{10.0, 0.1}};
+  m.labels = labels;
+  return m;
+}
+
+TEST(MapLabels, ANameNextToABoundaryMovesOffItWithinItsRegion) {
+  // "Stratified" (10 characters, 82 px wide) centred at vsg 0.95, 3 px
+  // left of the boundary: it moves left until its right end clears the
+  // boundary's three pixels, staying at its height.
+  const auto placed = piperun::place_map_labels(walled({{"Stratified", {0.95, 0.1}}}), frame());
+  ASSERT_TRUE(placed[0]);
+  EXPECT_FALSE(placed[0]->pointer);
+  const double u = std::log10(placed[0]->at.vsg / 0.1) * 200.0;
+  EXPECT_LE(u + 43.0, 199.0);
+  EXPECT_GE(u - 43.0, 0.0);
+  EXPECT_NEAR(std::log10(placed[0]->at.vsl / 0.01) * 200.0, 200.0, 2.0);
+}
+
+TEST(MapLabels, ANameOutsideTheAxesComesInside) {
+  const auto placed = piperun::place_map_labels(walled({{"Mist", {500.0, 0.1}}}), frame());
+  ASSERT_TRUE(placed[0]);
+  EXPECT_FALSE(placed[0]->pointer);
+  // "Mist" is 32 px wide: its right end at most at the axes' edge.
+  EXPECT_LE(std::log10(placed[0]->at.vsg / 0.1) * 200.0 + 16.0, 600.0);
+  EXPECT_GT(placed[0]->at.vsg, 1.0);  // still right of the boundary
+}
+
+TEST(MapLabels, ARegionWithoutRoomGetsAnArrow) {
+  // A strip between vsl 9.5 and 10 ft/s (4.5 px high) does not hold a
+  // name 16 px high: it stands below and points there.
+  piperun::TracedMap m = walled({{"Dispersed Bubble", {0.3, 9.8}}});
+  m.curves[1] = {{0.1, 9.5}, {1.0, 9.5}};
+  const auto placed = piperun::place_map_labels(m, frame());
+  ASSERT_TRUE(placed[0]);
+  EXPECT_TRUE(placed[0]->pointer);
+  EXPECT_LT(placed[0]->at.vsl, 9.5);
+  EXPECT_NEAR(placed[0]->to.vsg, 0.3, 1e-9);
 }
 
 }  // namespace
