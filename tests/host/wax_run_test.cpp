@@ -104,10 +104,7 @@ std::vector<std::pair<std::string, std::string>> wax_keys(const std::string& gp)
 // closes there with the last segment's thickness, so that the last segment
 // is drawn as the others are.
 TEST_F(WaxRun, TenStepsStayApartAndReachTheEndOfTheLine) {
-  std::ifstream in(source_ / "examples" / "waxy_flowline.json");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+  std::string text = slurp(source_ / "examples" / "waxy_flowline.json");
   const std::string from = "\"steps\": 5";
   ASSERT_NE(text.find(from), std::string::npos);
   text.replace(text.find(from), from.size(), "\"steps\": 10");
