@@ -1,9 +1,13 @@
 // Reading a pipe-run case file: JSON into CaseData, each field checked.
 #include "host/case_file.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -24,7 +28,12 @@ std::string join(const std::string& path, const std::string& key) {
   return path.empty() ? key : path + "." + key;
 }
 
+// The keys the reader asked for in each object of the file being read: a
+// key of the file it never asked for is one it does not know.
+std::map<const json*, std::set<std::string>>* g_asked = nullptr;
+
 const json* member(const json& obj, const std::string& key) {
+  if (g_asked) (*g_asked)[&obj].insert(key);
   auto it = obj.find(key);
   return it == obj.end() || it->is_null() ? nullptr : &*it;
 }
@@ -125,6 +134,56 @@ std::string shortest(double v) {
   return s.str();
 }
 
+// The edit distance of two keys (insertions, deletions, substitutions).
+std::size_t distance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+// Every key of the file must be one the reader asked for in its object: a
+// misspelt key would otherwise be dropped without a word and its value
+// left at a default.
+void refuse_unknown_keys(const json& v, const std::string& path,
+                         const std::map<const json*, std::set<std::string>>& asked) {
+  if (v.is_array()) {
+    for (std::size_t i = 0; i < v.size(); ++i)
+      refuse_unknown_keys(v[i], path + "[" + std::to_string(i) + "]", asked);
+    return;
+  }
+  if (!v.is_object()) return;
+  const auto known = asked.find(&v);
+  for (const auto& [key, value] : v.items()) {
+    if (known != asked.end() && known->second.count(key)) {
+      refuse_unknown_keys(value, join(path, key), asked);
+      continue;
+    }
+    std::string nearest;
+    if (known != asked.end())
+      for (const std::string& k : known->second)
+        if (nearest.empty() || distance(key, k) < distance(key, nearest)) nearest = k;
+    fail(join(path, key), nearest.empty()
+                              ? "unknown key (this object takes no keys)"
+                              : "unknown key (the nearest accepted one is \"" + nearest + "\")");
+  }
+}
+
+// A key the chosen options leave unused: known, so not refused, but noted
+// once, since its value changes nothing.
+void note_unused(const json& o, const std::string& key, const std::string& path,
+                 const std::string& why, std::vector<std::string>& notes) {
+  if (member(o, key)) notes.push_back(join(path, key) + " is not used " + why);
+}
+
 double positive(double v, const std::string& where) {
   if (!(v > 0.0)) fail(where, "must be above 0");
   return v;
@@ -161,6 +220,26 @@ std::string text(const json& obj, const std::string& key, const std::string& pat
   return v->get<std::string>();
 }
 
+// A text shown in the summary and passed to the engine: a control character
+// would forge lines of the summary or reach a terminal as an escape.
+void no_control_characters(const std::string& s, const std::string& where) {
+  for (unsigned char ch : s)
+    if (ch < 0x20 || ch == 0x7F) fail(where, "must not hold control characters");
+}
+
+// The name of a file the run opens: the engine and the loader take a name
+// up to its first NUL, and blanks at its ends would be dropped by some and
+// kept by others, so neither is accepted.
+std::string file_name(const json& obj, const std::string& key, const std::string& path) {
+  const std::string f = text(obj, key, path);
+  if (f.empty()) fail(join(path, key), "missing (an empty file name)");
+  if (f.find('\0') != std::string::npos) fail(join(path, key), "must not hold a NUL character");
+  no_control_characters(f, join(path, key));
+  if (f.front() == ' ' || f.back() == ' ')
+    fail(join(path, key), "must not begin or end with a blank");
+  return f;
+}
+
 // A text for a fixed-width field of the engine's records: at most width
 // characters, and (since the field holds bytes) at most width bytes of UTF-8.
 void fits_field(const std::string& s, std::size_t width, const std::string& where) {
@@ -181,7 +260,8 @@ std::string upper(std::string s) {
   return s;
 }
 
-void read_fluid(const json& root, FluidData& f) {
+void read_fluid(const json& root, CaseData& c) {
+  FluidData& f = c.fluid;
   const std::string p = "fluid";
   const json& o = object(root, "fluid", "");
   f.model = upper(text(o, "model", p));
@@ -210,6 +290,18 @@ void read_fluid(const json& root, FluidData& f) {
   set("water_cut_percent", f.water_cut, false);
   if (f.water_cut > 100.0) fail(join(p, "water_cut_percent"), "must not be above 100");
   within("gor_scf_stb", f.gor, 0.0, 1e7, " scf/stb");
+  const char* const black_oil_only[] = {"api", "water_gravity", "bubble_point_temperature_degF",
+                                        "co2_fraction", "model_number"};
+  const char* const const_only[] = {"oil_density_lb_ft3", "water_density_lb_ft3",
+                                    "gas_density_lb_ft3", "oil_viscosity_cp",
+                                    "water_viscosity_cp", "gas_viscosity_cp", "ideal_gas",
+                                    "gas_z", "oil_gas_tension_dyn_cm",
+                                    "water_gas_tension_dyn_cm"};
+  auto note_all = [&](const auto& keys) {
+    for (const char* key : keys) note_unused(o, key, p, "by a " + f.model + " fluid", c.notes);
+  };
+  if (f.model == "BLACKOIL") note_all(const_only);
+  else note_all(black_oil_only);
   if (f.model == "BLACKOIL") {
     set("api", f.api, true);
     set("water_gravity", f.water_sg, true);
@@ -281,7 +373,11 @@ void read_geometry(const json& root, CaseData& c) {
     // Beyond this no pipe reaches; the segment count would be blamed instead.
     constexpr double kFarthest = 1e8;  // ft, about 19,000 miles
     if (std::fabs(node.a) > kFarthest) fail(join(np, ka), "beyond 100,000,000 ft");
-    if (std::fabs(node.b) > kFarthest) fail(join(np, kb), "beyond 100,000,000 ft");
+    // Up or down, no well or line reaches 100,000 ft (the deepest wells are
+    // about 40,000 ft, the highest ground 29,000 ft); beyond it the column
+    // leaves the stream manager's pressure range.
+    constexpr double kHighest = 1e5;  // ft
+    if (std::fabs(node.b) > kHighest) fail(join(np, kb), "beyond 100,000 ft up or down");
     node.ambient = number(n, "ambient_degF", np);
     if (node.ambient < -459.67) fail(join(np, "ambient_degF"), "below absolute zero");
     // The fluid tends to the ambient temperature, so an ambient the stream
@@ -343,6 +439,9 @@ void read_pipe(const json& root, CaseData& c) {
     if (c.outer_diameter <= c.inner_diameter)
       fail(join(p, "outer_diameter_in"), "not above the tubing inner diameter");
   } else {
+    for (const char* key : {"outer_diameter_in", "casing_inner_diameter_in"})
+      note_unused(o, key, p, "by flow_type \"tubing\" (the outer diameter is the bore and two walls)",
+                  c.notes);
     c.outer_diameter = c.inner_diameter + 2.0 * c.wall_thickness;
     c.casing_inner_diameter = 0.0;
   }
@@ -432,7 +531,8 @@ void read_heat_record(const json& d, const std::string& dp, HeatData& h) {
 void read_heat(const json& root, CaseData& c) {
   const std::string p = "heat_transfer";
   const json& o = object(root, "heat_transfer", "");
-  c.heat.u = not_negative(number(o, "u_btu_hr_ft2_F", p), join(p, "u_btu_hr_ft2_F"));
+  if (auto v = opt_number(o, "u_btu_hr_ft2_F", p))
+    c.heat.u = not_negative(*v, join(p, "u_btu_hr_ft2_F"));
   const json* d = member(o, "detailed");
   if (!d) return;
   const std::string dp = join(p, "detailed");
@@ -522,7 +622,10 @@ void read_methods(const json& root, CaseData& c) {
   if (const json* o = member(root, "settings")) {
     const std::string p = "settings";
     if (!o->is_object()) fail(p, "expected an object");
-    if (auto v = opt_number(*o, "threshold_angle_deg", p)) c.threshold_angle = *v;
+    if (auto v = opt_number(*o, "threshold_angle_deg", p)) {
+      if (!(*v >= 0.0 && *v <= 90.0)) fail(join(p, "threshold_angle_deg"), "must be from 0 to 90 deg");
+      c.threshold_angle = *v;
+    }
     c.enthalpy_option = integer(*o, "enthalpy_option", p, c.enthalpy_option);
     if (c.enthalpy_option < 0 || c.enthalpy_option > 2) fail(join(p, "enthalpy_option"), "expected 0, 1 or 2");
     c.ambient_profile = boolean(*o, "ambient_profile", p, c.ambient_profile);
@@ -584,12 +687,18 @@ void read_inlet(const json& root, CaseData& c) {
 // data (a given coefficient of 0 still means no heat transfer).
 void check_heat_use(CaseData& c) {
   const std::string p = "heat_transfer";
-  if (c.enthalpy_option != 2) {
-    if (c.heat.detailed)
-      fail(join(p, "detailed"), "used only with settings.enthalpy_option 2 (options 0 and 1 "
-                                "take the given coefficient u_btu_hr_ft2_F)");
-    return;
+  if (c.enthalpy_option != 2 && c.heat.detailed)
+    fail(join(p, "detailed"), "used only with settings.enthalpy_option 2 (options 0 and 1 "
+                              "take the given coefficient u_btu_hr_ft2_F)");
+  // The given coefficient may be left out only where the detailed data
+  // compute it; the engine then takes it as "none" (heat transfer on).
+  if (c.heat.u < 0.0) {
+    if (c.enthalpy_option != 2 || !c.heat.detailed)
+      fail(join(p, "u_btu_hr_ft2_F"), "missing (only settings.enthalpy_option 2 with detailed "
+                                      "data computes the coefficient)");
+    c.heat.u = kNoneReal;
   }
+  if (c.enthalpy_option != 2) return;
   const bool per_node = !c.nodes.empty() && c.nodes.front().u.has_value();
   const char* why = " is not used with settings.enthalpy_option 2, which computes the coefficient "
                     "from the detailed data (only 0, no heat transfer, is taken)";
@@ -597,7 +706,7 @@ void check_heat_use(CaseData& c) {
     bool all_zero = true;
     for (const Node& n : c.nodes) all_zero = all_zero && *n.u == 0.0;
     if (!all_zero) c.notes.push_back("geometry.nodes[].u_btu_hr_ft2_F" + std::string(why));
-  } else if (c.heat.u != 0.0) {
+  } else if (c.heat.u != 0.0 && c.heat.u != kNoneReal) {
     c.notes.push_back(join(p, "u_btu_hr_ft2_F") + why);
   }
   if (!c.heat.detailed)
@@ -620,12 +729,18 @@ void read_plugin(const json& root, CaseData& c) {
   if (!o->is_object()) fail(p, "expected an object");
   if (!wants) fail(p, "no correlation name begins with USER");
   PluginData d;
-  d.library = text(*o, "library", p);
+  d.library = file_name(*o, "library", p);
   // A name without a directory part would make the loader search for it.
   if (d.library.find('/') == std::string::npos)
     fail(join(p, "library"), "expected a path to the library file (with a directory part)");
   d.routine = text(*o, "routine", p);
   if (d.routine.empty() || d.routine.size() > 255) fail(join(p, "routine"), "1 to 255 characters");
+  if (d.routine.find('\0') != std::string::npos)
+    fail(join(p, "routine"), "must not hold a NUL character");
+  // The routine's name is the display name unless one is given, and that
+  // field holds 80 characters.
+  if (!member(*o, "display_name") && d.routine.size() > 80)
+    fail(join(p, "routine"), "longer than 80 characters (give a shorter display_name beside it)");
   d.link_type = integer(*o, "link_type", p, 0);
   const int n = d.link_type > 1000 ? d.link_type - 1000 : d.link_type;
   if (d.link_type < 1 || d.link_type > 2000 ||
@@ -651,17 +766,38 @@ void read_wax(const json& root, const std::string& case_path, CaseData& c) {
   if (x.model != "BP" && x.model != "SHELL" && x.model != "KAZS" && x.model != "KAZM")
     throw CaseError(join(p, "model") + ": expected \"BP\", \"SHELL\", \"KAZS\" or \"KAZM\"");
   x.time_step_h = positive(number(*w, "time_step_h", p), join(p, "time_step_h"));
+  // A step's deposit grows from the flowing state at the step's start, which
+  // a year of deposit has long changed; longer steps are typing errors.
+  constexpr double kLongestStep = 8760.0;  // h, a year
+  if (x.time_step_h > kLongestStep)
+    fail(join(p, "time_step_h"), "must not be above 8760 h (a year)");
   x.steps = integer(*w, "steps", p, 0);
   if (x.steps < 1 || x.steps > 1000) throw CaseError(join(p, "steps") + ": expected 1 to 1000");
   if (const auto v = opt_number(*w, "wax_density_lb_ft3", p))
     x.wax_density = positive(*v, join(p, "wax_density_lb_ft3"));
   x.roughness_option = integer(*w, "roughness_option", p, 1);
+  if (x.roughness_option != 1 && x.roughness_option != 2)
+    fail(join(p, "roughness_option"),
+         "expected 1 (the pipe keeps its roughness) or 2 (the deposit's roughness)");
+  note_unused(*w, x.model == "SHELL" ? "data_file" : "shell_table", p,
+              "by the " + x.model + " model", c.notes);
   if (x.model != "SHELL") {
-    std::filesystem::path f = text(*w, "data_file", p, nullptr);
+    std::filesystem::path f = file_name(*w, "data_file", p);
     if (f.is_relative()) f = std::filesystem::absolute(case_path).parent_path() / f;
     x.data_file = f.string();
     if (x.data_file.size() > 256)
       throw CaseError(join(p, "data_file") + ": longer than 256 characters");
+    // The models read the file whole: only a regular file of bounded size
+    // (not a FIFO that blocks for ever, nor a device that never ends).
+    constexpr std::uintmax_t kLargestDataFile = 16u << 20;  // bytes; data files are a few kB
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(f, ec);
+    const std::string named = join(p, "data_file") + ": \"" + x.data_file + "\" ";
+    if (ec || !std::filesystem::exists(st)) throw CaseError(named + "does not exist");
+    if (!std::filesystem::is_regular_file(st)) throw CaseError(named + "is not a regular file");
+    if (std::filesystem::file_size(f, ec) > kLargestDataFile || ec)
+      throw CaseError(named + "is larger than 16 MiB");
+    if (!std::ifstream(f)) throw CaseError(named + "cannot be read");
   } else {
     const json* t = member(*w, "shell_table");
     if (!t || !t->is_array() || t->empty() || t->size() > 30)
@@ -670,7 +806,8 @@ void read_wax(const json& root, const std::string& case_path, CaseData& c) {
       const json& e = (*t)[i];
       const std::string where = join(p, "shell_table") + "[" + std::to_string(i) + "]";
       if (!e.is_array() || e.size() != 2) throw CaseError(where + ": expected [value, temperature_F]");
-      x.shell_table.emplace_back(number_value(e[0], where), number_value(e[1], where));
+      x.shell_table.emplace_back(not_negative(number_value(e[0], where), where),
+                                 number_value(e[1], where));
     }
   }
   c.wax = x;
@@ -702,8 +839,7 @@ void read_maps(const json& root, CaseData& c) {
     fits_field(m.title, 80, join(ip, "title"));
     // The title becomes part of records of the report and the map plot
     // file: a line end in it would start records of its own.
-    for (unsigned char ch : m.title)
-      if (ch < 0x20 || ch == 0x7F) fail(join(ip, "title"), "must not hold control characters");
+    no_control_characters(m.title, join(ip, "title"));
     std::optional<MapRequest>& slot = c.maps[m.node == 1 ? 0 : 1];
     if (slot)
       fail(join(ip, "node"), m.node == 1 ? "a second map at node 1 (one map at node 1 and one "
@@ -723,29 +859,68 @@ void read_completion(const json& root, CaseData& c) {
   if (!o->is_object()) fail(p, "expected an object");
   CompletionData k;
   k.layer_pressure = positive(number(*o, "layer_pressure_psia", p), join(p, "layer_pressure_psia"));
+  if (k.layer_pressure > NSFD_MAX_PRESSURE)
+    fail(join(p, "layer_pressure_psia"), "must not be above " + shortest(NSFD_MAX_PRESSURE) +
+                                             " psia (the stream manager's range)");
   k.inflow_model = upper(text(*o, "inflow_model", p));
   const bool given_pi = k.inflow_model == "DWELLPI";
   if (!given_pi && k.inflow_model != "SSOIL" && k.inflow_model != "SSGAS" &&
       k.inflow_model != "PSSOIL" && k.inflow_model != "PSSGAS")
     fail(join(p, "inflow_model"),
          "expected \"SSOIL\", \"SSGAS\", \"PSSOIL\", \"PSSGAS\" or \"DWELLPI\"");
+  const std::string by = "by inflow_model \"" + k.inflow_model + "\"";
   if (given_pi) {
+    for (const char* key : {"permeability_md", "vertical_permeability_md", "thickness_ft",
+                            "drainage_radius_ft", "skin"})
+      note_unused(*o, key, p, by, c.notes);
     k.productivity_index = not_negative(number(*o, "productivity_index_per_ft", p),
                                         join(p, "productivity_index_per_ft"));
     k.productivity_phase = upper(text(*o, "productivity_phase", p, &k.productivity_phase));
+    const std::string& ph = k.productivity_phase;
+    if (ph != "LIQ" && ph != "MASSI" && ph != "MASS" && ph != "GAS" && ph != "MASSC")
+      fail(join(p, "productivity_phase"),
+           "expected \"LIQ\", \"MASSI\", \"MASS\", \"GAS\" or \"MASSC\"");
   } else {
+    for (const char* key : {"productivity_index_per_ft", "productivity_phase"})
+      note_unused(*o, key, p, by, c.notes);
     k.permeability = positive(number(*o, "permeability_md", p), join(p, "permeability_md"));
     if (auto v = opt_number(*o, "vertical_permeability_md", p))
       k.vertical_permeability = positive(*v, join(p, "vertical_permeability_md"));
     k.thickness = positive(number(*o, "thickness_ft", p), join(p, "thickness_ft"));
-    if (auto v = opt_number(*o, "drainage_radius_ft", p))
-      k.drainage_radius = positive(*v, join(p, "drainage_radius_ft"));
-    if (auto v = opt_number(*o, "skin", p)) k.skin = *v;
+    // The inflow of the layer models goes as 1 / (ln(r_e / r_w) + s): the
+    // drainage radius lies beyond the wellbore (the bore of the pipe), and
+    // the skin keeps that sum above 0; a skin above 1000 is a typing error.
+    const double r_w = (c.flow_type == 1 ? c.inner_diameter : c.casing_inner_diameter) / 24.0;
+    if (auto v = opt_number(*o, "drainage_radius_ft", p)) {
+      k.drainage_radius = *v;
+      if (!(*v > r_w))
+        fail(join(p, "drainage_radius_ft"), "must lie beyond the wellbore radius (" +
+                                                shortest(r_w) + " ft)");
+    }
+    if (auto v = opt_number(*o, "skin", p)) {
+      k.skin = *v;
+      if (k.skin > 1000.0) fail(join(p, "skin"), "must not be above 1000");
+      if (k.drainage_radius > 0.0 && !(std::log(k.drainage_radius / r_w) + k.skin > 0.0))
+        fail(join(p, "skin"), "must be above -ln(drainage radius / wellbore radius) = " +
+                                  shortest(-std::log(k.drainage_radius / r_w)));
+    }
   }
   if (auto v = opt_number(*o, "interval_start_ft", p)) k.interval_start = *v;
   k.interval_end = number(*o, "interval_end_ft", p);
   if (!(k.interval_end > k.interval_start))
     fail(join(p, "interval_end_ft"), "must lie beyond interval_start_ft");
+  // The interval lies along the sector's path, from its first node.
+  double length = 0.0;
+  for (std::size_t i = 1; i < c.nodes.size(); ++i) {
+    const Node &a = c.nodes[i - 1], &b = c.nodes[i];
+    length += c.geometry_mode == 1 ? std::fabs(b.a - a.a) : std::hypot(b.a - a.a, b.b - a.b);
+  }
+  if (k.interval_start < 0.0) fail(join(p, "interval_start_ft"), "must not be negative");
+  if (k.interval_end > length * (1.0 + 1e-9))
+    fail(join(p, "interval_end_ft"), "beyond the end of the path (" + shortest(length) + " ft)");
+  // Below a hundredth of a foot no segment resolves the inflow.
+  if (k.interval_end - k.interval_start < 0.01)
+    fail(join(p, "interval_end_ft"), "the interval must be at least 0.01 ft long");
   c.completion = k;
 }
 
@@ -760,10 +935,16 @@ CaseData read_case(const std::string& path) {
     throw CaseError(path + ": not valid JSON (" + std::string(e.what()) + ")");
   }
   if (!root.is_object()) throw CaseError(path + ": expected a JSON object");
+  std::map<const json*, std::set<std::string>> asked;
+  struct Log {
+    explicit Log(std::map<const json*, std::set<std::string>>* a) { g_asked = a; }
+    ~Log() { g_asked = nullptr; }
+  } log(&asked);
   CaseData c;
   const std::string unnamed = "case";
   c.name = text(root, "name", "", &unnamed);
-  read_fluid(root, c.fluid);
+  no_control_characters(c.name, "name");
+  read_fluid(root, c);
   read_geometry(root, c);
   read_pipe(root, c);
   read_heat(root, c);
@@ -774,6 +955,20 @@ CaseData read_case(const std::string& path) {
   check_heat_use(c);
   read_wax(root, path, c);
   read_plugin(root, c);
+  refuse_unknown_keys(root, "", asked);
+  // The BP inside-film method takes its film from the BP wax model.
+  for (const auto& [m, key] : {std::pair{c.heat.film_method, "film_method"},
+                               std::pair{c.heat.film_method_two_phase, "film_method_two_phase"}})
+    if (m == 7 && !(c.wax && c.wax->model == "BP"))
+      fail(join("heat_transfer.detailed", key), "method 7 needs the BP wax model (wax.model \"BP\")");
+  // The black-oil correlations stand on the oil's gravity, the gas's, the
+  // gas-oil ratio and the water cut: none has a default a user may lean on
+  // (a ratio left out would march a fluid without gas). Checked after the
+  // unknown keys, so that a misspelt one is named as such.
+  if (c.fluid.model == "BLACKOIL")
+    for (const char* key : {"api", "gas_gravity", "gor_scf_stb", "water_cut_percent"})
+      if (!member(root.at("fluid"), key))
+        fail(join("fluid", key), "missing (a BLACKOIL fluid has no default for it)");
   return c;
 }
 

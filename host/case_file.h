@@ -53,8 +53,12 @@ struct MediumProperties {
   std::optional<double> values[5];  // density, viscosity, heat capacity, conductivity, expansion
 };
 
+// The engine's "none" of a real field: a given coefficient left out where
+// the detailed data compute it.
+inline constexpr double kNoneReal = 1e31;
+
 struct HeatData {
-  double u = -1e31;  // Btu/(h ft2 F)
+  double u = -1e31;  // Btu/(h ft2 F); kNoneReal when left out under enthalpy option 2
   bool detailed = false;
   double wall_conductivity = -1e31, earth_conductivity = -1e31, burial_depth = -1e31;
   double ambient_velocity = -1e31;

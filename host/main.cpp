@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,9 +64,20 @@ struct SegmentExtras {
 std::vector<SegmentExtras> g_extras;
 SegmentExtras g_pending;
 
-// The traced maps go to <case directory>/<base name>.map. pipe-run runs
-// inside --out, so the case directory "." keeps the file there.
-constexpr char kMapCaseDirectory[] = ".";
+// The two correlation sets of a section as the engine resolved them, and
+// the angles that choose between them, from the section record that comes
+// with each segment.
+struct SectionSets {
+  CORRELATION_SET vertical{}, horizontal{};
+  double threshold = 45.0;               // degrees
+  double downhill = PIPE_UNSET_REAL;     // degrees; unset: the threshold both ways
+};
+std::map<int32_t, SectionSets> g_section_sets;
+SectionSets g_pending_sets;
+
+// The traced maps go to <case directory>/<base name>.map, in the output
+// directory like every file the engine names itself.
+constexpr const char* kMapCaseDirectory = piperun::kEngineCaseDirectory;
 constexpr char kMapBaseName[] = "maps";
 constexpr char kMapFileName[] = "maps.map";
 constexpr int32_t kMapCaseNumber = 1;
@@ -79,10 +92,15 @@ extern "C" void on_results(FLUID_STREAM*, pipe_results_type* record) {
   g_extras.resize(g_results.size() - 1);
   g_extras.push_back(g_pending);
   g_pending = SegmentExtras{};
+  g_section_sets[record->section_no] = g_pending_sets;
 }
 
-extern "C" void on_segment(int32_t*, PIPE_SECTION*, FLUID_STREAM*, PIPE_SEGMENT_RESULTS* r,
-                           const char*, int64_t) {
+extern "C" void on_segment(int32_t*, PIPE_SECTION* section, FLUID_STREAM*,
+                           PIPE_SEGMENT_RESULTS* r, const char*, int64_t) {
+  if (section)
+    g_pending_sets = SectionSets{section->methods.vertical, section->methods.horizontal,
+                                 section->methods.threshold_angle,
+                                 section->methods.downhill_threshold_angle};
   g_pending = r ? SegmentExtras{r->heat.further_40[PIPE_HEAT_AMBIENT_FILM], r->erosional_velocity,
                                 r->corrosion_rate, r->slug.mean_slug_length,
                                 r->slug_tracking.slug_length}
@@ -300,6 +318,162 @@ std::string csv_text(int geometry_mode, bool stopped) {
   return csv.str();
 }
 
+// A position that is zero up to rounding (the end of a 10,000 ft well at
+// -1e-13 ft) is zero, in the tables, the summary and the plot alike: a
+// coordinate within 1e-10 of the path's largest one, far below any length
+// the engine resolves.
+void zero_rounding_positions(std::vector<pipe_results_type>& results) {
+  double scale = 0.0;
+  auto coordinates = [](pipe_results_type& r) {
+    return std::array<double*, 4>{&r.first_coordinate_1, &r.second_coordinate_1,
+                                  &r.first_coordinate_2, &r.second_coordinate_2};
+  };
+  for (pipe_results_type& r : results)
+    for (double* x : coordinates(r))
+      if (std::isfinite(*x)) scale = std::max(scale, std::fabs(*x));
+  for (pipe_results_type& r : results)
+    for (double* x : coordinates(r))
+      if (std::fabs(*x) <= 1e-10 * scale) *x = 0.0;
+}
+
+// A blank-padded text of the engine, without its blanks.
+std::string text_of(const char* p, std::size_t n) {
+  std::string t(p, strnlen(p, n));
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+// Which way the fluid goes, node 1 to the last node: up or down a well by
+// its vertical depths (along one that stays level), along a line.
+std::string flow_text(const CaseData& c) {
+  const piperun::Node& a = c.nodes.front();
+  const piperun::Node& b = c.nodes.back();
+  std::ostringstream o;
+  o << std::setprecision(8);
+  const std::string last = "node " + std::to_string(c.nodes.size());
+  if (c.geometry_mode == 1)
+    o << "flow: " << (b.b < a.b ? "up" : b.b > a.b ? "down" : "along") << " the well, from node 1 (md "
+      << a.a << " ft, tvd " << a.b << " ft) to " << last << " (md " << b.a << " ft, tvd " << b.b
+      << " ft)\n";
+  else
+    o << "flow: along the line, from node 1 (distance " << a.a << " ft, elevation " << a.b
+      << " ft) to " << last << " (distance " << b.a << " ft, elevation " << b.b << " ft)\n";
+  return o.str();
+}
+
+// The correlation set whose codes a segment of the given inclination
+// (degrees, positive up) is marched with: the vertical one beyond the
+// threshold angle (downhill, beyond the downhill threshold when one is set).
+bool vertical_set(const SectionSets& s, double inclination) {
+  if (s.downhill > -1e30 && inclination < 0.0) return std::fabs(inclination) > std::fabs(s.downhill);
+  if (s.downhill > -1e30) return inclination > s.threshold;
+  return std::fabs(inclination) > s.threshold;
+}
+
+// The correlation sets each section's segments used, as the engine
+// resolved them: the case's name with its map, holdup, pressure-loss and source
+// codes; and what a Tulsa-source code runs in this build.
+std::string correlations_text(const CaseData& c, const std::vector<pipe_results_type>& results) {
+  std::map<int32_t, std::vector<bool>> used;  // per section: vertical, horizontal
+  for (const pipe_results_type& r : results) {
+    const auto at = g_section_sets.find(r.section_no);
+    if (at == g_section_sets.end()) continue;
+    std::vector<bool>& u = used[r.section_no];
+    u.resize(2);
+    u[vertical_set(at->second, r.inclination) ? 0 : 1] = true;
+  }
+  if (used.empty()) return {};
+  bool tulsa = false;
+  std::ostringstream o;
+  o << "correlations (name: map, holdup, pressure loss, source codes):\n";
+  for (const auto& [section, u] : used) {
+    const SectionSets& s = g_section_sets[section];
+    o << "  section " << section << ":";
+    const char* sep = " ";
+    for (int k = 0; k < 2; ++k) {
+      if (!u[k]) continue;
+      const CORRELATION_SET& set = k == 0 ? s.vertical : s.horizontal;
+      const std::string source = text_of(set.source_code, sizeof set.source_code);
+      tulsa = tulsa || source == "TULSA";
+      o << sep << (k == 0 ? "vertical " : "horizontal ")
+        << (k == 0 ? c.vertical : c.horizontal) << ": "
+        << text_of(set.map_code, sizeof set.map_code) << ", "
+        << text_of(set.holdup_code, sizeof set.holdup_code) << ", "
+        << text_of(set.pressure_loss_code, sizeof set.pressure_loss_code) << ", " << source;
+      sep = "; ";
+    }
+    o << "\n";
+  }
+  if (tulsa)
+    o << "  source TULSA: this build's Tulsa library is a stand-in that solves every code with "
+         "one homogeneous no-slip model (holdup the no-slip liquid fraction, no acceleration)\n";
+  return o.str();
+}
+
+// The engine's switch that marches a dry-gas well by the Cullender-Smith
+// method, which gives the far-end pressure without segments.
+constexpr int kCullenderSmithSwitch = 749;
+
+// The summary's first lines: the case, the status, which way the fluid
+// goes and what was given and found, and the inlet and outlet states. The
+// inlet is the state the rows start from, with the inlet stream beside it
+// where the two differ.
+std::string summary_head(const CaseData& c, int32_t status, const FLUID_STREAM& inlet,
+                         const FLUID_STREAM& outlet) {
+  std::ostringstream sum;
+  sum << std::setprecision(8);
+  auto state = [](double p, double t) {
+    std::ostringstream o;
+    o << std::setprecision(8) << "pressure " << p << " psia, temperature " << t << " degF";
+    return o.str();
+  };
+  sum << "case: " << c.name << "\n";
+  sum << "status: " << status << " (" << meaning(status) << ")\n";
+  sum << flow_text(c);
+  if (c.outlet_pressure)
+    sum << "outlet pressure given: " << *c.outlet_pressure << " psia; the inlet pressure "
+        << (status > 0 ? "was not found (the rows and the inlet are those of the last march the "
+                         "engine reported)"
+                       : "was found by the engine")
+        << "\n";
+  const bool cullender_smith =
+      std::find(c.switches.begin(), c.switches.end(), kCullenderSmithSwitch) != c.switches.end();
+  sum << "segments reported: " << g_results.size()
+      << (cullender_smith && g_results.empty()
+              ? " (the Cullender-Smith method, switch 749, gives the far-end pressure only)"
+              : "")
+      << "\n";
+  const std::string stream = state(inlet.pressure, inlet.temperature);
+  if (g_results.empty()) {
+    sum << "inlet:  " << stream << "\n";
+  } else {
+    // The upstream end of the segment the flow enters first: the first row
+    // of a march along the flow, the last of one against it.
+    const pipe_results_type& r =
+        g_results.front().reversed == -1 ? g_results.back() : g_results.front();
+    const std::string start = state(r.p1, r.t1);
+    sum << "inlet:  " << start << " (where the rows start)\n";
+    if (start != stream)
+      sum << "inlet stream: " << stream
+          << (c.outlet_pressure ? " (the case's, the first guess of the search)\n"
+                                : " (the case's; the first segment starts from the state above)\n");
+  }
+  const bool stopped = status == -1 && !g_results.empty();
+  if (status == 0 || (status == -1 && g_results.empty()))
+    sum << "outlet: " << state(outlet.pressure, outlet.temperature) << "\n";
+  if (stopped) {
+    // The outlet was not reached: the march ended where its last segment,
+    // marked in the tables, ends.
+    const pipe_results_type& r = g_results.back();
+    const bool back = r.reversed == -1;
+    sum << "stopped: " << state(back ? r.p1 : r.p2, back ? r.t1 : r.t2) << " at the end of section "
+        << r.section_no << " segment " << r.segment_no << " (the outlet was not reached)\n";
+  }
+  if (status == -1)
+    sum << "the termination line of the march is in messages.txt and report.txt\n";
+  return sum.str();
+}
+
 bool maps_asked(const CaseData& c) {
   for (const auto& m : c.maps)
     if (m && m->method != "0") return true;
@@ -326,27 +500,28 @@ bool request_maps(const CaseData& c) {
   return status == 0;
 }
 
+// The output directory as the picture code is given it: the working
+// directory, so that gnuplot, which opens files by name, writes there too.
+const std::filesystem::path kHere = ".";
+
 // Each map of maps.map drawn as map_<k>.png; what was drawn, for the summary.
-std::string draw_maps(const std::filesystem::path& out_dir) {
-  std::ifstream in(out_dir / kMapFileName);
-  if (!in) return "maps: no pictures (the engine wrote no " + std::string(kMapFileName) + ")\n";
-  std::stringstream ss;
-  ss << in.rdbuf();
+std::string draw_maps(int out_fd) {
+  std::string text;
+  if (!piperun::read_file_at(out_fd, kMapFileName, text))
+    return "maps: no pictures (the engine wrote no " + std::string(kMapFileName) + ")\n";
   std::string why;
-  std::vector<piperun::TracedMap> maps = piperun::parse_map_file(ss.str(), why);
+  std::vector<piperun::TracedMap> maps = piperun::parse_map_file(text, why);
   if (!why.empty())
     return "maps: no pictures (" + std::string(kMapFileName) + " " + why + ")\n";
   // Each map's method and side of its node stand in its printed heading.
-  std::ifstream report(out_dir / "report.txt");
-  std::stringstream rs;
-  rs << report.rdbuf();
-  piperun::name_maps(maps, rs.str());
+  std::string report;
+  if (piperun::read_file_at(out_fd, "report.txt", report)) piperun::name_maps(maps, report);
   std::string said;
   for (std::size_t k = 0; k < maps.size() && k < piperun::kMapPictures; ++k) {
     const std::string stem = "map_" + std::to_string(k + 1);
     const std::string title =
         "Flow-regime map " + std::to_string(k + 1) + ", " + maps[k].case_label;
-    const std::string failed = piperun::write_map_plot(out_dir, stem, title, maps[k]);
+    const std::string failed = piperun::write_map_plot(kHere, stem, title, maps[k]);
     said += failed.empty() ? "map: " + stem + ".png\n"
                            : "map: " + stem + " not drawn (" + failed + ")\n";
   }
@@ -356,10 +531,39 @@ std::string draw_maps(const std::filesystem::path& out_dir) {
   return said;
 }
 
+// The sector the engine keeps between the calls of a run (the wax steps
+// march it again), freed on every way out of the run.
+struct KeptSector {
+  pipe_c_data_type& record;
+  ~KeptSector() {
+    int32_t st = 0;
+    pipe_c_data_cleanup(&record, &st);
+  }
+};
+
+// The error library's stream of a run, closed on every way out of it.
+struct ErrorStream {
+  FILE* file = nullptr;
+  ErrorStream() = default;
+  ErrorStream(const ErrorStream&) = delete;
+  ErrorStream& operator=(const ErrorStream&) = delete;
+  ~ErrorStream() { engine_reports(); }
+  // The error library's reports so far, read back through the file this
+  // run created (never by its name); the stream is closed.
+  std::string engine_reports() {
+    std::string text;
+    if (!file) return text;
+    kvo_set_message_stream(nullptr);
+    std::rewind(file);
+    char buf[4096];
+    for (std::size_t k; (k = std::fread(buf, 1, sizeof buf, file)) > 0;) text.append(buf, k);
+    std::fclose(file);
+    file = nullptr;
+    return text;
+  }
+};
+
 int run(const std::string& case_path, const std::filesystem::path& out_arg) {
-  // One gnuplot for every picture of the run, started first so that it is
-  // ready when the march ends.
-  piperun::GnuplotSession pictures;
   const CaseData c = piperun::read_case(case_path);
   check_correlation_name(c.vertical, "correlations.vertical");
   check_correlation_name(c.horizontal, "correlations.horizontal");
@@ -372,30 +576,35 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     std::cerr << "pipe-run: " << out.why() << "\n";
     return 2;
   }
-  const std::filesystem::path& out_dir = out.path();
   // The plug-in library is loaded from its path as given, before the
-  // working directory changes.
+  // working directory changes. Its slug-tracking error files go to the
+  // working directory, named so that the engine sees a directory by name.
   if (c.plugin) {
-    std::error_code ec;
-    g_plugin.case_directory = std::filesystem::absolute(out_dir, ec).lexically_normal().string();
+    g_plugin.case_directory = "/proc/self/cwd";
     load_plugin(*c.plugin);
   }
-  // The engine opens its optional outputs by names of at most 80
-  // characters: it is handed names relative to the output directory, made
-  // the working directory, so that they fit whatever --out is.
+  // Every output goes into the directory locked above, whatever becomes of
+  // its name during the run: the host's files are created relative to its
+  // descriptor, and the engine and gnuplot, which open files by name, work
+  // in it (the working directory) and are given bare names. Bare names also
+  // fit the engine's 80-character file names whatever --out is.
   if (fchdir(out.fd()) != 0) {
-    std::cerr << "pipe-run: cannot enter the output directory " << out_dir << "\n";
+    std::cerr << "pipe-run: cannot enter the output directory " << out.path() << "\n";
     return 2;
   }
+  // One gnuplot for every picture of the run, started as soon as it can
+  // work in the output directory (it opens its files by name there), so
+  // that it is ready when the march ends.
+  piperun::GnuplotSession pictures;
   setenv("pipe_component_create_output_file", "report.txt", 1);
   setenv("pipe_component_create_message_file", "messages.txt", 1);
-  FILE* errors = nullptr;
+  ErrorStream errors;
   {
     const int fd = openat(out.fd(), "errors.txt",
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) errors = fdopen(fd, "w");
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) errors.file = fdopen(fd, "w+");
   }
-  if (errors) kvo_set_message_stream(errors);
+  if (errors.file) kvo_set_message_stream(errors.file);
   for (const std::string& note : c.notes) std::cerr << "pipe-run: note: " << note << "\n";
 
   const int32_t fluid = register_fluid(c);
@@ -426,6 +635,7 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   d.magic[0] = PIPE_RECORD_MAGIC_1;
   d.magic[1] = PIPE_RECORD_MAGIC_2;
   std::memcpy(d.end_mark, PIPE_END_MARK, 8);
+  const KeptSector kept{d};
   int32_t status = 0;
   PIPE_C_DATA_CHECK(&d, 1, &status);  // refills the record with its default image
   if (status != 0) {
@@ -487,7 +697,9 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     };
     given(dhtd.wall_conductivity, c.heat.wall_conductivity);
     given(dhtd.earth_conductivity, c.heat.earth_conductivity);
-    given(dhtd.burial_depth, c.heat.burial_depth);
+    // A case without a burial depth describes a pipe that is not buried:
+    // the depth goes unset, not as the image's depth of 1e31 in.
+    dhtd.burial_depth = c.heat.burial_depth;
     given(dhtd.ambient_velocity, c.heat.ambient_velocity);
     dhtd.ambient_medium = c.heat.ambient_medium;
     fill_heat_record(c.heat, dhtd);
@@ -522,6 +734,7 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     inlet = inlet_given;
     g_results.clear();
     g_extras.clear();
+    g_section_sets.clear();
     g_pending = SegmentExtras{};
     pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
                   u.empty() ? nullptr : u.data(), c.completion ? &completion : nullptr, dhtd_arg,
@@ -539,47 +752,25 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     const std::vector<pipe_results_type> clean = g_results;
     const std::vector<SegmentExtras> clean_extras = g_extras;
     const FLUID_STREAM clean_inlet = inlet;
-    const int32_t wax_status = piperun::run_wax_steps(c, d, march, out_dir, wax_summary);
+    const int32_t wax_status = piperun::run_wax_steps(c, d, march, out.fd(), wax_summary);
     if (wax_status > 0) status = wax_status;
     g_results = clean;
     g_extras = clean_extras;
     inlet = clean_inlet;
   }
 
-  kvo_set_message_stream(nullptr);
-  std::string engine_reports;
-  if (errors) {
-    std::fclose(errors);
-    std::ifstream in(out_dir / "errors.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    engine_reports = ss.str();
-  }
-  std::string write_failure =
-      piperun::write_new_file(out_dir, "segments.csv", csv_text(c.geometry_mode, status == -1));
+  zero_rounding_positions(g_results);
+  const std::string engine_reports = errors.engine_reports();
+  std::vector<std::string> write_failures;
+  if (std::string why = piperun::write_new_file(out.fd(), "segments.csv",
+                                                csv_text(c.geometry_mode, status == -1));
+      !why.empty())
+    write_failures.push_back(why);
 
   std::ostringstream sum;
-  sum << std::setprecision(8);
-  sum << "case: " << c.name << "\n";
-  sum << "status: " << status << " (" << meaning(status) << ")\n";
-  sum << "segments reported: " << g_results.size() << "\n";
-  sum << "inlet:  pressure " << inlet.pressure << " psia, temperature " << inlet.temperature
-      << " degF\n";
+  sum << std::setprecision(8) << summary_head(c, status, inlet, outlet)
+      << correlations_text(c, g_results);
   const bool stopped = status == -1 && !g_results.empty();
-  if (status == 0 || (status == -1 && g_results.empty()))
-    sum << "outlet: pressure " << outlet.pressure << " psia, temperature " << outlet.temperature
-        << " degF\n";
-  if (stopped) {
-    // The outlet was not reached: the march ended where its last segment,
-    // marked in the tables, ends.
-    const pipe_results_type& r = g_results.back();
-    const bool back = r.reversed == -1;
-    sum << "stopped: pressure " << (back ? r.p1 : r.p2) << " psia, temperature "
-        << (back ? r.t1 : r.t2) << " degF at the end of section " << r.section_no
-        << " segment " << r.segment_no << " (the outlet was not reached)\n";
-  }
-  if (status == -1)
-    sum << "the termination line of the march is in messages.txt and report.txt\n";
   if (!g_results.empty()) {
     const bool depth = c.geometry_mode == 1;
     sum << "\n" << std::setw(4) << "sec" << std::setw(5) << "seg" << std::setw(12)
@@ -601,27 +792,21 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   }
   if (!g_results.empty()) {
     const std::string why = piperun::write_profile_plot(
-        out_dir, c.name, c.geometry_mode, piperun::profile_points(g_results, c.geometry_mode));
+        kHere, c.name, c.geometry_mode, piperun::profile_points(g_results, c.geometry_mode));
     sum << (why.empty() ? "plot: profile.png\n" : "plot: not drawn (" + why + ")\n");
   }
-  if (maps_asked(c)) sum << draw_maps(out_dir);
+  if (maps_asked(c)) sum << draw_maps(out.fd());
   for (const std::string& note : c.notes) sum << "note: " << note << "\n";
   if (!wax_summary.empty()) sum << "\n" << wax_summary;
   if (!engine_reports.empty()) sum << "engine reports:\n" << engine_reports;
-  if (std::string why = piperun::write_new_file(out_dir, "summary.txt", sum.str()); !why.empty())
-    write_failure = why;
+  if (std::string why = piperun::write_new_file(out.fd(), "summary.txt", sum.str()); !why.empty())
+    write_failures.push_back(why);
   std::cout << sum.str();
   // A failed run says why on standard error too.
   if (status > 0) std::cerr << "pipe-run: the engine ended with status " << status << "\n"
                             << engine_reports;
-  if (!write_failure.empty()) {
-    std::cerr << "pipe-run: " << write_failure << "\n";
-    return 1;
-  }
-
-  int32_t st = 0;
-  pipe_c_data_cleanup(&d, &st);
-  return status > 0 ? 1 : 0;
+  for (const std::string& why : write_failures) std::cerr << "pipe-run: " << why << "\n";
+  return status > 0 || !write_failures.empty() ? 1 : 0;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,24 +51,59 @@ bool OutputDir::clear_previous() {
   return true;
 }
 
-std::string write_new_file(const std::filesystem::path& dir, std::string_view name,
-                           std::string_view text) {
-  const std::string file = (dir / name).string();
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + std::string(name) + " (" + std::strerror(errno) + ")";
+std::string write_new_file(int dir_fd, std::string_view name, std::string_view text) {
+  const std::string n(name);
+  const int fd =
+      ::openat(dir_fd, n.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot create " + n + " (" + std::strerror(errno) + ")";
   std::size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string why = std::strerror(errno);
+    const ssize_t k = ::write(fd, text.data() + done, text.size() - done);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) {
+      const std::string why = k < 0 ? std::strerror(errno) : "nothing written";
       ::close(fd);
-      return "cannot write " + std::string(name) + " (" + why + ")";
+      return "cannot write " + n + " (" + why + ")";
     }
-    done += static_cast<std::size_t>(n);
+    done += static_cast<std::size_t>(k);
   }
-  if (::close(fd) != 0) return "cannot write " + std::string(name);
+  if (::close(fd) != 0) return "cannot write " + n + " (" + std::strerror(errno) + ")";
   return {};
+}
+
+std::string write_new_file(const std::filesystem::path& dir, std::string_view name,
+                           std::string_view text) {
+  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0)
+    return "cannot create " + std::string(name) + " (" + std::strerror(errno) + ")";
+  std::string why = write_new_file(dir_fd, name, text);
+  ::close(dir_fd);
+  return why;
+}
+
+bool read_file_at(int dir_fd, std::string_view name, std::string& text) {
+  text.clear();
+  const std::string n(name);
+  const int fd = ::openat(dir_fd, n.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    const ssize_t k = ::read(fd, buf, sizeof buf);
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) {
+      ::close(fd);
+      return false;
+    }
+    if (k == 0) break;
+    text.append(buf, static_cast<std::size_t>(k));
+  }
+  ::close(fd);
+  return true;
 }
 
 }  // namespace piperun

@@ -24,6 +24,12 @@ inline constexpr std::string_view kOutputNames[] = {
 // node 1, and a map entering and one leaving the other node of the case.
 inline constexpr std::size_t kMapPictures = 3;
 
+// The directory the engine is given for the files it names itself (the wax
+// model's variables.txt): the working directory, which pipe-run makes the
+// locked output directory, so that those files follow no later rename of
+// its name and never depend on how long or how spelt --out is.
+inline constexpr char kEngineCaseDirectory[] = ".";
+
 class OutputDir {
  public:
   // Creates the directory when needed and locks it; on failure why() says
@@ -48,10 +54,19 @@ class OutputDir {
   std::string why_;
 };
 
-// Creates name under the directory (absolute path dir) as a new file and
-// writes text into it; a name that exists (a planted link among them) is
-// not opened. Empty on success, else why not.
+// Creates name in the directory open as dir_fd as a new file and writes
+// text into it; a name that exists (a planted link among them) is not
+// opened. Empty on success, else why not.
+std::string write_new_file(int dir_fd, std::string_view name, std::string_view text);
+
+// The same in the directory dir, opened once for the call: a relative dir
+// is taken from the working directory, which pipe-run makes its output
+// directory, so "." is that directory whatever its name has become.
 std::string write_new_file(const std::filesystem::path& dir, std::string_view name,
                            std::string_view text);
+
+// The whole of the regular file name in the directory open as dir_fd, never
+// through a link; false when it cannot be read.
+bool read_file_at(int dir_fd, std::string_view name, std::string& text);
 
 }  // namespace piperun

@@ -294,7 +294,7 @@ std::string range(const char* axis, double from, double to) {
 std::string write_profile_plot(const std::filesystem::path& out_dir, const std::string& title,
                                int geometry_mode, const std::vector<ProfilePoint>& points) {
   if (points.empty()) return "no segment results to plot";
-  const std::filesystem::path dir = std::filesystem::absolute(out_dir);
+  const std::filesystem::path& dir = out_dir;
   const std::filesystem::path dat = dir / "profile.dat";
   const std::filesystem::path gp = dir / "profile.gp";
   const std::filesystem::path png = dir / "profile.png";
@@ -595,7 +595,7 @@ std::string write_map_plot(const std::filesystem::path& out_dir, const std::stri
   widen(lo_g, hi_g);
   widen(lo_l, hi_l);
 
-  const std::filesystem::path dir = std::filesystem::absolute(out_dir);
+  const std::filesystem::path& dir = out_dir;
   const std::string dat_name = stem + ".dat", gp_name = stem + ".gp";
   // Block 0 the operating point's cross, block 1 the boundaries (a blank
   // line lifts the pen between two curves).

@@ -32,9 +32,9 @@ struct StepCurve {
 
 // The thickness along the line after each step, by gnuplot (no shell): one
 // colour and marker per step, the time of each in the key, the distance
-// axis from the line's start to its end (ft).
-std::string plot_steps(const std::filesystem::path& dir, const std::vector<StepCurve>& steps,
-                       double line_end) {
+// axis from the line's start to its end (ft). gnuplot works in the output
+// directory, as pipe-run does, and is given the files by name.
+std::string plot_steps(int out_fd, const std::vector<StepCurve>& steps, double line_end) {
   std::ostringstream d;
   d << std::setprecision(10);
   double deepest = 0.0;
@@ -49,10 +49,8 @@ std::string plot_steps(const std::filesystem::path& dir, const std::vector<StepC
     if (!rows.empty()) d << line_end << ' ' << rows.back().second << ' ' << line_end << '\n';
     d << "\n\n";
   }
-  if (std::string why = write_new_file(dir, "wax.dat", d.str()); !why.empty()) return why;
-  std::string qdat, qpng;
-  if (!quoted_path(dir / "wax.dat", qdat) || !quoted_path(dir / "wax.png", qpng))
-    return "output path cannot be quoted";
+  if (std::string why = write_new_file(out_fd, "wax.dat", d.str()); !why.empty()) return why;
+  const std::string qdat = "'wax.dat'", qpng = "'wax.png'";
   std::ostringstream s;
   s << std::setprecision(10) << terminal_line(1000, 560) << "set output " << qpng << "\n"
     << "set title 'wax deposit thickness after each time step'\nset grid\n"
@@ -73,8 +71,8 @@ std::string plot_steps(const std::filesystem::path& dir, const std::vector<StepC
       << "NaN with linespoints" << style << marker << " title '" << name.str() << "'";
   }
   s << "\n";
-  if (std::string why = write_new_file(dir, "wax.gp", s.str()); !why.empty()) return why;
-  return run_gnuplot(dir / "wax.gp");
+  if (std::string why = write_new_file(out_fd, "wax.gp", s.str()); !why.empty()) return why;
+  return run_gnuplot("wax.gp");
 }
 
 void sum_init_failed(std::string& summary, const std::string& model, int32_t status) {
@@ -86,7 +84,7 @@ void sum_init_failed(std::string& summary, const std::string& model, int32_t sta
 
 int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
                       const std::function<int32_t(FLUID_STREAM&)>& march,
-                      const std::filesystem::path& out_dir, std::string& summary) {
+                      int out_fd, std::string& summary) {
   const WaxData& w = *c.wax;
   PIPE_SECTOR* sector = d.kept_sector;
   if (!sector) {
@@ -121,9 +119,10 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
   results->total_volume = results->total_volume_rate = 0.0;
   results->minimum_diameter = 1e31;
   results->maximum_thickness = 0.0;
-  // The model's own files go to the output directory, as every output does.
+  // The model's own files go to the output directory, the working
+  // directory, as every output does.
   assign(sector->further.case_directory, sizeof sector->further.case_directory,
-         out_dir.string());
+         kEngineCaseDirectory);
   sector->wax_data = data;
   sector->wax_results = results;
 
@@ -155,7 +154,12 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
     // The line ends where the march's measured length ends.
     if (sector->kept_sector_results)
       line_end = std::max(line_end, sector->kept_sector_results->measured_length);
+    // The deposit at the step's end is the grid's; the record's running
+    // totals still hold the deposit the step started from.
+    double thickest = 0.0, volume = 0.0;
     for (int32_t k = 0; k < results->grid_count; ++k) {
+      thickest = std::max(thickest, results->thickness[k]);
+      volume += results->deposit_volume[k];
       csv << step << ',' << step * w.time_step_h << ',' << k + 1 << ','
           << results->grid_position[k] << ',' << results->thickness[k] << ','
           << results->inner_diameter[k] << ',' << results->deposit_volume[k] << ','
@@ -164,17 +168,16 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
       line_end = std::max(line_end, results->grid_position[k]);
     }
     sum << "wax step " << step << " (" << step * w.time_step_h << " h): outlet pressure "
-        << outlet.pressure << " psia, largest thickness at the step's start "
-        << results->maximum_thickness << " in, deposit volume at its start "
-        << results->total_volume << " ft3\n";
+        << outlet.pressure << " psia; deposit at the step's end: largest thickness " << thickest
+        << " in, volume " << volume << " ft3\n";
     ++done;
     status = status < 0 ? 0 : status;
     wax_next_step(*results, *data);
   }
-  if (std::string why = write_new_file(out_dir, "wax.csv", csv.str()); !why.empty())
+  if (std::string why = write_new_file(out_fd, "wax.csv", csv.str()); !why.empty())
     sum << "wax.csv not written (" << why << ")\n";
   if (done > 0) {
-    const std::string why = plot_steps(out_dir, curves, line_end);
+    const std::string why = plot_steps(out_fd, curves, line_end);
     sum << (why.empty() ? "plot: wax.png\n" : "wax plot not drawn (" + why + ")\n");
   }
   summary += sum.str();

@@ -3,7 +3,6 @@
 // previous step's results become the data's deposit profile, then the whole
 // sector is marched once.
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -32,11 +31,11 @@ inline void wax_next_step(PIPE_WAX_DEPOSITION_RESULTS& r, PIPE_WAX_DEPOSITION_DA
 // Runs c.wax's steps on the sector that the first, clean-pipe march built
 // (kept_sector of d): march(outlet) marches it once and returns the status.
 // Writes wax.csv (the thickness profile per step) and wax.png (the thickness
-// along the line after each step, one curve per step) under out_dir (an
-// absolute path); appends a line per step to summary. Returns the first
-// non-zero status, or 0.
+// along the line after each step, one curve per step) into the output
+// directory, open as out_fd and the working directory; appends a line per
+// step to summary. Returns the first non-zero status, or 0.
 int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
-                      const std::function<int32_t(FLUID_STREAM&)>& march,
-                      const std::filesystem::path& out_dir, std::string& summary);
+                      const std::function<int32_t(FLUID_STREAM&)>& march, int out_fd,
+                      std::string& summary);
 
 }  // namespace piperun

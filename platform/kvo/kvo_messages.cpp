@@ -15,7 +15,7 @@ struct MessageText {
 };
 
 // Sorted by number (checked by the look-up's test).
-constexpr std::array<MessageText, 60> kTexts = {{
+constexpr std::array<MessageText, 59> kTexts = {{
     {1102, "Unrecognised flow regime in the Aziz-Govier-Fogarasi pressure gradient"},
     {1103, "Unrecognised flow regime in the Aziz-Govier-Fogarasi holdup"},
     {1104, "Unrecognised flow regime in the Beggs and Brill holdup"},
@@ -47,7 +47,6 @@ constexpr std::array<MessageText, 60> kTexts = {{
     {1146, "March direction not +1 or -1"},
     {1159, "Pipe geometry of the section is unusable"},
     {1167, "Impossible survey step: measured length shorter than the vertical change"},
-    {1180, "Not available in this build (item: the correlation or source)"},
     {1181, "Input out of range for the method (items: routine, quantity)"},
     {1182, "Result is not a number (items: routine, quantity)"},
     {1602, "Gas rate zero or negative for the inflow calculation"},

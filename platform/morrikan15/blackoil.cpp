@@ -40,6 +40,10 @@ struct Fluid {
   // derived once
   double oil_sg = 0, rho_sto = 0, rho_wsc = 0, salinity = 0, gas_mw = 0;
   double pb_factor = 1.0;  // pressure multiplier of the bubble-point calibration
+  // the correlations' terms of the fluid alone
+  double ratio_term = 0;    // Standing (gor/gg)^0.83
+  double gravity_term = 0;  // Standing (gg/go)^0.5
+  double api_term = 0;      // Beggs-Robinson 10^(3.0324 - 0.02023 API)
   PseudoCritical pc{};
   double q_oil = 0, q_water = 0, gas_scf = 0;  // per stb of liquid
   double m_sto = 0, m_gas = 0, m_water = 0, m_total = 0;
@@ -110,6 +114,9 @@ bool derive(Fluid& f) {
   f.m_gas = f.gas_scf * kAirSc * s.gas_sg;
   f.m_water = f.q_water * f.rho_wsc * kFt3PerBbl;
   f.m_total = f.m_sto + f.m_gas + f.m_water;
+  f.ratio_term = standing_ratio_term(s.gor, s.gas_sg);
+  f.gravity_term = std::sqrt(s.gas_sg / f.oil_sg);
+  f.api_term = beggs_robinson_api_term(s.api);
   if (!unset(s.pb_cal)) {
     const double pb = standing_bubble_point(s.gor, s.gas_sg, s.api, s.t_cal);
     if (!(pb > 0.0)) return false;
@@ -168,7 +175,8 @@ const BlackOilSpec* fluid_spec(int32_t id) {
   return f ? &f->desc : nullptr;
 }
 
-int32_t evaluate(int32_t id, double p, double t_f, bool thermo_only, PhasePoint* out) {
+int32_t evaluate(int32_t id, double p, double t_f, bool thermo_only, PhasePoint* out,
+                 double z_start) {
   const Fluid* fp = lookup(id);
   if (!fp) return kUnknownFluid;
   if (!out || !finite(p) || !finite(t_f)) return kBadArgument;
@@ -183,7 +191,9 @@ int32_t evaluate(int32_t id, double p, double t_f, bool thermo_only, PhasePoint*
   const double t_r = t_f + kRankine;
 
   // Phase split: the oil dissolves gas up to Standing's solution ratio.
-  const double rs_sat = standing_solution_gor(p * f.pb_factor, s.gas_sg, s.api, t_f);
+  // Standing's temperature term serves the solution ratio and the bubble point.
+  const double t_term = standing_temperature_term(s.api, t_f);
+  const double rs_sat = standing_solution_gor_of(p * f.pb_factor, s.gas_sg, t_term);
   const bool saturated = rs_sat < s.gor;
   const double rs = saturated ? rs_sat : s.gor;
   o.rs = rs;
@@ -216,7 +226,7 @@ int32_t evaluate(int32_t id, double p, double t_f, bool thermo_only, PhasePoint*
   // for the properties of the absent phase).
   GasState g{1.0, 0.0, 0.0, 0};
   if (f.m_gas > 0.0 || !thermo_only) {
-    g = dak_gas_state(t_r / f.pc.tpc_r, p / f.pc.ppc_psia);
+    g = dak_gas_state(t_r / f.pc.tpc_r, p / f.pc.ppc_psia, z_start);
     if (m_free > 0.0) o.fallbacks += g.fallback;  // warn only for a gas that is there
   }
 
@@ -247,7 +257,7 @@ int32_t evaluate(int32_t id, double p, double t_f, bool thermo_only, PhasePoint*
   o.rho_gas = kAirMw * s.gas_sg * p / (g.z * kGasR * t_r);
   o.bg = kPsc / kTscR * g.z * t_r / p;
   o.v_gas = f.q_oil * (s.gor - rs) * o.bg;
-  const double pb_raw = standing_bubble_point(s.gor, s.gas_sg, s.api, t_f) / f.pb_factor;
+  const double pb_raw = standing_bubble_point_of(f.ratio_term, t_term) / f.pb_factor;
   o.pb = std::max(pb_raw, kPsc);
 
   // Oil: Standing below the bubble point, Vasquez-Beggs above it.
@@ -255,13 +265,16 @@ int32_t evaluate(int32_t id, double p, double t_f, bool thermo_only, PhasePoint*
   double coeff = vasquez_beggs_compressibility(rs, s.gas_sg, s.api, t_f, p) * p;
   const bool coeff_floored = coeff < kMinCompressibilityCoeff;
   coeff = std::max(coeff, kMinCompressibilityCoeff);
+  // ln(p/pb) of the undersaturated oil: its volume and its viscosity.
+  const bool compressed = !saturated && p > o.pb;
+  const double ln_p_pb = compressed ? std::log(p / o.pb) : 0.0;
   if (saturated) {
-    o.bo = standing_oil_fvf(rs, s.gas_sg, f.oil_sg, t_f);
+    o.bo = standing_oil_fvf_of(rs, f.gravity_term, t_f);
   } else {
     // Undersaturated: compressed from the bubble point, which for an oil
     // with too little gas to reach atmospheric pressure is taken there.
-    const double bob = standing_oil_fvf(s.gor, s.gas_sg, f.oil_sg, t_f);
-    o.bo = p > o.pb ? bob * std::exp(-coeff * std::log(p / o.pb)) : bob;
+    const double bob = standing_oil_fvf_of(s.gor, f.gravity_term, t_f);
+    o.bo = compressed ? bob * std::exp(-coeff * ln_p_pb) : bob;
     if (coeff_floored && p > o.pb && f.q_oil > 0.0) ++o.limited;
   }
   o.rho_oil = (f.rho_sto * kFt3PerBbl + rs * kAirSc * s.gas_sg) / (kFt3PerBbl * o.bo);
@@ -275,14 +288,13 @@ int32_t evaluate(int32_t id, double p, double t_f, bool thermo_only, PhasePoint*
   o.c_water = kWaterCompressibility;
 
   // Viscosities.
-  double mu_dead = beggs_robinson_dead_oil_viscosity(s.api, t_f);
+  double mu_dead = beggs_robinson_dead_oil_viscosity_of(f.api_term, t_f);
   if (!(mu_dead <= kMaxDeadOilViscosity)) {
     mu_dead = kMaxDeadOilViscosity;
     if (f.q_oil > 0.0) ++o.limited;
   }
   const double mu_sat = beggs_robinson_live_oil_viscosity(mu_dead, rs);
-  o.mu_oil = (!saturated && p > o.pb) ? vasquez_beggs_undersaturated_viscosity(mu_sat, p, o.pb)
-                                      : mu_sat;
+  o.mu_oil = compressed ? vasquez_beggs_undersaturated_viscosity_of(mu_sat, p, ln_p_pb) : mu_sat;
   o.mu_gas = lee_gonzalez_eakin_viscosity(f.gas_mw, t_r, o.rho_gas);
   o.mu_water = mccain_water_viscosity(p, t_f, f.salinity);
 

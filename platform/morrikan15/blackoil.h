@@ -39,6 +39,20 @@ PLATFORM_EXPORT double beggs_robinson_live_oil_viscosity(double dead_viscosity, 
 PLATFORM_EXPORT double vasquez_beggs_undersaturated_viscosity(double saturated_viscosity, double p,
                                                               double pb);
 
+// The same forms from the parts that an evaluation computes once and shares:
+// Standing's temperature term 10^(0.00091 T - 0.0125 API) and ratio term
+// (rs/gg)^0.83, the Standing gravity term (gg/go)^0.5, the Beggs-Robinson
+// term 10^(3.0324 - 0.02023 API), and ln(p/pb).
+PLATFORM_EXPORT double standing_temperature_term(double api, double t_f);
+PLATFORM_EXPORT double standing_ratio_term(double rs, double gas_sg);
+PLATFORM_EXPORT double standing_bubble_point_of(double ratio_term, double temperature_term);
+PLATFORM_EXPORT double standing_solution_gor_of(double p, double gas_sg, double temperature_term);
+PLATFORM_EXPORT double standing_oil_fvf_of(double rs, double gravity_term, double t_f);
+PLATFORM_EXPORT double beggs_robinson_api_term(double api);
+PLATFORM_EXPORT double beggs_robinson_dead_oil_viscosity_of(double api_term, double t_f);
+PLATFORM_EXPORT double vasquez_beggs_undersaturated_viscosity_of(double saturated_viscosity,
+                                                                 double p, double ln_p_pb);
+
 struct PseudoCritical {
   double tpc_r;     // pseudo-critical temperature, degR
   double ppc_psia;  // pseudo-critical pressure, psia
@@ -52,7 +66,9 @@ struct GasState {
   double s_res_r;   // residual entropy / R (against the ideal gas at the same T and P)
   int32_t fallback; // 1 when the density solve needed bisection
 };
-PLATFORM_EXPORT GasState dak_gas_state(double tpr, double ppr);
+// z_start: a Z near the answer (the last one of the same gas at a nearby
+// state) to start the density solve from; otherwise the ideal gas.
+PLATFORM_EXPORT GasState dak_gas_state(double tpr, double ppr, double z_start = 0.0);
 PLATFORM_EXPORT double dak_z(double tpr, double ppr);
 
 PLATFORM_EXPORT double lee_gonzalez_eakin_viscosity(double gas_mw, double t_r, double density);
@@ -126,7 +142,10 @@ PLATFORM_EXPORT const BlackOilSpec* fluid_spec(int32_t id);
 // Properties at (P, T). thermo_only: only the amounts per stock-tank barrel,
 // the solution gas-oil ratio, the heat capacities and h, s (what a
 // temperature solve needs).
-PLATFORM_EXPORT int32_t evaluate(int32_t id, double p, double t_f, bool thermo_only, PhasePoint* out);
+// z_start: the Z of the last evaluation of the same fluid at a nearby state
+// (0: none); it only shortens the Z-factor solve.
+PLATFORM_EXPORT int32_t evaluate(int32_t id, double p, double t_f, bool thermo_only, PhasePoint* out,
+                                 double z_start = 0.0);
 
 // Mixes count fluids by mass into a new fluid (or returns the one fluid when
 // all with a positive amount are the same).

@@ -15,8 +15,19 @@ inline double pow10(double x) { return std::exp(kLn10 * x); }
 // ratio rs (scf/stb), gas specific gravity (air = 1), oil API gravity and
 // temperature (degF): pb = 18.2 [(rs/gg)^0.83 10^(0.00091 T - 0.0125 API) - 1.4].
 double standing_bubble_point(double rs, double gas_sg, double api, double t_f) {
-  const double a = 0.00091 * t_f - 0.0125 * api;
-  return 18.2 * (std::pow(rs / gas_sg, 0.83) * pow10(a) - 1.4);
+  return standing_bubble_point_of(standing_ratio_term(rs, gas_sg),
+                                  standing_temperature_term(api, t_f));
+}
+
+double standing_temperature_term(double api, double t_f) {
+  return pow10(0.00091 * t_f - 0.0125 * api);
+}
+double standing_ratio_term(double rs, double gas_sg) { return std::pow(rs / gas_sg, 0.83); }
+double standing_bubble_point_of(double ratio_term, double temperature_term) {
+  return 18.2 * (ratio_term * temperature_term - 1.4);
+}
+double standing_solution_gor_of(double p, double gas_sg, double temperature_term) {
+  return gas_sg * std::pow((p / 18.2 + 1.4) / temperature_term, 1.0 / 0.83);
 }
 
 // Standing (1947) solution gas-oil ratio, scf/stb, at pressure p (psia):
@@ -24,14 +35,16 @@ double standing_bubble_point(double rs, double gas_sg, double api, double t_f) {
 // is written as the exact inverse of the bubble-point form (1.2048 in print),
 // so that the two are inverses of each other.
 double standing_solution_gor(double p, double gas_sg, double api, double t_f) {
-  const double a = 0.0125 * api - 0.00091 * t_f;
-  return gas_sg * std::pow((p / 18.2 + 1.4) * pow10(a), 1.0 / 0.83);
+  return standing_solution_gor_of(p, gas_sg, standing_temperature_term(api, t_f));
 }
 
 // Standing (1947) formation volume factor of saturated oil, rb/stb:
 // Bo = 0.9759 + 0.00012 [rs (gg/go)^0.5 + 1.25 T]^1.2, T in degF.
 double standing_oil_fvf(double rs, double gas_sg, double oil_sg, double t_f) {
-  const double f = rs * std::sqrt(gas_sg / oil_sg) + 1.25 * t_f;
+  return standing_oil_fvf_of(rs, std::sqrt(gas_sg / oil_sg), t_f);
+}
+double standing_oil_fvf_of(double rs, double gravity_term, double t_f) {
+  const double f = rs * gravity_term + 1.25 * t_f;
   return 0.9759 + 0.00012 * std::pow(std::max(f, 0.0), 1.2);
 }
 
@@ -47,9 +60,11 @@ double vasquez_beggs_compressibility(double rs, double gas_sg, double api, doubl
 // Beggs and Robinson (1975) dead-oil viscosity, cP: mu_od = 10^x - 1 with
 // x = y T^-1.163, y = 10^z, z = 3.0324 - 0.02023 API, T in degF (> 0).
 double beggs_robinson_dead_oil_viscosity(double api, double t_f) {
-  const double y = pow10(3.0324 - 0.02023 * api);
-  const double x = y * std::pow(t_f, -1.163);
-  return pow10(x) - 1.0;
+  return beggs_robinson_dead_oil_viscosity_of(beggs_robinson_api_term(api), t_f);
+}
+double beggs_robinson_api_term(double api) { return pow10(3.0324 - 0.02023 * api); }
+double beggs_robinson_dead_oil_viscosity_of(double api_term, double t_f) {
+  return pow10(api_term * std::pow(t_f, -1.163)) - 1.0;
 }
 
 // Beggs and Robinson (1975) live (saturated) oil viscosity, cP:
@@ -63,8 +78,12 @@ double beggs_robinson_live_oil_viscosity(double dead_viscosity, double rs) {
 // Vasquez and Beggs (1980) viscosity of undersaturated oil, cP:
 // mu_o = mu_ob (p/pb)^m, m = 2.6 p^1.187 exp(-11.513 - 8.98e-5 p), p in psia.
 double vasquez_beggs_undersaturated_viscosity(double saturated_viscosity, double p, double pb) {
-  const double m = 2.6 * std::pow(p, 1.187) * std::exp(-11.513 - 8.98e-5 * p);
-  return saturated_viscosity * std::pow(p / pb, m);
+  return vasquez_beggs_undersaturated_viscosity_of(saturated_viscosity, p, std::log(p / pb));
+}
+double vasquez_beggs_undersaturated_viscosity_of(double saturated_viscosity, double p,
+                                                 double ln_p_pb) {
+  const double m = 2.6 * std::exp(1.187 * std::log(p) - 11.513 - 8.98e-5 * p);
+  return saturated_viscosity * std::exp(m * ln_p_pb);
 }
 
 // Sutton (1985) pseudo-critical properties of a natural gas from its
@@ -99,10 +118,13 @@ inline DakCoeffs dak_coeffs(double tr) {
   return {A1 + A2 * t1 + A3 * t3 + A4 * t4 + A5 * t5, A6 + A7 * t1 + A8 * t2,
           A9 * (A7 * t1 + A8 * t2), A10 * t3};
 }
+// Z at r, with r^2 and its exponential exp(-A11 r^2) given.
+inline double dak_z_at(const DakCoeffs& c, double r, double r2, double e) {
+  return 1.0 + c.c1 * r + c.c2 * r2 - c.c3 * r2 * r2 * r + c.c4 * (1.0 + A11 * r2) * r2 * e;
+}
 inline double dak_z_of(const DakCoeffs& c, double r) {
   const double r2 = r * r;
-  return 1.0 + c.c1 * r + c.c2 * r2 - c.c3 * r2 * r2 * r +
-         c.c4 * (1.0 + A11 * r2) * r2 * std::exp(-A11 * r2);
+  return dak_z_at(c, r, r2, std::exp(-A11 * r2));
 }
 // r Z and its slope d(r Z)/dr with one exponential.
 inline double dak_rz_and_slope(const DakCoeffs& c, double r, double& slope) {
@@ -120,26 +142,34 @@ inline double dak_rz_and_slope(const DakCoeffs& c, double r, double& slope) {
 //   phi = c1 r + c2 r^2/2 - c3 r^5/5 + c4/(2 A11) [2 - (2 + A11 r^2) exp(-A11 r^2)]
 // (r = 0.27 ppr/(Z tpr), the reduced density) gives Z = 1 + r dphi/dr,
 // h_res/(RT) = -tpr dphi/dtpr + Z - 1 and s_res/R = -tpr dphi/dtpr - phi + ln Z.
-GasState dak_gas_state(double tpr, double ppr) {
+GasState dak_gas_state(double tpr, double ppr, double z_start) {
   GasState g{1.0, 0.0, 0.0, 0};
   if (!(ppr > 0.0)) return g;
   const DakCoeffs c = dak_coeffs(tpr);
   const double q = 0.27 * ppr / tpr;  // r Z = q
-  double r = q;                       // ideal-gas start
-  bool ok = false;
-  for (int i = 0; i < 40; ++i) {
-    double d;
-    const double f = dak_rz_and_slope(c, r, d) - q;
-    if (!(d > 0.0)) break;
-    double rn = r - f / d;
-    if (!(rn > 0.0) || rn > 4.0) break;
-    if (std::fabs(rn - r) <= 1e-13 * std::max(1.0, rn)) {
+  // Newton's steps on r Z = q from r0; false when they leave the range or
+  // stall.
+  double r = q;
+  auto newton = [&](double r0) {
+    r = r0;
+    for (int i = 0; i < 40; ++i) {
+      double d;
+      const double f = dak_rz_and_slope(c, r, d) - q;
+      if (!(d > 0.0)) return false;
+      const double rn = r - f / d;
+      if (!(rn > 0.0) || rn > 4.0) return false;
+      if (std::fabs(rn - r) <= 1e-13 * std::max(1.0, rn)) {
+        r = rn;
+        return true;
+      }
       r = rn;
-      ok = true;
-      break;
     }
-    r = rn;
-  }
+    return false;
+  };
+  // From the density of a Z near the answer when one is given (it converges
+  // to the same tolerance in fewer steps), else or then from the ideal gas.
+  const bool warm = std::isfinite(z_start) && z_start > 0.05 && z_start < 5.0;
+  const bool ok = (warm && newton(q / z_start)) || newton(q);
   if (!ok) {
     // Bisection on [0, hi]: r Z - q is -q at 0 and grows without bound.
     double lo = 0.0, hi = 4.0;
@@ -152,8 +182,8 @@ GasState dak_gas_state(double tpr, double ppr) {
     r = 0.5 * (lo + hi);
     g.fallback = 1;
   }
-  const double z = dak_z_of(c, r);
   const double r2 = r * r, e = std::exp(-A11 * r2);
+  const double z = dak_z_at(c, r, r2, e);
   const double t1 = 1.0 / tpr, t2 = t1 * t1, t3 = t2 * t1, t4 = t3 * t1, t5 = t4 * t1;
   const double bracket = (2.0 - (2.0 + A11 * r2) * e) / (2.0 * A11);
   const double phi = c.c1 * r + 0.5 * c.c2 * r2 - 0.2 * c.c3 * r2 * r2 * r + c.c4 * bracket;
@@ -177,7 +207,7 @@ double dak_z(double tpr, double ppr) { return dak_gas_state(tpr, ppr).z; }
 // argument is in lb/ft3).
 double lee_gonzalez_eakin_viscosity(double gas_mw, double t_r, double density) {
   const double rho = std::max(density, 0.0) * 0.0160184634;
-  const double k = (9.4 + 0.02 * gas_mw) * std::pow(t_r, 1.5) / (209.0 + 19.0 * gas_mw + t_r);
+  const double k = (9.4 + 0.02 * gas_mw) * t_r * std::sqrt(t_r) / (209.0 + 19.0 * gas_mw + t_r);
   const double x = 3.5 + 986.0 / t_r + 0.01 * gas_mw;
   const double y = 2.4 - 0.2 * x;
   return 1e-4 * k * std::exp(x * std::pow(rho, y));

@@ -59,6 +59,9 @@ struct State {
   std::vector<ConstFluid> fluids;
   int32_t out_unit = -1, msg_unit = -1, screen_unit = -1;
   std::vector<Report> reports;
+  // Calls of the two flash steps, for the benches and tests that measure
+  // how many flashes a calculation asks for.
+  int64_t state_steps = 0, full_flashes = 0;
 };
 
 State& state() {
@@ -189,7 +192,8 @@ void eval_const(const ConstFluid& f, double p, double t_f, PhasePoint& o) {
 }
 
 // Properties of a fluid at (P, T).
-int32_t eval(int32_t id, double p, double t_f, bool thermo_only, PhasePoint& o) {
+int32_t eval(int32_t id, double p, double t_f, bool thermo_only, PhasePoint& o,
+             double z_start = 0.0) {
   if (!std::isfinite(p) || !std::isfinite(t_f)) return NSFD_OUT_OF_RANGE;
   if (const ConstFluid* f = const_fluid(id)) {
     if (!in_range(p, t_f)) return NSFD_OUT_OF_RANGE;
@@ -197,7 +201,7 @@ int32_t eval(int32_t id, double p, double t_f, bool thermo_only, PhasePoint& o) 
     return NSFD_OK;
   }
   if (id < 1 || id > NSFD_CONST_ID_BASE) return NSFD_UNKNOWN_FLUID;
-  switch (bo::evaluate(id, p, t_f, thermo_only, &o)) {
+  switch (bo::evaluate(id, p, t_f, thermo_only, &o, z_start)) {
     case bo::kOk: return NSFD_OK;
     case bo::kUnknownFluid: return NSFD_UNKNOWN_FLUID;
     default: return NSFD_OUT_OF_RANGE;
@@ -216,12 +220,13 @@ double value_of(const PhasePoint& o, Target w) { return w == Target::Enthalpy ? 
 // target: both grow with temperature, so a bracketed secant search over the
 // correlations' temperature range finds it. guess may be unset.
 int32_t solve_temperature(int32_t id, double p, double target, Target w, double guess,
-                          double& t_out, PhasePoint& pt, int32_t& fallbacks) {
+                          double& t_out, PhasePoint& pt, int32_t& fallbacks,
+                          double z_start = 0.0) {
   if (!std::isfinite(target) || !std::isfinite(p)) return NSFD_OUT_OF_RANGE;
   const double lo_t = bo::kMinTemperature, hi_t = bo::kMaxTemperature;
   const double tol = 1e-13 * std::max(1.0, std::fabs(target));
   auto f_at = [&](double t, double& f) -> int32_t {
-    const int32_t st = eval(id, p, t, true, pt);
+    const int32_t st = eval(id, p, t, true, pt, z_start);
     if (st != NSFD_OK) return st;
     f = value_of(pt, w) - target;
     return NSFD_OK;
@@ -331,8 +336,9 @@ struct Resolved {
 // The state the stream's own fields ask for.
 // known_t: the temperature NSFD_STREAM_ST found for exactly this pressure
 // and enthalpy (NaN when none).
+// z_start: a Z to start the gas density solve from (0: none).
 int32_t resolve(const FLUID_STREAM& s, bool full, double guess, Resolved& r,
-                double known_t = NAN) {
+                double known_t = NAN, double z_start = 0.0) {
   if (int32_t st = stream_fluid(s, r.model)) return st;
   r.fluid = s.fluid_id;
   r.p = s.pressure;
@@ -340,17 +346,17 @@ int32_t resolve(const FLUID_STREAM& s, bool full, double guess, Resolved& r,
     return NSFD_OUT_OF_RANGE;
   if (!is_unset(s.temperature)) {
     r.t = s.temperature;
-    if (int32_t st = eval(r.fluid, r.p, r.t, !full, r.pt)) return st;
+    if (int32_t st = eval(r.fluid, r.p, r.t, !full, r.pt, z_start)) return st;
   } else if (!is_unset(s.enthalpy)) {
     if (!std::isfinite(s.enthalpy)) return NSFD_OUT_OF_RANGE;
     if (std::isfinite(known_t)) {
       r.t = known_t;
     } else if (int32_t st = solve_temperature(r.fluid, r.p, s.enthalpy, Target::Enthalpy, guess,
-                                              r.t, r.pt, r.fallbacks)) {
+                                              r.t, r.pt, r.fallbacks, z_start)) {
       return st;
     }
     if (full || std::isfinite(known_t))
-      if (int32_t st = eval(r.fluid, r.p, r.t, !full, r.pt)) return st;
+      if (int32_t st = eval(r.fluid, r.p, r.t, !full, r.pt, z_start)) return st;
     // the flash is at the caller's enthalpy (the solve meets it to 1e-13)
     r.h = s.enthalpy;
     r.s = r.pt.s;
@@ -470,6 +476,22 @@ void fill(FLUID_STREAM& s, const Resolved& r) {
   s.flash_warning_code = o.outside;
   s.flash_warning_count2 = o.fallbacks + r.fallbacks;
   s.resolved_fluid = r.fluid;
+  const double z_state[2] = {r.p, r.t};
+  std::memcpy(s.reserved_176, z_state, sizeof z_state);
+}
+
+// The Z of the record's last full flash, as the start of the gas density
+// solve at a state near the one it was flashed at (pressure within 10 %,
+// temperature within 20 F when known); 0 otherwise. The state of that Z is
+// kept in the stream manager's own bytes of the record. It only saves
+// iterations: the solve converges to the same tolerance from any start.
+double z_start(const FLUID_STREAM& s) {
+  if (s.resolved_fluid != s.fluid_id || !(s.gas_z_factor > 0.0)) return 0.0;
+  double z_state[2];
+  std::memcpy(z_state, s.reserved_176, sizeof z_state);
+  if (!(std::fabs(s.pressure - z_state[0]) <= 0.1 * std::fabs(s.pressure))) return 0.0;
+  if (!is_unset(s.temperature) && !(std::fabs(s.temperature - z_state[1]) <= 20.0)) return 0.0;
+  return s.gas_z_factor;
 }
 
 // Start of a pressure-enthalpy solve: the temperature of the record's last
@@ -482,6 +504,7 @@ double start_guess(const FLUID_STREAM& s) {
 }
 
 int32_t flash_full(FLUID_STREAM& s) {
+  ++state().full_flashes;
   if (!record_ok(&s)) return NSFD_BAD_RECORD;
   // A pressure-enthalpy state that NSFD_STREAM_ST has just resolved.
   const bool resolved = is_unset(s.temperature) && s.resolved_fluid == s.fluid_id &&
@@ -489,7 +512,7 @@ int32_t flash_full(FLUID_STREAM& s) {
                         std::isfinite(s.ptmbt) && s.ptmbt >= bo::kMinTemperature &&
                         s.ptmbt <= bo::kMaxTemperature;
   Resolved r;
-  const int32_t st = resolve(s, true, start_guess(s), r, resolved ? s.ptmbt : NAN);
+  const int32_t st = resolve(s, true, start_guess(s), r, resolved ? s.ptmbt : NAN, z_start(s));
   if (st != NSFD_OK) {
     mark_unset(s);
     return st;
@@ -500,9 +523,10 @@ int32_t flash_full(FLUID_STREAM& s) {
 }
 
 int32_t flash_state(FLUID_STREAM& s) {
+  ++state().state_steps;
   if (!record_ok(&s)) return NSFD_BAD_RECORD;
   Resolved r;
-  const int32_t st = resolve(s, false, start_guess(s), r);
+  const int32_t st = resolve(s, false, start_guess(s), r, NAN, z_start(s));
   if (st != NSFD_OK) {
     mark_unset(s);
     return st;
@@ -904,7 +928,18 @@ void nesfield_testing_reset(void) {
   st.fluids.clear();
   st.reports.clear();
   st.out_unit = st.msg_unit = st.screen_unit = -1;
+  st.state_steps = st.full_flashes = 0;
   morrikan15_testing_reset();
+}
+
+void nesfield_testing_flash_counts(int64_t* state_steps, int64_t* full_flashes) {
+  const nsfd::State& st = nsfd::state();
+  if (state_steps) *state_steps = st.state_steps;
+  if (full_flashes) *full_flashes = st.full_flashes;
+}
+
+void nesfield_testing_reset_flash_counts(void) {
+  nsfd::state().state_steps = nsfd::state().full_flashes = 0;
 }
 
 int32_t nesfield_testing_report_count(void) {

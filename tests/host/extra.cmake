@@ -57,3 +57,47 @@ endif()
 if(TARGET tests_host_pictures_test AND TARGET pipe-run)
   add_dependencies(tests_host_pictures_test pipe-run)
 endif()
+
+# The output checks run the built pipe-run with a plug-in that renames or
+# removes its output directory in the middle of the run.
+if(TARGET tests_host_outputs_test AND TARGET pipe-run)
+  add_library(out_dir_plugin MODULE ${CMAKE_CURRENT_LIST_DIR}/out_dir_plugin.c)
+  set_target_properties(out_dir_plugin PROPERTIES C_VISIBILITY_PRESET hidden PREFIX "lib")
+  add_dependencies(tests_host_outputs_test pipe-run out_dir_plugin)
+  target_compile_definitions(tests_host_outputs_test PRIVATE
+    OUT_DIR_PLUGIN="$<TARGET_FILE:out_dir_plugin>")
+endif()
+if(TARGET tests_host_outputs_test)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(tests_host_outputs_test PRIVATE nlohmann_json::nlohmann_json)
+endif()
+
+# The runs the engine ends with an error run the built pipe-run on the
+# bundled cases, edited as JSON.
+if(TARGET tests_host_engine_failures_test AND TARGET pipe-run)
+  add_dependencies(tests_host_engine_failures_test pipe-run)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(tests_host_engine_failures_test PRIVATE nlohmann_json::nlohmann_json)
+  target_compile_definitions(tests_host_engine_failures_test PRIVATE
+    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
+
+# The heat-transfer checks run the built pipe-run on cases written as JSON,
+# and call the C entry of the library themselves.
+if(TARGET tests_host_exposed_heat_test AND TARGET pipe-run)
+  add_dependencies(tests_host_exposed_heat_test pipe-run)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(tests_host_exposed_heat_test PRIVATE nlohmann_json::nlohmann_json nesfield)
+  target_compile_definitions(tests_host_exposed_heat_test PRIVATE
+    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
+
+# The case-file checks run the built pipe-run on the bundled cases, edited
+# as JSON.
+if(TARGET tests_host_case_checks_test AND TARGET pipe-run)
+  add_dependencies(tests_host_case_checks_test pipe-run)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(tests_host_case_checks_test PRIVATE nlohmann_json::nlohmann_json)
+  target_compile_definitions(tests_host_case_checks_test PRIVATE
+    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()

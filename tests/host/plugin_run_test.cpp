@@ -77,6 +77,27 @@ TEST_F(PluginRunTest, ConstantGradientPlugin) {
   }
 }
 
+// An outlet pressure met by the search over the inlet pressure marches
+// every trial with the plug-in, as the forward march does: the constant
+// 0.05 psi/ft over 2000 ft of level line puts the inlet 100 psi above the
+// outlet asked for (the march's own acceleration term is about 1e-7 psi/ft,
+// hence 0.05 psi on the inlet).
+TEST_F(PluginRunTest, OutletPressureSearchMarchesEveryTrialWithThePlugin) {
+  std::string text = flowline_case(std::string(R"(,
+  "settings": {"enthalpy_option": 1},
+  "outlet_pressure_psia": 650.0,
+  "plugin": {"library": ")") + TESTCORR_LIBRARY + R"(", "routine": "const_gradient",
+             "link_type": 3, "display_name": "Constant gradient"})");
+  const CaseRun r = run(text);
+  ASSERT_TRUE(r.ran) << r.err;
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.summary;
+  const auto in = summary_state(r.summary, "inlet:");
+  const auto out = summary_state(r.summary, "outlet:");
+  ASSERT_TRUE(in && out) << r.summary;
+  EXPECT_NEAR(out->pressure, 650.0, 650.0 * 1e-4);
+  EXPECT_NEAR(in->pressure, out->pressure + 100.0, 0.05);
+}
+
 TEST_F(PluginRunTest, SlugTrackingCarriesTheSlugFromSegmentToSegment) {
   // The stand-in routine lengthens the previous segment's slug by 1 m; the
   // section starts without a slug, so the five segments show 1 to 5 m. Its

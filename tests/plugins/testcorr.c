@@ -167,3 +167,58 @@ EXPORT void const_gradient(double* first, double* usl, double* usg, double* rol,
   *istat = 0;
   memset(msg, ' ', (size_t)msg_len);
 }
+
+/* Descriptive routines: each records the addresses of its untyped
+ * arguments (as integers, in order) and its text lengths, and writes
+ * "NAME" into a 40-character text and "DESCRIPTION" into an 80-character
+ * one. One routine per argument order. */
+static void put_text(char* text, int64_t len, const char* value) {
+  size_t n = strlen(value);
+  if (n > (size_t)len) n = (size_t)len;
+  memset(text, ' ', (size_t)len);
+  memcpy(text, value, n);
+}
+static void address_in(const void* p) { int_in((int64_t)(intptr_t)p); }
+
+EXPORT void desc_compaq(char* t40, int64_t l40, char* t80, int64_t l80, void* a, void* b) {
+  begin("desc_compaq");
+  address_in(a), address_in(b), len_in(l40), len_in(l80);
+  put_text(t40, l40, "NAME");
+  put_text(t80, l80, "DESCRIPTION");
+}
+EXPORT void desc_intel(char* t40, char* t80, void* a, void* b, int64_t l40, int64_t l80) {
+  begin("desc_intel");
+  address_in(a), address_in(b), len_in(l40), len_in(l80);
+  put_text(t40, l40, "NAME");
+  put_text(t80, l80, "DESCRIPTION");
+}
+EXPORT void desc2_compaq(char* t40, int64_t l40, void* a, char* t80, int64_t l80, void* b,
+                         void* c) {
+  begin("desc2_compaq");
+  address_in(a), address_in(b), address_in(c), len_in(l40), len_in(l80);
+  put_text(t40, l40, "NAME");
+  put_text(t80, l80, "DESCRIPTION");
+}
+EXPORT void desc2_intel(char* t40, void* a, char* t80, void* b, void* c, int64_t l40,
+                        int64_t l80) {
+  begin("desc2_intel");
+  address_in(a), address_in(b), address_in(c), len_in(l40), len_in(l80);
+  put_text(t40, l40, "NAME");
+  put_text(t80, l80, "DESCRIPTION");
+}
+EXPORT void desc3_compaq(char* t80, int64_t l80, void* a) {
+  begin("desc3_compaq");
+  address_in(a), len_in(l80);
+  put_text(t80, l80, "DESCRIPTION");
+}
+EXPORT void desc3_intel(char* t80, void* a, int64_t l80) {
+  begin("desc3_intel");
+  address_in(a), len_in(l80);
+  put_text(t80, l80, "DESCRIPTION");
+}
+EXPORT void stub_1c(char* t80, int64_t l80) {
+  begin("stub_1c");
+  len_in(l80);
+  put_text(t80, l80, "DESCRIPTION");
+}
+EXPORT void stub_0s(void) { begin("stub_0s"); }

@@ -133,6 +133,46 @@ TEST(DakTest, ResidualPropertiesAgreeWithPressureIntegrals) {
   }
 }
 
+// The density solve started from a Z near the answer (the last one of the
+// stream) converges to the answer of the ideal-gas start within the solve's
+// own tolerance (1e-13 on the reduced density), over the states of a
+// well and a dense gas; a start far off converges too, and never needs the
+// bisection where the ideal-gas start does not.
+TEST(DakTest, StartFromANearbyZKeepsTheAnswer) {
+  for (double tpr : {1.05, 1.3, 1.6, 2.2}) {
+    for (double ppr : {0.2, 1.0, 3.0, 6.0, 12.0}) {
+      const bo::GasState cold = bo::dak_gas_state(tpr, ppr);
+      for (double f : {0.9, 0.99, 1.0, 1.01, 1.1, 3.0}) {
+        const bo::GasState warm = bo::dak_gas_state(tpr, ppr, cold.z * f);
+        EXPECT_NEAR(warm.z, cold.z, 1e-12 * cold.z) << tpr << " " << ppr << " " << f;
+        EXPECT_NEAR(warm.h_res_rt, cold.h_res_rt, 1e-11) << tpr << " " << ppr << " " << f;
+        EXPECT_NEAR(warm.s_res_r, cold.s_res_r, 1e-11) << tpr << " " << ppr << " " << f;
+        EXPECT_LE(warm.fallback, cold.fallback) << tpr << " " << ppr << " " << f;
+      }
+    }
+  }
+}
+
+// The forms from shared parts are the published forms.
+TEST(SharedTermsTest, FormsFromPartsAreThePublishedForms) {
+  const double api = 35.0, gg = 0.7, go = 141.5 / (131.5 + 35.0), t = 180.0, rs = 400.0;
+  const double tt = std::pow(10.0, 0.00091 * t - 0.0125 * api);
+  EXPECT_NEAR(bo::standing_temperature_term(api, t), tt, 1e-14 * tt);
+  EXPECT_NEAR(bo::standing_bubble_point_of(bo::standing_ratio_term(rs, gg), tt),
+              18.2 * (std::pow(rs / gg, 0.83) * tt - 1.4), 1e-10);
+  EXPECT_NEAR(bo::standing_solution_gor_of(2000.0, gg, tt),
+              gg * std::pow((2000.0 / 18.2 + 1.4) / tt, 1.0 / 0.83), 1e-10);
+  EXPECT_NEAR(bo::standing_oil_fvf_of(rs, std::sqrt(gg / go), t),
+              0.9759 + 0.00012 * std::pow(rs * std::sqrt(gg / go) + 1.25 * t, 1.2), 1e-14);
+  const double y = std::pow(10.0, 3.0324 - 0.02023 * api);
+  EXPECT_NEAR(bo::beggs_robinson_dead_oil_viscosity_of(bo::beggs_robinson_api_term(api), t),
+              std::pow(10.0, y * std::pow(t, -1.163)) - 1.0, 1e-13);
+  const double p = 3000.0, pb = 1800.0;
+  const double m = 2.6 * std::pow(p, 1.187) * std::exp(-11.513 - 8.98e-5 * p);
+  EXPECT_NEAR(bo::vasquez_beggs_undersaturated_viscosity_of(1.2, p, std::log(p / pb)),
+              1.2 * std::pow(p / pb, m), 1e-13);
+}
+
 TEST(LeeGonzalezEakinTest, TextbookExample) {
   // Ahmed's example: 0.72 gravity (M = 20.85), 600 degR, 8.3 lb/ft3 -> 0.0173 cP
   EXPECT_NEAR(bo::lee_gonzalez_eakin_viscosity(0.72 * 28.9625, 600.0, 8.3), 0.0173, 1e-4);

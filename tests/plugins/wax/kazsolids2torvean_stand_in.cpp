@@ -107,12 +107,19 @@ EXPORT void WAX_CONTROL_1_SWITCH(const char* k, int32_t n, int32_t* value, int32
   *status = failing("WAX_CONTROL_1_SWITCH") ? 1 : 0;
 }
 
-EXPORT void NUSSELT(int32_t* regime, int32_t* method_a, int32_t* method_b, double*, double*,
-                    double*, double*, double*, double*, double*, double*, double*, double*,
-                    double*, double*, double*, double*, double*, double*, double*, double*,
-                    double*, double* h_a, double* h_b, double* nu_a, double* nu_b) {
+// The film routine records its regime, forms and 19 inputs and answers
+// hA = 100, hB = 200 W/(m2 K), NuA = 50, NuB = 60.
+EXPORT void NUSSELT(int32_t* regime, int32_t* method_a, int32_t* method_b, double* d, double* x,
+                    double* incl, double* p, double* ul, double* mul, double* rhol, double* cpl,
+                    double* kl, double* ug, double* mug, double* rhog, double* cpg, double* kg,
+                    double* sigma, double* dpref, double* dpf, double* hl, double* f,
+                    double* h_a, double* h_b, double* nu_a, double* nu_b) {
   wax_stand_in::add("NUSSELT", {static_cast<double>(*regime), static_cast<double>(*method_a),
-                                static_cast<double>(*method_b)});
-  *h_a = *h_b = 100.0;
-  *nu_a = *nu_b = 50.0;
+                                static_cast<double>(*method_b), *d, *x, *incl, *p, *ul, *mul,
+                                *rhol, *cpl, *kl, *ug, *mug, *rhog, *cpg, *kg, *sigma, *dpref,
+                                *dpf, *hl, *f});
+  *h_a = 100.0;
+  *h_b = 200.0;
+  *nu_a = 50.0;
+  *nu_b = 60.0;
 }

@@ -14,8 +14,7 @@
 
 namespace pipe_eng {
 
-// Where a code leads. Codes of correlations that this build does not carry
-// are routed to Unavailable with the correlation's display name.
+// Where a code leads; Unknown for a code that names no correlation.
 enum class MapRoute { DunsRos, TaitelDukler, BeggsBrill, Tira, User, Aziz, Orkiszewski, NoSlip,
                       LockMar, MukherjeeBrill, Mga, Unknown };
 enum class HoldupRoute { DunsRos, Zwk, DuklerAga, Eaton, Brimin, Brimin2, BeggsBrill, Tira, User,
@@ -39,8 +38,7 @@ DispatchState& dispatch_state();
 void dispatch_state_reset();
 
 // Every routine sets ierr (0, or positive after a report). A code that
-// matches no row, a correlation that this build does not carry and a holdup
-// or gradient that is not a number are errors.
+// matches no row and a holdup or gradient that is not a number are errors.
 void ZWKFLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& lv, int32_t& ierr);
 void REGIME(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& lv,
             std::span<char> name, int32_t& ierr);

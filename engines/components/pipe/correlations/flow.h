@@ -23,9 +23,9 @@ FlowState& flow_state();
 void flow_state_reset();
 
 // ierr: 0, or the status of the source routine (the post-processing is then
-// skipped); also positive when the source is not part of this build, when
-// the single-phase gradient is undefined, or when the result holds a holdup
-// or gradient that is not a number.
+// skipped); also positive when the single-phase gradient is undefined, or
+// when the result holds a holdup or gradient that is not a number. A source
+// other than "ZWK" or "TULSA" ends the job.
 void FLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& ierr);
 
 void CALC_LIMITED_VALUES(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, LIMITED_VALUES& lv);

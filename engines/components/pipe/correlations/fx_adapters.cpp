@@ -461,4 +461,47 @@ void FX_TYPE11(const USERCORR_BLOCK& u, void* routine, int32_t* ipar, double* rp
   for (int k = 0; k < 150; ++k) rpar[k] = g_fx.type11_reals[k];
 }
 
+namespace {
+constexpr int64_t kText40 = 40, kText80 = 80;
+}  // namespace
+
+void FX_DESCRIPTN(const USERCORR_BLOCK& u, void* routine, char* text40, char* text80, void* a,
+                  void* b) {
+  PIPE_TRACE("fx_descriptn");
+  if (!may_call(u)) return;
+  if (intel(u))
+    reinterpret_cast<FxDescriptnIntelFn>(routine)(text40, text80, a, b, kText40, kText80);
+  else
+    reinterpret_cast<FxDescriptnCompaqFn>(routine)(text40, kText40, text80, kText80, a, b);
+}
+
+void FX_DESCRIPTN_2(const USERCORR_BLOCK& u, void* routine, char* text40, void* a, char* text80,
+                    void* b, void* c) {
+  PIPE_TRACE("fx_descriptn_2");
+  if (!may_call(u)) return;
+  if (intel(u))
+    reinterpret_cast<FxDescriptn2IntelFn>(routine)(text40, a, text80, b, c, kText40, kText80);
+  else
+    reinterpret_cast<FxDescriptn2CompaqFn>(routine)(text40, kText40, a, text80, kText80, b, c);
+}
+
+void FX_DESCRIPTN_3(const USERCORR_BLOCK& u, void* routine, char* text80, void* a) {
+  PIPE_TRACE("fx_descriptn_3");
+  if (!may_call(u)) return;
+  if (intel(u)) reinterpret_cast<FxDescriptn3IntelFn>(routine)(text80, a, kText80);
+  else reinterpret_cast<FxDescriptn3CompaqFn>(routine)(text80, kText80, a);
+}
+
+void FX_STUB1C(const USERCORR_BLOCK& u, void* routine, char* text80) {
+  PIPE_TRACE("fx_stub1c");
+  if (!may_call(u)) return;
+  reinterpret_cast<FxStub1cFn>(routine)(text80, kText80);
+}
+
+void FX_STUB0S(const USERCORR_BLOCK& u, void* routine) {
+  PIPE_TRACE("fx_stub0s");
+  if (!may_call(u)) return;
+  reinterpret_cast<FxStub0sFn>(routine)();
+}
+
 }  // namespace pipe_eng

@@ -58,6 +58,17 @@ using FxType21CompaqFn = void (*)(double*, double*, double*, double*, double*, d
                                   int32_t*, int32_t*, double*);
 // The slug-tracking routine: integers, 4-byte reals, texts of 256.
 using FxType11Fn = void (*)(int32_t*, float*, char*, int64_t);
+// The descriptive routines of a plug-in. Arguments whose types belong to
+// the plug-in pass as untyped addresses. Under "Compaq" each text length
+// follows its text; under "Intel" the lengths follow the last argument.
+using FxDescriptnCompaqFn = void (*)(char*, int64_t, char*, int64_t, void*, void*);
+using FxDescriptnIntelFn = void (*)(char*, char*, void*, void*, int64_t, int64_t);
+using FxDescriptn2CompaqFn = void (*)(char*, int64_t, void*, char*, int64_t, void*, void*);
+using FxDescriptn2IntelFn = void (*)(char*, void*, char*, void*, void*, int64_t, int64_t);
+using FxDescriptn3CompaqFn = void (*)(char*, int64_t, void*);
+using FxDescriptn3IntelFn = void (*)(char*, void*, int64_t);
+using FxStub1cFn = void (*)(char*, int64_t);
+using FxStub0sFn = void (*)();
 }
 
 // Module state of the adapters (kept for the whole job; tests reset it).
@@ -104,5 +115,21 @@ void FX_TYPE8(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& s
 void FX_TYPE21(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& status);
 // ipar: 100 integers, rpar: 150 reals, cpar: 10 texts of 256 characters.
 void FX_TYPE11(const USERCORR_BLOCK& u, void* routine, int32_t* ipar, double* rpar, char* cpar);
+
+// The adapters of a plug-in's descriptive routines (the block is read only
+// for its convention word): text40 is a text of 40 characters, text80 one of
+// 80; a, b, c are the addresses of arguments of the plug-in's own types.
+// Argument orders under "Compaq" / "Intel":
+//   FX_DESCRIPTN   (text40, 40, text80, 80, a, b) / (text40, text80, a, b, 40, 80)
+//   FX_DESCRIPTN_2 (text40, 40, a, text80, 80, b, c) / (text40, a, text80, b, c, 40, 80)
+//   FX_DESCRIPTN_3 (text80, 80, a) / (text80, a, 80)
+//   FX_STUB1C      (text80, 80) under both; FX_STUB0S no arguments.
+void FX_DESCRIPTN(const USERCORR_BLOCK& u, void* routine, char* text40, char* text80, void* a,
+                  void* b);
+void FX_DESCRIPTN_2(const USERCORR_BLOCK& u, void* routine, char* text40, void* a, char* text80,
+                    void* b, void* c);
+void FX_DESCRIPTN_3(const USERCORR_BLOCK& u, void* routine, char* text80, void* a);
+void FX_STUB1C(const USERCORR_BLOCK& u, void* routine, char* text80);
+void FX_STUB0S(const USERCORR_BLOCK& u, void* routine);
 
 }  // namespace pipe_eng

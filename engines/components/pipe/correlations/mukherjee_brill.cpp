@@ -22,6 +22,10 @@ namespace {
 
 using zwk::ftext::assign;
 constexpr double kPi = std::numbers::pi;
+// The film-angle iteration: its convergence test on |new - estimate| (rad)
+// and the steps after the first.
+constexpr double kStratTolerance = 1e-14;
+constexpr int kStratSteps = 40;
 
 [[noreturn]] void killer(std::string_view text) {
   KILLER(text.data(), static_cast<int64_t>(text.size()));
@@ -94,24 +98,88 @@ void HHOLD(double nlv, double ngv, double nl, double angle_deg, int32_t pattern,
   hl = std::min(0.999999, std::max(1e-6, std::exp(std::max(-10.0, std::min(3.0, c)))));
 }
 
-double stratified_angle(double hl) noexcept {
-  const double target = 2.0 * kPi * std::clamp(hl, 0.0, 1.0);
-  // g(delta) = delta - sin(delta) - target rises from -target at 0 to
-  // 2 pi - target at 2 pi; Newton steps that leave the bracket are replaced
-  // by bisection.
-  double lo = 0.0, hi = 2.0 * kPi, d = std::cbrt(6.0 * target);  // small-angle start
-  d = std::clamp(d, lo, hi);
-  for (int it = 0; it < 100; ++it) {
-    const double g = d - std::sin(d) - target;
-    if (g == 0.0) return d;
-    (g < 0.0 ? lo : hi) = d;
-    const double dg = 1.0 - std::cos(d);
-    double next = dg > 0.0 ? d - g / dg : 0.5 * (lo + hi);
-    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-    if (std::fabs(next - d) <= 1e-13 * (1.0 + d)) return next;
-    d = next;
+namespace {
+
+// What CONV remembers between the calls of one iteration (cleared at state
+// 0): the last estimate and its residual (new - estimate), the nearest
+// estimates seen either side of the root with their residuals, and the side
+// of the last one.
+struct ConvTrack {
+  double x_prev = 0.0, r_prev = 0.0;
+  bool have_pos = false, have_neg = false;
+  double x_pos = 0.0, r_pos = 0.0;  // residual > 0
+  double x_neg = 0.0, r_neg = 0.0;  // residual < 0
+  int side = 0;
+};
+ConvTrack g_conv;
+
+}  // namespace
+
+void CONV(double& estimate, double new_estimate, int32_t& state, double tolerance) {
+  ConvTrack& t = g_conv;
+  const double x = estimate, r = new_estimate - estimate;
+  if (state == 0) {
+    t = ConvTrack{};
+    t.x_prev = x;
+    t.r_prev = r;
+    estimate = new_estimate;
+    state = 1;
+    return;
   }
-  return d;
+  if (std::fabs(r) < tolerance) {
+    estimate = new_estimate;
+    state = 2;
+    return;
+  }
+  const int side = r > 0.0 ? 1 : -1;
+  if (side > 0) {
+    t.have_pos = true;
+    t.x_pos = x;
+    t.r_pos = r;
+  } else {
+    t.have_neg = true;
+    t.x_neg = x;
+    t.r_neg = r;
+  }
+  double next = new_estimate;
+  if (t.have_pos && t.have_neg) {
+    // Regula falsi between the two sides (Illinois: the end kept twice in a
+    // row has its residual halved, so neither end sticks), bisection when
+    // the step would leave the bracket.
+    if (side == t.side) (side > 0 ? t.r_neg : t.r_pos) *= 0.5;
+    next = t.x_pos - t.r_pos * (t.x_neg - t.x_pos) / (t.r_neg - t.r_pos);
+    const double lo = std::min(t.x_pos, t.x_neg), hi = std::max(t.x_pos, t.x_neg);
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+  } else {
+    // Before the root is bracketed: a secant through the last two
+    // estimates, or plain substitution where that gives no number.
+    const double den = r - t.r_prev;
+    const double secant = den != 0.0 ? x - r * (x - t.x_prev) / den : new_estimate;
+    if (std::isfinite(secant)) next = secant;
+  }
+  t.side = side;
+  t.x_prev = x;
+  t.r_prev = r;
+  estimate = next;
+}
+
+double stratified_angle(double hl) noexcept {
+  // The empty and the full pipe are the ends of the bracket.
+  if (!(hl > 0.0)) return 0.0;
+  if (hl >= 1.0) return 2.0 * kPi;
+  const double target = 2.0 * kPi * hl;
+  // Substitution delta <- 2 pi HL + sin(delta) from 0.001: one first step,
+  // then CONV's safeguarded steps. The residual 2 pi HL + sin(delta) - delta
+  // falls from 2 pi HL at 0 to 2 pi HL - 2 pi at 2 pi, so the root is
+  // bracketed once both signs are seen; its tolerance keeps the angle at the
+  // root to rounding (a residual of 0.01 would leave a thin film's angle
+  // several per cent off).
+  double d = 0.001;
+  int32_t state = 0;
+  CONV(d, target + std::sin(d), state, kStratTolerance);
+  for (int step = 0; step < kStratSteps && state != 2; ++step)
+    CONV(d, target + std::sin(d), state, kStratTolerance);
+  return std::clamp(d, 0.0, 2.0 * kPi);
 }
 
 void STRAT(const PIPE_MAIN_CONTEXT& z, double theta, double vm, double lambda, double hl, double D,

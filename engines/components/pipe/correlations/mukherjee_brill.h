@@ -44,8 +44,18 @@ void FLOPAT(double nlv, double ngv, double nl, double angle_deg, int32_t& patter
 // [1e-6, 0.999999].
 void HHOLD(double nlv, double ngv, double nl, double angle_deg, int32_t pattern, double& hl);
 
+// One step of an iteration estimate <- new estimate. state 0 (start): the
+// estimate becomes the new estimate, state 1. Otherwise |new - estimate| <
+// tolerance ends it (estimate := new estimate, state 2); else the estimate
+// moves toward the root of the residual new - estimate: a secant step
+// through the last two estimates until estimates either side of the root
+// are known, then regula falsi (Illinois) inside that bracket, bisection
+// where a step would leave it.
+void CONV(double& estimate, double new_estimate, int32_t& state, double tolerance);
+
 // Central angle delta of a stratified liquid layer of holdup hl: the root
-// of delta - sin(delta) = 2 pi HL by Newton's method kept inside a bracket.
+// of delta - sin(delta) = 2 pi HL by the substitution delta <- 2 pi HL +
+// sin(delta) from 0.001, stepped by CONV.
 double stratified_angle(double hl) noexcept;
 
 // Stratified gradients from the gas zone: friction fG vG^2 rhoG / (64.4 DG

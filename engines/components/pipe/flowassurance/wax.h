@@ -84,8 +84,10 @@ WaxProfileMean wax_profile_mean(std::span<const double> position, std::span<cons
 // after it, searched from the hint; an unset entry or 1e30 ends the written
 // grid. May return kWaxResultsSlots + 1 (the grid is full).
 int32_t wax_results_position(std::span<const double> grid, int32_t hint, double start_ft) noexcept;
-// Deposit annulus between D and D - 2t over L (ft3), t and D in ft.
+// Deposit annulus between D and D - 2t over L (ft3), t and D in ft:
+// pi t (D - t) L. With bore_t_ft the bore factor is D - bore_t_ft instead.
 double wax_annulus_volume(double t_ft, double d_ft, double length_ft) noexcept;
+double wax_annulus_volume(double t_ft, double d_ft, double length_ft, double bore_t_ft) noexcept;
 // Inner-wall temperature from the fluid, ambient, U and h (both referred to
 // the outer diameter): T - (T - Ta) U/h, not below T when U >= h.
 double wax_wall_temperature(double t_fluid, double t_ambient, double u, double h) noexcept;
@@ -99,6 +101,13 @@ void PIPE_WAX_BP_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int3
 // Film method 7: h (Btu/(h ft2 F), referred to the outer diameter) from the
 // model's own correlations; unchanged on failure.
 void PIPE_WAX_BP_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& h, int32_t& status);
+// Loads "wax_bp.dll" and binds its five routines while READDCDT is not
+// bound. status 0 or the loader's.
+void PIPE_WAX_BP_LOAD_DLL(int32_t& status);
+// The first call's steps: loads the plug-in if needed and lets it read the
+// context's data file and "variables.txt" (the first call of a run only).
+// status 0 or the loader's; the first-call flag stays set on a failure.
+void PIPE_WAX_BP_INITIALIZE(PIPE_MAIN_CONTEXT& z, int32_t& status);
 struct WaxBpState {
   void* address[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
   bool first_call = true;  // the model has not read its data yet
@@ -126,6 +135,17 @@ void PIPE_WAX_SHELL_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, d
                         int32_t& status);
 // Film method 6 on a Shell section: the model's film coefficient replaces h.
 void PIPE_WAX_SHELL_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& h, int32_t& status);
+// The segment routine of both: mode "end " deposits at results index k
+// (volume the old deposit volume, ft3), mode "calc" only gives the film
+// coefficient (Btu/(h ft2 F), outer diameter) and sends volume 1. Any other
+// mode is an error. Initialises the model first when the host did not.
+// status 0, or kShellFailureBase plus the failure's own status.
+void PIPE_WAX_SHELL_SEG_INTERNAL(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k,
+                                 std::string_view mode, double volume, double& film,
+                                 int32_t& status);
+// Loads "wdrs.dll" and binds its four routines unless all are bound.
+// status 0 or the loader's.
+void PIPE_WAX_SHELL_LOAD_DLL(int32_t& status);
 struct WaxShellState {
   void* address[4] = {nullptr, nullptr, nullptr, nullptr};  // WDRSA, WDRTS, WDRERR, WDRINA
   bool initialised = false;
@@ -183,10 +203,34 @@ void PIPE_WAX_KAZM_LIMITS(std::string_view keyword, double& lower, double& upper
 // the segment at results index k. Switch 818 runs the built-in test answers.
 void PIPE_WAX_KAZS_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& data, int32_t& status);
 void PIPE_WAX_KAZS_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int32_t& status);
+// The single-component model's loading: none under switch 818, else the
+// library's (PIPE_WAX_KAZM_LOAD_DLL). status 0 or the loader's.
+void PIPE_WAX_KAZS_LOAD_DLL(int32_t& status);
+// The built-in test versions of the plug-in's two routines (switch 818):
+// the initialisation says so on the console (unless switch 366) and gives
+// status 0; the segment, in the plug-in's older 21-argument layout whose
+// other arguments it does not read, answers from the wall temperature t_k
+// (K): rate max(0, 360 - t_k) 1e-9 m/s, wax appearance 360 K, deposit
+// density 750 kg/m3, conductivity 0, yield stress 0, status 0, "boo".
+void KAZ_WAX_INITIALIZE(int32_t& status);
+void KAZ_WAX_SEGMENT(const void* a1, const void* a2, double t_k, const void* a4, const void* a5,
+                     const void* a6, const void* a7, const void* a8, const void* a9,
+                     const void* a10, const void* a11, const void* a12, const void* a13,
+                     const void* a14, double& rate, double& wat, double& density,
+                     double& conductivity, double& yield, int32_t& status,
+                     std::span<char> message);
 // The multi-component model: the data file's version checked, the library
 // loaded and initialised; the deposition on the segment at k.
 void PIPE_WAX_KAZM_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& data, int32_t& status);
 void PIPE_WAX_KAZM_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int32_t& status);
+// The plug-in's own film coefficient: its "NUSSELT" routine with the
+// segment's state in SI, form A (film method 101 to 200, less 100) or form
+// B (201 to 300, less 200). The coefficient at the flow surface, referred
+// to the outer diameter, replaces the context's inside-film coefficient and
+// its Nusselt number the film Nusselt number; any other method sets the
+// coefficient to 0. status 0, the loader's, or positive for a result that
+// is not a number.
+void PIPE_WAX_KAZM_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
 // True when the first line of a KAZ data file names version 1.1 or 1.2 as a
 // field of its own (blank, comma, colon or equals separated).
 bool kaz_version_ok(std::string_view first_line) noexcept;

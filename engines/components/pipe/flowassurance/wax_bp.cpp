@@ -82,23 +82,6 @@ std::string variables_path(const PIPE_MAIN_CONTEXT& z) {
   return dir + "variables.txt";
 }
 
-// Loads the plug-in and lets it read its data, once per run. status 0 or the
-// loader's.
-void bp_ready(const PIPE_MAIN_CONTEXT& z, int32_t& status) {
-  status = 0;
-  WaxBpState& s = wax_bp_state();
-  if (!s.address[kReaddcdt]) {
-    status = wax_bind_plugin(kLibrary, kNames, s.address);
-    if (status != 0) return;
-  }
-  if (!s.first_call) return;
-  const std::string vars = variables_path(z);
-  const char* file = z.ref.wax_data->model_data_file;
-  routine<ReaddcdtFn>(kReaddcdt)(file, vars.data(), sizeof z.ref.wax_data->model_data_file,
-                                 static_cast<int64_t>(vars.size()));
-  s.first_call = false;
-}
-
 constexpr int32_t kBpClass[40] = {
     6,                              // -1 undefined
     2, 2, 3, 1, 5, 2, 3, 1, 4, 2,   // 0 Sm .. 9 Ss
@@ -114,6 +97,29 @@ WaxBpState& wax_bp_state() {
 }
 void wax_bp_state_reset() { wax_bp_state() = WaxBpState{}; }
 
+void PIPE_WAX_BP_LOAD_DLL(int32_t& status) {
+  status = 0;
+  WaxBpState& s = wax_bp_state();
+  if (!s.address[kReaddcdt]) status = wax_bind_plugin(kLibrary, kNames, s.address);
+}
+
+void PIPE_WAX_BP_INITIALIZE(PIPE_MAIN_CONTEXT& z, int32_t& status) {
+  status = 0;
+  WaxBpState& s = wax_bp_state();
+  if (!s.first_call) return;
+  PIPE_WAX_BP_LOAD_DLL(status);
+  if (status != 0) return;
+  if (!z.ref.wax_data) {
+    wax_error("BP wax model: no wax data to initialise from", status);
+    return;
+  }
+  const std::string vars = variables_path(z);
+  const char* file = z.ref.wax_data->model_data_file;
+  routine<ReaddcdtFn>(kReaddcdt)(file, vars.data(), sizeof z.ref.wax_data->model_data_file,
+                                 static_cast<int64_t>(vars.size()));
+  s.first_call = false;
+}
+
 int32_t bp_wax_class(int32_t regime) noexcept {
   if (regime < -1 || regime > 38) return 0;
   return kBpClass[regime + 1];
@@ -124,7 +130,7 @@ void PIPE_WAX_BP_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int3
   PipeTrace trace(handle, "pipe_wax_bp_seg");
   status = 0;
   if (!z.ref.wax_data || !z.ref.wax_results) return;
-  bp_ready(z, status);
+  PIPE_WAX_BP_INITIALIZE(z, status);
   if (status != 0) return;
   const PIPE_WAX_DEPOSITION_DATA& d = *z.ref.wax_data;
   PIPE_WAX_DEPOSITION_RESULTS& w = *z.ref.wax_results;
@@ -213,7 +219,7 @@ void PIPE_WAX_BP_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& h, int3
   status = 0;
   if (!z.ref.wax_data) return;
   // The model's film correlations need its data read first.
-  bp_ready(z, status);
+  PIPE_WAX_BP_INITIALIZE(z, status);
   if (status != 0) return;
   const PIPE_WAX_DEPOSITION_DATA& d = *z.ref.wax_data;
 

@@ -139,8 +139,12 @@ int32_t wax_results_position(std::span<const double> g, int32_t hint, double a) 
   return std::max(k, 1);
 }
 
+double wax_annulus_volume(double t_ft, double d_ft, double length_ft, double bore_t_ft) noexcept {
+  return kPi * t_ft * (d_ft - bore_t_ft) * length_ft;
+}
+
 double wax_annulus_volume(double t_ft, double d_ft, double length_ft) noexcept {
-  return kPi * t_ft * (d_ft - t_ft) * length_ft;
+  return wax_annulus_volume(t_ft, d_ft, length_ft, t_ft);
 }
 
 double wax_wall_temperature(double t, double ta, double u, double h) noexcept {

@@ -40,6 +40,11 @@ using SegmentFn = void (*)(int32_t*, double*, double*, double*, double*, double*
                            double*, double*, double*, double*, double*, double*, double*,
                            int32_t*, char*, int64_t);
 using InitializeFn = void (*)(int32_t*, const char*, int64_t);
+// NUSSELT: regime, forms A and B, 19 inputs, then hA, hB, NuA, NuB.
+using NusseltFn = void (*)(int32_t*, int32_t*, int32_t*, double*, double*, double*, double*,
+                           double*, double*, double*, double*, double*, double*, double*, double*,
+                           double*, double*, double*, double*, double*, double*, double*, double*,
+                           double*, double*, double*);
 
 void console(std::string_view text) {
   zwk::fmt::FreeLine l;
@@ -179,7 +184,10 @@ void store_results(PIPE_MAIN_CONTEXT& z, int32_t k, const KazArgs& a, int32_t& s
       0.5 * d_pipe);
   w.thickness[i] = t1;
   w.inner_diameter[i] = d_pipe - 2.0 * t1;
-  w.deposit_volume[i] = wax_annulus_volume(t1 / 12.0, d_pipe / 12.0, z.seg.segmtl);
+  // The bore factor takes the deposit the step started from, the thickness
+  // factor the new one.
+  w.deposit_volume[i] =
+      wax_annulus_volume(t1 / 12.0, d_pipe / 12.0, z.seg.segmtl, w.segment_thickness / 12.0);
   const double rough = d.wax_roughness;
   const double own = z.ref.sector ? z.ref.sector->point.roughness : z.conduit.ruff;
   w.roughness[i] = (t1 > 0.0 && rough >= 0.0) ? std::min(rough, t1) : own;
@@ -230,6 +238,31 @@ bool kaz_version_ok(std::string_view line) noexcept {
   return false;
 }
 
+void PIPE_WAX_KAZS_LOAD_DLL(int32_t& status) {
+  status = 0;
+  if (!setup_switch(818)) PIPE_WAX_KAZM_LOAD_DLL(status);  // 818: test answers, no plug-in
+}
+
+void KAZ_WAX_INITIALIZE(int32_t& status) {
+  if (!setup_switch(366)) console(" test ver of kaz_wax_initialize called...");  // 366: quiet
+  status = 0;
+}
+
+void KAZ_WAX_SEGMENT(const void*, const void*, double t_k, const void*, const void*, const void*,
+                     const void*, const void*, const void*, const void*, const void*, const void*,
+                     const void*, const void*, double& rate, double& wat, double& density,
+                     double& conductivity, double& yield, int32_t& status,
+                     std::span<char> message) {
+  rate = std::max(0.0, 360.0 - t_k) * 1.0e-9;
+  wat = 360.0;
+  density = 750.0;
+  conductivity = 0.0;
+  yield = 0.0;
+  status = 0;
+  zwk::ftext::assign(message, "boo");
+  if (!setup_switch(366)) console(" test ver of kaz_wax_segment called...");
+}
+
 void PIPE_WAX_KAZS_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, int32_t& status) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_wax_kazs_initialize");
@@ -237,10 +270,8 @@ void PIPE_WAX_KAZS_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, int32_t& status) {
   WaxKazState& s = wax_kaz_state();
   s.kazs_initialised = false;
   const bool test_mode = setup_switch(818);  // 818: built-in test answers, no plug-in
-  if (!test_mode) {
-    PIPE_WAX_KAZM_LOAD_DLL(status);
-    if (status != 0) return;
-  }
+  PIPE_WAX_KAZS_LOAD_DLL(status);
+  if (status != 0) return;
   if (setup_switch(857)) {  // 857: check the component count of the data file
     std::ifstream in(data_file(d));
     if (!in) {
@@ -266,7 +297,7 @@ void PIPE_WAX_KAZS_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, int32_t& status) {
     }
   }
   if (test_mode) {
-    if (!setup_switch(366)) console(" test ver of kaz_wax_initialize called...");  // 366: quiet
+    KAZ_WAX_INITIALIZE(status);
   } else {
     model_initialise(d, status);
     if (status != 0) return;
@@ -307,14 +338,11 @@ void PIPE_WAX_KAZS_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k, int32_
   a.at(22) = 1.0;
 
   if (test_mode) {
-    a.wat = 360.0;
-    a.deposit_density = 750.0;
-    a.deposit_conductivity = 0.0;
-    a.yield = 0.0;
-    a.status = 0;
-    zwk::ftext::assign(std::span<char>(a.message, sizeof a.message), "boo");
-    a.rate = std::max(0.0, 360.0 - a.at(4)) * 1.0e-9;
-    if (!setup_switch(366)) console(" test ver of kaz_wax_segment called...");
+    // The older layout's other arguments are not read by the test answers.
+    KAZ_WAX_SEGMENT(nullptr, nullptr, a.at(4), nullptr, nullptr, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, a.rate, a.wat,
+                    a.deposit_density, a.deposit_conductivity, a.yield, a.status,
+                    std::span<char>(a.message, sizeof a.message));
   } else {
     first_controls(z, st.noslip_density, st.mixture_viscosity, status);
     if (status == 0)
@@ -405,6 +433,64 @@ void PIPE_WAX_KAZM_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k, int32_
     model_call(a, " non-zero status from kaz_waxm_segment:", status);
   }
   store_results(z, k, a, status);
+}
+
+void PIPE_WAX_KAZM_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t& status) {
+  static int32_t handle = -1;
+  PipeTrace trace(handle, "pipe_wax_kazm_hfi");
+  PIPE_WAX_KAZM_LOAD_DLL(status);
+  if (status != 0) return;
+  auto f = reinterpret_cast<NusseltFn>(wax_kaz_state().address[kKazNusselt]);
+  if (!f) {
+    wax_error("KAZ wax plug-in routine NUSSELT is not loaded", status);
+    return;
+  }
+  // Film methods 101 to 200 name the plug-in's single-phase form A, 201 to
+  // 300 its two-phase form B; -999 asks for neither.
+  const int32_t m = z.hx.film_method;
+  int32_t regime = z.corr.regime;
+  int32_t method_a = (m >= 101 && m <= 200) ? m - 100 : -999;
+  int32_t method_b = (m >= 201 && m <= 300) ? m - 200 : -999;
+  const double hl = z.seg.hl;
+  const double v_l = z.hx.v_liquid_insitu > -1.0e30 ? z.hx.v_liquid_insitu : insitu(z.seg.vsl, hl);
+  const double v_g = z.hx.v_gas_insitu > -1.0e30 ? z.hx.v_gas_insitu : insitu(z.seg.vsg, 1.0 - hl);
+  double x[23] = {UNITCONV_P2WSSI(z.conduit.d_conduit, 11),
+                  UNITCONV_P2WSSI(heat_entrance_distance(z), 12),
+                  z.seg.angle_deg,
+                  UNITCONV_P2WSSI(z.seg.pave, 102),
+                  UNITCONV_P2WSSI(v_l, 31),
+                  UNITCONV_P2WSSI(st.liquid_viscosity, 33),
+                  UNITCONV_P2WSSI(st.liquid_density, 16),
+                  UNITCONV_P2WSSI(st.liquid_heat_capacity, 9),
+                  UNITCONV_P2WSSI(st.liquid_conductivity, 10),
+                  UNITCONV_P2WSSI(v_g, 31),
+                  UNITCONV_P2WSSI(st.gas_viscosity, 33),
+                  UNITCONV_P2WSSI(st.gas_density, 16),
+                  UNITCONV_P2WSSI(st.gas_heat_capacity, 9),
+                  UNITCONV_P2WSSI(st.gas_conductivity, 10),
+                  UNITCONV_P2WSSI(st.ptstnl, 49),
+                  UNITCONV_P2WSSI(z.seg.ref_grad[1], 25),
+                  UNITCONV_P2WSSI(z.seg.dpfg, 25),
+                  hl,
+                  z.seg.fric,
+                  kUnsetReal, kUnsetReal, kUnsetReal, kUnsetReal};
+  f(&regime, &method_a, &method_b, &x[0], &x[1], &x[2], &x[3], &x[4], &x[5], &x[6], &x[7], &x[8],
+    &x[9], &x[10], &x[11], &x[12], &x[13], &x[14], &x[15], &x[16], &x[17], &x[18], &x[19],
+    &x[20], &x[21], &x[22]);
+  const bool a = method_a != -999, b = method_b != -999;
+  if (!a && !b) {
+    z.heat.film = 0.0;
+    return;
+  }
+  const double h_si = a ? x[19] : x[20], nu = a ? x[21] : x[22];
+  const double d_out_ft = heat_od_ft(z);
+  if (!std::isfinite(h_si) || !std::isfinite(nu) || !(d_out_ft > 0.0)) {
+    wax_error("KAZ wax model film coefficient is not a number", status);
+    return;
+  }
+  // At the flow surface in SI, referred to the outer diameter in field units.
+  z.heat.film = UNITCONV_WSSI2P(h_si * (z.conduit.d_conduit / 12.0) / d_out_ft, 14);
+  z.hx.film_nu = nu;
 }
 
 }  // namespace pipe_eng

@@ -81,13 +81,21 @@ bool all_bound() {
   return true;
 }
 
-// The segment routine in either mode: "end " deposits at index k, "calc"
-// only gives the film coefficient (Btu/(h ft2 F), outer diameter). status 0
-// or kShellFailureBase plus the failure's own status.
-void shell_segment(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k, int32_t mode,
-                   double volume, double& film, int32_t& status) {
+}  // namespace
+
+void PIPE_WAX_SHELL_SEG_INTERNAL(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k,
+                                 std::string_view mode_text, double volume, double& film,
+                                 int32_t& status) {
   status = 0;
   WaxShellState& s = wax_shell_state();
+  const int32_t mode = mode_text == "end " ? kModeEnd : mode_text == "calc" ? kModeCalc : 0;
+  if (mode == 0) {
+    wax_error("Shell wax segment mode \"" + std::string(mode_text) +
+                  "\" is neither \"end \" (deposit) nor \"calc\" (film coefficient)",
+              status);
+    status += kShellFailureBase;
+    return;
+  }
   if (!z.ref.wax_data || !z.ref.wax_results) {
     constexpr std::string_view text = "wax_shell: structures not allocated for init call";
     KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
@@ -197,8 +205,6 @@ void shell_segment(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k, int32_t mo
   w.model_outputs[2] = z.heat.wax_conductivity;
 }
 
-}  // namespace
-
 WaxShellState::WaxShellState() noexcept {
   std::fill(std::begin(tables), std::end(tables), kTableUnset);
   std::fill(std::begin(real_parameters), std::end(real_parameters), 0.0);
@@ -237,6 +243,11 @@ int32_t shell_option_code(PIPE_WAX_DEPOSITION_DATA& d) noexcept {
   return kFromLogicals[u];
 }
 
+void PIPE_WAX_SHELL_LOAD_DLL(int32_t& status) {
+  status = 0;
+  if (!all_bound()) status = wax_bind_plugin(kLibrary, kNames, wax_shell_state().address);
+}
+
 void PIPE_WAX_SHELL_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, PIPE_WAX_DEPOSITION_RESULTS& w,
                                int32_t& status) {
   static int32_t handle = -1;
@@ -244,10 +255,8 @@ void PIPE_WAX_SHELL_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, PIPE_WAX_DEPOSITION_
   status = 0;
   WaxShellState& s = wax_shell_state();
   s.initialised = false;
-  if (!all_bound()) {
-    status = wax_bind_plugin(kLibrary, kNames, s.address);
-    if (status != 0) return;
-  }
+  PIPE_WAX_SHELL_LOAD_DLL(status);
+  if (status != 0) return;
   // The tables hold 30 entries each: a larger count would read past them.
   for (int c = 0; c < 3; ++c) {
     if (count_of(d, c) < 0 || count_of(d, c) > kTableSlots) {
@@ -366,7 +375,7 @@ void PIPE_WAX_SHELL_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, d
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_wax_shell_seg");
   double film = 0.0;
-  shell_segment(z, stream, k, kModeEnd, old_volume, film, status);
+  PIPE_WAX_SHELL_SEG_INTERNAL(z, stream, k, "end ", old_volume, film, status);
 }
 
 void PIPE_WAX_SHELL_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& h, int32_t& status) {
@@ -374,7 +383,7 @@ void PIPE_WAX_SHELL_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& h, i
   PipeTrace trace(handle, "pipe_wax_shell_hfi");
   z.hx.t_inner_wall = z.hx.t_ambient_avg * setup_supp(87);
   double film = h;
-  shell_segment(z, stream, 0, kModeCalc, 1.0, film, status);
+  PIPE_WAX_SHELL_SEG_INTERNAL(z, stream, 0, "calc", 1.0, film, status);
   if (status == 0) h = film;
 }
 

@@ -137,5 +137,11 @@ void PIPE_INSIDEFILM(const InsideFilmInputs& in, InsideFilmOutputs& out);
 void PIPE_INSIDE_FILM_COEFF(const InsideFilmInputs& in, double pr, InsideFilmOutputs& out);
 double PIPE_GROLMAN_IFC(double inclination, double d, double rho_l, double rho_g, double vsl,
                         double vsg, double holdup, double sigma);
+// The catalogue as a Sherwood-number catalogue for mass transfer: the
+// liquid carries (regime 16), the Schmidt number mu_l / (rho_l d_ab) takes
+// the Prandtl number's place (0 when in.regime is a gas regime) and the
+// diffusivity d_ab (m2/s) the conductivities', so out.nu1/out.nu are
+// Sherwood numbers and out.h1/out.h mass-transfer coefficients (m/s).
+void PIPE_SHERWOOD(const InsideFilmInputs& in, double d_ab, InsideFilmOutputs& out);
 
 }  // namespace pipe_eng

@@ -64,6 +64,15 @@ void PIPE_INSIDEFILM(const InsideFilmInputs& in, InsideFilmOutputs& out) {
   PIPE_INSIDE_FILM_COEFF(in, pr, out);
 }
 
+void PIPE_SHERWOOD(const InsideFilmInputs& in, double d_ab, InsideFilmOutputs& out) {
+  const double sc =
+      gas_carries(in.regime) || !(in.rho_l * d_ab > 0.0) ? 0.0 : in.mu_l / (in.rho_l * d_ab);
+  InsideFilmInputs mass = in;
+  mass.regime = 16;
+  mass.k_l = mass.k_g = d_ab;  // Sh D_AB / D: the coefficient of mass transfer
+  PIPE_INSIDE_FILM_COEFF(mass, sc, out);
+}
+
 void PIPE_INSIDE_FILM_COEFF(const InsideFilmInputs& in, double pr, InsideFilmOutputs& out) {
   // A regime outside the catalogue (the Tulsa model's "Bubbly", a
   // plug-in's own) is taken as liquid flow with its single-phase form.

@@ -3,11 +3,14 @@
 // thinning.
 #include "engines/components/pipe/maps/boundary.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "engines/components/pipe/maps/maps.h"
+#include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
 
 namespace pipe_eng {
@@ -301,5 +304,45 @@ int32_t DIFFERENT_COLOURS(std::vector<int32_t>& a) {
     if (a[k] != a[k - 1]) ++n;
   return n;
 }
+
+BOUNDARY_POLYLINE LINE_ARRAY_TO_POLYLINE(const std::vector<BOUNDARY_LINE>& lines) {
+  BOUNDARY_POLYLINE r;
+  r.lines = MALLOC_LINE_ARRAY_S(static_cast<int32_t>(lines.size()));
+  for (std::size_t i = 0; i < r.lines.size(); ++i) r.lines[i] = POINT_ARRAY_TO_LINE(lines[i].points);
+  r.count = static_cast<int32_t>(r.lines.size());
+  return r;
+}
+
+int64_t TIME_TIME() {
+  return static_cast<int64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+std::vector<DISC> CREATE_SCALAR_FIELD() {
+  return {{5.0, 5.0, 4.0, 1}, {4.0, 4.0, 3.0, 2}, {1.0, 1.0, 0.9, 3}};
+}
+
+int32_t COLOUR(const DISC& d) { return d.colour; }
+
+bool INSIDE(const DISC& d, double x, double y) {
+  const double dx = x - d.x, dy = y - d.y;
+  return dx * dx + dy * dy < d.r * d.r;
+}
+
+int32_t ADD(int32_t a, int32_t b) { return a + b; }
+
+void A() { say("a"); }
+
+namespace problem_size {
+void EROSION(const std::vector<int32_t>& a, int32_t rows, int32_t cols) {
+  zwk::fmt::FreeLine l;
+  l << "erosion";
+  const std::size_t n = std::min<std::size_t>(
+      a.size(), static_cast<std::size_t>(std::max(rows, 0)) * static_cast<std::size_t>(std::max(cols, 0)));
+  for (std::size_t k = 0; k < n; ++k) l << a[k];
+  say(l.str().c_str());
+}
+}  // namespace problem_size
+
+void POLY_LINE() {}
 
 }  // namespace pipe_eng

@@ -93,9 +93,40 @@ BOUNDARY_LINE THIN_LINE_0(BOUNDARY_LINE&& line, int32_t k);
 // Thinned copy of every line, the longest line with the budget.
 BOUNDARY_POLYLINE THIN_POLY_LINE(const BOUNDARY_POLYLINE& poly, int32_t budget);
 
+// A new polyline of copies of the line records (each copy holds its own
+// counted copy of the points, so the polyline and the array never free the
+// same points).
+BOUNDARY_POLYLINE LINE_ARRAY_TO_POLYLINE(const std::vector<BOUNDARY_LINE>& lines);
+
 // Sorts ascending in place (exchange sort).
 void SORT_LIST(std::vector<int32_t>& a);
 // Sorts and counts the distinct values (1 for fewer than two elements).
 int32_t DIFFERENT_COLOURS(std::vector<int32_t>& a);
+// The system clock count (steady clock ticks).
+int64_t TIME_TIME();
+
+// A disc of the test scalar field: centre and radius (any length unit) and
+// its colour.
+struct DISC {
+  double x = 0.0, y = 0.0, r = 0.0;
+  int32_t colour = 0;
+};
+// The test field of three discs: (5, 5, 4) colour 1, (4, 4, 3) colour 2,
+// (1, 1, 0.9) colour 3. Nothing in the engine reads it.
+std::vector<DISC> CREATE_SCALAR_FIELD();
+int32_t COLOUR(const DISC& d);
+// True when (x, y) lies strictly inside the disc (squared distance from the
+// centre below the squared radius).
+bool INSIDE(const DISC& d, double x, double y);
+int32_t ADD(int32_t a, int32_t b);
+// Writes "a" on the messages.
+void A();
+namespace problem_size {
+// Writes "erosion" and then every element of the rows x cols array (stored
+// column by column), free-format, on the messages.
+void EROSION(const std::vector<int32_t>& a, int32_t rows, int32_t cols);
+}  // namespace problem_size
+// The plotting module's polyline: does nothing.
+void POLY_LINE();
 
 }  // namespace pipe_eng

@@ -1,7 +1,8 @@
 // Plot output of traced flow-regime maps: the keyword plot file of the case
 // (".map": boundary curves, the operating point's cross and the region
 // labels), or under switch 994 a gnuplot script and data file. Every file is
-// written in the case directory, on a unit from the unit reservation.
+// written in the case directory (the working directory when it is blank), on
+// a unit from the unit reservation.
 #include <cmath>
 #include <string>
 
@@ -47,7 +48,8 @@ std::string file_piece(std::string_view t) {
   return out;
 }
 
-// The case directory with a closing separator, or "" when the sector has none.
+// The case directory with a closing separator, or "" when the sector has
+// none or a blank one: the names are then relative to the working directory.
 std::string case_directory(const PIPE_MAIN_CONTEXT& z) {
   if (!z.ref.sector) return {};
   std::string d = trimmed(ft::view(z.ref.sector->further.case_directory));
@@ -147,7 +149,6 @@ void MAP_WRITE_TRPLOT_FILE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, 
   const std::string case_label = " Case " + std::to_string(x.case_number) + " " + title;
   const std::string dir = case_directory(z);
   const std::string base = trimmed(ft::view(x.case_base_name));
-  if (dir.empty()) return fail(z, "the case has no directory for its plot file", status);
   if (base.empty() || !plain_piece(base))
     return fail(z, "the case base name \"" + base + "\" is not a plain file name", status);
   if (!x.map_file_counter) return fail(z, "the host gave no map file counter", status);
@@ -211,6 +212,31 @@ void MAP_WRITE_TRPLOT_FILE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, 
   zwk::MACCLOSE(unit);
 }
 
+namespace {
+
+// A free-format record: one leading blank, then the items.
+std::string free_line(std::initializer_list<std::string> items) {
+  std::string l = " ";
+  for (const auto& i : items) l += i;
+  return l;
+}
+
+}  // namespace
+
+void GNUPLOT_REGIME_LABEL(int32_t unit, double vsg, double vsl, std::string_view name,
+                          int32_t number) {
+  zwk::uio::write_record(unit, "set label \"" + gnuplot_text(name) + "\" at " +
+                                   trimmed(free_real(vsg)) + "," + trimmed(free_real(vsl)) +
+                                   " center front textcolor lt " + std::to_string(number));
+}
+
+void GNUPLOT_LINE(int32_t unit, const BOUNDARY_LINE& line) {
+  for (int32_t k = 0; k < line.count; ++k)
+    zwk::uio::write_record(unit, free_line({trimmed(free_real(line.points[k].vsg)), " ",
+                                            trimmed(free_real(line.points[k].vsl)), " ",
+                                            std::to_string(line.points[k].id)}));
+}
+
 void GNUPLOT_POLYLINE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, double left, double top,
                       double right, double bottom, std::string_view heading,
                       std::string_view x_label, std::string_view y_label, double vsg0,
@@ -219,14 +245,8 @@ void GNUPLOT_POLYLINE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, doubl
   status = 0;
   if (!sw(994)) return MAP_WRITE_TRPLOT_FILE(z, poly, vsg0, vsl0, labels, status);
   const std::string dir = case_directory(z);
-  if (dir.empty()) return fail(z, "the case has no directory for its gnuplot files", status);
   const std::string stem = "all" + trimmed(I_2_S(map_counter));
   const std::string data_name = stem + ".dat";
-  auto free_line = [](std::initializer_list<std::string> items) {
-    std::string l = " ";
-    for (const auto& i : items) l += i;
-    return l;
-  };
   int32_t unit = -1;
   if (!open_map_file(z, dir + stem + ".gnuplot", true, unit, status)) return;
   auto put = [&](const std::string& record) { zwk::uio::write_record(unit, record); };
@@ -239,11 +259,8 @@ void GNUPLOT_POLYLINE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, doubl
   put(free_line({"set ylabel \"", gnuplot_text(trimmed(y_label)), "\""}));
   put(free_line({"set logscale y"}));
   put(free_line({"set logscale x"}));
-  for (int32_t k = 0; k < labels.count; ++k) {
-    put("set label \"" + gnuplot_text(trimmed(labels.name[k])) + "\" at " +
-        trimmed(free_real(labels.vsg[k])) + "," + trimmed(free_real(labels.vsl[k])) +
-        " center front textcolor lt " + std::to_string(k + 1));
-  }
+  for (int32_t k = 0; k < labels.count; ++k)
+    GNUPLOT_REGIME_LABEL(unit, labels.vsg[k], labels.vsl[k], trimmed(labels.name[k]), k + 1);
   put("set label \"operating point\\n\\n(" + THREE_DIGITS(vsg0) + "," + THREE_DIGITS(vsl0) +
       ")\" at " + trimmed(free_real(vsg0)) + "," + trimmed(free_real(vsl0)) +
       "  center front point lt 1 pt 1 offset 0,4");
@@ -265,10 +282,7 @@ void GNUPLOT_POLYLINE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, doubl
   put(free_line({"#    there are ", std::to_string(poly.lines.size()), " cuves"}));
   put(free_line({"#    X     Y      T"}));
   for (int32_t i = 0; i < poly.count; ++i) {
-    const BOUNDARY_LINE& l = poly.lines[i];
-    for (int32_t k = 0; k < l.count; ++k)
-      put(free_line({trimmed(free_real(l.points[k].vsg)), " ", trimmed(free_real(l.points[k].vsl)),
-                     " ", std::to_string(l.points[k].id)}));
+    GNUPLOT_LINE(unit, poly.lines[i]);
     put(" ");
     put(" ");
   }

@@ -56,6 +56,14 @@ void GNUPLOT_POLYLINE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, doubl
                       std::string_view x_label, std::string_view y_label, double vsg0,
                       double vsl0, const REGIME_LABELS& labels, int32_t map_counter,
                       int32_t& status);
+// One label line of the gnuplot script on unit: the name (its double
+// quotes and other gnuplot specials replaced) at (vsg, vsl) ft/s, in the
+// line colour number.
+void GNUPLOT_REGIME_LABEL(int32_t unit, double vsg, double vsl, std::string_view name,
+                          int32_t number);
+// The points of one boundary line into the gnuplot data file on unit, one
+// free record "vsg vsl identifier" each.
+void GNUPLOT_LINE(int32_t unit, const BOUNDARY_LINE& line);
 // One map into the ".map" keyword plot file of the case.
 void MAP_WRITE_TRPLOT_FILE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, double vsg0,
                            double vsl0, const REGIME_LABELS& labels, int32_t& status);

@@ -11,6 +11,7 @@
 #include "engines/components/pipe/heat/heat.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/flash_cache.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -43,8 +44,9 @@ struct Props {
       s.temperature = t;
       s.enthalpy = MarchContext::kUnsetValue;
       int32_t st = 0;
-      NSFD_STREAM_FLOWING(&s, &st);
+      flash_flowing(s, st, false);
       if (st != 0) {
+        keep_flash_refusal(s, st, "the state of the energy balance");
         status = st;
         return false;
       }
@@ -65,8 +67,9 @@ struct Props {
       s.temperature = MarchContext::kUnsetValue;
       s.enthalpy = h;
       int32_t st = 0;
-      NSFD_STREAM_FLOWING(&s, &st);
+      flash_flowing(s, st, false);
       if (st != 0) {
+        keep_flash_refusal(s, st, "the state of the energy balance");
         status = st;
         return false;
       }

@@ -11,6 +11,7 @@
 #include "engines/components/pipe/marching/horwell.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/flash_cache.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -47,10 +48,12 @@ void keep_fluid(const PIPE_MAIN_CONTEXT& z, int32_t fluid) {
     VKTR_MARK_PRECIOUS(&fluid, &st);
 }
 
-int32_t flash(FLUID_STREAM& s) {
+// A refused state is kept, so that a call ended by it says what was asked.
+int32_t flash(FLUID_STREAM& s, const char* subject = "the inflow of the completion segment") {
   int32_t st = 0;
   NSFD_STREAM_ST(&s, &st);
   if (st == 0) NSFD_STREAM_FLOWING(&s, &st);
+  if (st != 0) keep_flash_refusal(s, st, subject);
   return st;
 }
 
@@ -123,6 +126,7 @@ void HORWELL_SEGMENT_MIX(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& in, double p_
   hw.mass_inflow_per_foot = L > 0.0 ? sign * si.mass_rate / L : 0.0;
   hw.liquid_inflow_per_foot = L > 0.0 ? sign * si.liquid_rate / L : 0.0;
   hw.gas_inflow_per_foot = L > 0.0 ? sign * si.gas_rate_std / L : 0.0;
+  if (zwk::ftext::view(z.extra.key).starts_with("SKIN")) EXTRSKIN(z);
 
   if (q == 0.0) {
     hw.streams[1] = in;
@@ -139,7 +143,7 @@ void HORWELL_SEGMENT_MIX(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& in, double p_
         z.sums.inflow[0] = -sum;
       }
       out.rate = out.spec_rate = std::max(sum, kMinRate);
-      if ((status = flash(out)) != 0) return;
+      if ((status = flash(out, "the well's stream after the injection")) != 0) return;
     }
     hw.streams[1] = si;
     hw.streams[1].pressure = p_eval;
@@ -155,12 +159,17 @@ void HORWELL_SEGMENT_MIX(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& in, double p_
     // The inflow keeps the enthalpy it has in the layer.
     double h = kUnset;
     NSFD_GPTFH(&fluid, &p_layer, &t_res, &h, &status);
-    if (status != 0) return;
+    if (status != 0) {
+      keep_state_refusal(z, p_layer, t_res, status, "the layer state of the completion");
+      return;
+    }
     si.temperature = kUnset;
     si.enthalpy = h;
   }
   if ((status = flash(si)) != 0) return;
   hw.streams[1] = si;
+  // A mixture may take the identifier of a fluid kept results were of.
+  flash_cache_clear();
   NSFD_MIX_2A(&in, &si, in.rate_type, &out, &status, 4);
 }
 
@@ -288,8 +297,8 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
     saved_gradient() = g.segmtl > 0.0 ? (pin - g.pout) / g.segmtl : 0.0;
     return;
   }
-  // No bracket for bisection, or every try spent: the segment has no
-  // solution the march could go on from.
+  // No bracket for bisection, or every try spent: not converged, reported
+  // without ending anything; the segment loop refines or accepts it.
   (void)failed;
   converged = PIPE_FALSE;
   saved_gradient() = 0.0;
@@ -301,7 +310,9 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
   } else if (!sw(183)) {
     zwk::CONSOLE_PROGRESS_WRITE_TRIM("C");
   }
-  horwell::fail(z, kMsgCouplingFailed, text, status);
+  line(nmain(z), text);
+  const int32_t number = kMsgCouplingFailed;
+  TORV_ERR_NB(&number);
 }
 
 bool completion_segment_length(PIPE_MAIN_CONTEXT& z, double dl, pipe_logical& stop) {

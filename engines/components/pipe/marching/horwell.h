@@ -43,6 +43,14 @@ void SKINCALC(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double length,
               double wellbore_radius, int32_t& status);
 void HORWELL_SET_LAYER_PRESSURE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, int32_t fluid,
                                 double& layer_pressure, int32_t& status);
+// The values under the "SKIN" extra-printout headings, from the segment
+// results of a completion section: the damage, perforation-geometry,
+// compacted-zone and gravel-pack skins, the turbulent skins of the
+// perforations and the gravel pack, the mean permeability (md), the
+// rate-dependent skin D, the total skin S and the inflow per foot in the
+// rate type (bbl/d/ft, scf/d/ft or lb/s/ft, as its heading). Nothing
+// outside a completion section.
+void EXTRSKIN(PIPE_MAIN_CONTEXT& z);
 
 // The inflow models; each stores the PI and its phase word in the segment
 // results.

@@ -74,6 +74,20 @@ void store_pi(PIPE_MAIN_CONTEXT& z, double pi, std::string_view phase) {
 
 }  // namespace horwell
 
+void EXTRSKIN(PIPE_MAIN_CONTEXT& z) {
+  const PIPE_HORWELL_RESULTS* hw = z.ref.psr ? &z.ref.psr->horwell : nullptr;
+  if (!horwell::completion_of(z) || !hw) return;
+  const std::string_view kind = zwk::ftext::trimmed(zwk::ftext::view(z.march.rate_type));
+  const double inflow = kind == "GAS"    ? hw->gas_inflow_per_foot
+                        : kind == "MASS" ? hw->mass_inflow_per_foot
+                                         : hw->liquid_inflow_per_foot;
+  const double v[10] = {hw->damage_skin,          hw->further_skin,     hw->perforation_skin,
+                        hw->gravel_skin,          hw->nondarcy_perforation,
+                        hw->nondarcy_gravel,      hw->mean_permeability, hw->total_nondarcy,
+                        hw->total_skin,           inflow};
+  std::copy(std::begin(v), std::end(v), z.extra.values);
+}
+
 void SKINCALC(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double length, double r_w,
               int32_t& status) {
   PIPE_TRACE("skincalc");

@@ -100,6 +100,7 @@ void DOSEGMT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& converged, int
       double h = 0.0;
       int32_t rc = 0;
       NSFD_GPTFH(&fluid, &g.pout, &g.tout, &h, &rc);
+      if (rc != 0) keep_state_refusal(z, g.pout, g.tout, rc, "the segment's outlet state");
       g.hout = h;
       if (status == 0) status = rc;
     }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/records.h"
@@ -28,6 +30,28 @@ CEntryState& c_entry_state() {
   return state;
 }
 void c_entry_state_reset() { c_entry_state() = CEntryState{}; }
+
+namespace {
+
+// The sector this entry built for each record it built one for: a record
+// whose kept sector is not the one built for it (copied, forged or freed)
+// is never marched or freed through it.
+std::unordered_map<const PIPE_SECTOR*, const pipe_c_data_type*>& built_sectors() {
+  static std::unordered_map<const PIPE_SECTOR*, const pipe_c_data_type*> built;
+  return built;
+}
+
+}  // namespace
+
+const pipe_c_data_type* c_entry_sector_owner(const PIPE_SECTOR* sector) {
+  const auto& built = built_sectors();
+  const auto at = built.find(sector);
+  return at == built.end() ? nullptr : at->second;
+}
+
+void c_entry_forget_sector(const PIPE_SECTOR* sector) {
+  if (sector) built_sectors().erase(sector);
+}
 
 namespace {
 
@@ -119,6 +143,14 @@ void refuse_text(std::string_view field, std::size_t width, int32_t& status) {
 
 bool usable(double v) { return std::isfinite(v) && v > PIPE_UNSET_REAL; }
 
+// A NUL, a line end or another control character: no text field of these
+// records holds one (they are blank-padded).
+bool has_control(std::string_view t) {
+  for (const char ch : t)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) return true;
+  return false;
+}
+
 bool nodes_finite(const double* a, int32_t n) {
   for (int32_t k = 0; k < n; ++k)
     if (!std::isfinite(a[k])) return false;
@@ -143,6 +175,7 @@ void rebuild(pipe_c_data_type& data, const double* arg3, const double* arg4, con
   c_data_values_check(data, arg3, arg4, arg5, arg6, status);
   if (status != 0) return;
   PIPE_SECTOR* s = record_new(sector_image());
+  built_sectors()[s] = &data;
   s->dhtd = nullptr;
   s->extra = nullptr;
   s->results.base = nullptr;
@@ -206,6 +239,9 @@ void rebuild(pipe_c_data_type& data, const double* arg3, const double* arg4, con
     const auto* host = static_cast<const WELL_COMPLETION*>(arg7);
     WENDRAKE_CHECK_STRUCTURE_C(host, &status);
     if (status != 0) return;
+    // A negative layer pressure is the march's to refuse; one that is no
+    // number would only reach the stream manager as a refused state.
+    if (!std::isfinite(host->layer_pressure)) return refuse("completion layer_pressure", status);
     WELL_COMPLETION* from = const_cast<WELL_COMPLETION*>(host);
     WENDRAKE_COPY(&from, &s->completion, &status);
     if (status != 0) return;
@@ -265,6 +301,23 @@ void c_data_values_check(const pipe_c_data_type& d, const double* arg3, const do
     for (int32_t k = 0; k < n; ++k)
       if (arg6[k] < 0.0) return refuse("heat-transfer coefficients (argument 6)", status);
   }
+  if (d.geometry_mode == 1) {
+    // A measured-depth step shorter than its vertical step, beyond the
+    // rounding of a survey (1 ft, or 0.1 % of the step).
+    for (int32_t k = 1; k < n; ++k) {
+      const double dmd = std::fabs(arg4[k] - arg4[k - 1]);
+      const double excess = std::fabs(arg3[k] - arg3[k - 1]) - dmd;
+      if (excess > std::max(1.0, 1e-3 * dmd))
+        return refuse("true vertical depths (argument 3): node " + std::to_string(k + 1) +
+                          " changes more than the measured depth from the node before",
+                      status);
+    }
+  }
+  for (const auto& [field, name] : {std::pair{"vertical_name", std::string_view(d.vertical_name, 12)},
+                                    std::pair{"horizontal_name", std::string_view(d.horizontal_name, 12)}})
+    if (has_control(name))
+      return refuse(std::string(field) + " (a NUL or control character; names are blank-padded)",
+                    status);
   if (d.flow_type < 1 || d.flow_type > 3) return refuse("flow_type", status);
   if (!usable(d.tubing_inner_diameter) || !(d.tubing_inner_diameter > 0.0))
     return refuse("tubing_inner_diameter", status);
@@ -317,14 +370,43 @@ void dhtd_values_check(const pipe_detailed_heat_transfer_data_type& h,
   const auto unset = [](double v) { return v <= PIPE_UNSET_REAL; };
   if (!(std::isfinite(h.wall_conductivity) && h.wall_conductivity > 0.0))
     return bad("wall_conductivity");
-  if (std::isnan(h.earth_conductivity) ||
+  // The default image's 1e31 and 1e21 (not set) are numbers and pass.
+  if (!std::isfinite(h.earth_conductivity) ||
       !(h.earth_conductivity > 0.0 || unset(h.earth_conductivity)))
     return bad("earth_conductivity");
-  if (std::isnan(h.burial_depth) || !(h.burial_depth >= 0.0 || unset(h.burial_depth)))
+  if (!std::isfinite(h.burial_depth) || !(h.burial_depth >= 0.0 || unset(h.burial_depth)))
     return bad("burial_depth");
+  if (!(std::isfinite(h.film_laminar_limit) && h.film_laminar_limit >= 0.0))
+    return bad("film_laminar_limit");
+  if (!(std::isfinite(h.film_turbulent_limit) && h.film_turbulent_limit >= 0.0))
+    return bad("film_turbulent_limit");
+  const char* property[5] = {"density", "viscosity", "heat capacity", "conductivity",
+                             "expansion coefficient"};
+  for (int k = 0; k < 5; ++k) {
+    if (!(std::isfinite(h.water_properties[k]) && h.water_properties[k] > 0.0))
+      return bad(std::string("water_properties (") + property[k] + ")");
+    if (!(std::isfinite(h.air_properties[k]) && h.air_properties[k] > 0.0))
+      return bad(std::string("air_properties (") + property[k] + ")");
+  }
+  const double numbers[6] = {h.wax_conductivity,   h.reference_diameter, h.buried_film_factor,
+                             h.earth_heat_capacity, h.earth_density,     h.ambient_velocity};
+  const char* number_names[6] = {"wax_conductivity",    "reference_diameter", "buried_film_factor",
+                                 "earth_heat_capacity", "earth_density",      "ambient_velocity"};
+  for (int k = 0; k < 6; ++k)
+    if (std::isnan(numbers[k])) return bad(number_names[k]);
   if (!(std::isfinite(h.ambient_velocity) && h.ambient_velocity >= 0.0))
     return bad("ambient_velocity");
   if (h.ambient_medium != 1 && h.ambient_medium != 2) return bad("ambient_medium (1 water, 2 air)");
+  // The inside-film methods the heat-transfer calculation knows.
+  const auto film_method = [](int32_t m) {
+    return (m >= 0 && m <= 7) || (m >= 101 && m <= 122) || (m >= 201 && m <= 215);
+  };
+  if (!film_method(h.film_method_1))
+    return bad("film_method_1 (0 to 7, 101 to 122 or 201 to 215)");
+  if (!film_method(h.film_method_2))
+    return bad("film_method_2 (0 to 7, 101 to 122 or 201 to 215)");
+  if (h.model_year < 1 || h.model_year > 3)
+    return bad("model_year (1 the 1983, 2 the 2000, 3 the 2009 model)");
   const bool own = !coats && array_count(h.coats) >= h.coats_in_use;
   if (!coats && !own) return;  // the coat count check refuses that
   const ArrayView<const PIPE_DHTD_COAT> v(h.coats);
@@ -363,8 +445,20 @@ void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* ar
     // it was copied from, so it is let go, not destroyed.
     data.state = PIPE_TRUE;
     data.kept_sector = nullptr;
+  } else if (data.kept_sector ? c_entry_sector_owner(data.kept_sector) != &data
+                               : !(data.state & 1)) {
+    // The record says it was built here, but its kept sector is none or not
+    // the one built for it: nothing it names is used or freed.
+    const std::string_view text =
+        "pipe_sector_c: self_address names the record, but kept_sector is not the sector "
+        "built for it (a forged or damaged record; set self_address to 0 to have it built "
+        "anew)";
+    KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+    status = 1;
+    return;
   } else if (data.state & 1) {
     int32_t st = 0;
+    c_entry_forget_sector(data.kept_sector);
     PIPE_SECTOR_DESTROY(data.kept_sector, st);
     data.kept_sector = nullptr;
   }
@@ -376,9 +470,21 @@ void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* ar
       return;
     }
   }
-  if (!data.kept_sector) {
-    status = 1;
-    return;
+  // A negative rate is refused as the case file refuses it: the direction
+  // of flow is the record's direction, not the rate's sign.
+  if (std::isnan(inlet.spec_rate) || inlet.spec_rate < 0.0)
+    return refuse("inlet stream rate (must not be negative; the direction of flow is direction)",
+                  status);
+  // Inside-film method 7 is the BP wax model's own: a sector without that
+  // model cannot take it.
+  if (const PIPE_DHTD* h = data.kept_sector->dhtd) {
+    const PIPE_WAX_DEPOSITION_DATA* wax = data.kept_sector->wax_data;
+    const bool bp = wax && zwk::ftext::keyword_equal(zwk::ftext::view(wax->model_keyword), "BP");
+    if (!bp && (h->film_method_1 == 7 || h->film_method_2 == 7))
+      return refuse(h->film_method_2 == 7
+                        ? "heat-transfer data film_method_2 (7 needs the BP wax model)"
+                        : "heat-transfer data film_method_1 (7 needs the BP wax model)",
+                    status);
   }
   apply_maps(*data.kept_sector);
   const double p_out = data.outlet_pressure;
@@ -406,6 +512,14 @@ void pipe_sector_c_maps(std::string_view key1, std::string_view title1, std::str
                {"case_base_name", case_base_name, m.case_base_name}};
   for (const Text& t : texts) {
     const std::string_view v = zwk::ftext::trimmed(t.text);
+    if (has_control(v)) {
+      // A line end would write records of its own into the map file.
+      const std::string text = "pipe_sector_c_maps: " + std::string(t.field) +
+                               " holds a line end or another control character";
+      KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+      status = 1;
+      return;
+    }
     if (v.size() > t.into.size()) {
       refuse_text(t.field, t.into.size(), status);
       return;
@@ -461,6 +575,11 @@ extern "C" PIPE_API void pipe_sector_c(pipe_c_data_type* data, FLUID_STREAM* inl
     if (!data || !inlet || !outlet) {
       int32_t check = 0;
       pipe_eng::PIPE_C_DATA_CHECK(data, 0, check);
+      if (check == 0) {
+        const std::string_view text = !inlet ? "pipe_sector_c: the inlet stream (argument 2) is missing"
+                                             : "pipe_sector_c: the outlet stream (argument 12) is missing";
+        KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+      }
       st = 1;
     } else {
       pipe_eng::pipe_sector_c(*data, *inlet, depth_or_elevation, md_or_distance, ambient,

@@ -29,6 +29,15 @@ struct CEntryState {
 CEntryState& c_entry_state();
 void c_entry_state_reset();
 
+// The record this entry built the sector for; null for a sector it did not
+// build (or has freed).
+const pipe_c_data_type* c_entry_sector_owner(const PIPE_SECTOR* sector);
+// Forgets a kept sector that is about to be freed.
+void c_entry_forget_sector(const PIPE_SECTOR* sector);
+
+// The node arrays and the coats are read to the sizes the records state
+// (node_count, coats in use): through raw pointers the entry cannot check
+// that the caller's arrays are as long as that.
 void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* depth_or_elevation,
                    const double* md_or_distance, const double* ambient, const double* node_htc,
                    const void* completion, pipe_detailed_heat_transfer_data_type* heat_transfer,

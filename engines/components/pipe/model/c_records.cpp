@@ -2,6 +2,7 @@
 // kept behind a sector data record.
 #include <cstring>
 
+#include "engines/components/pipe/model/c_entry.h"
 #include "engines/components/pipe/model/entry_guard.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/zwklib/common/fatal.h"
@@ -36,8 +37,11 @@ void PIPE_C_DATA_CLEANUP(pipe_c_data_type* record, int32_t& status) {
   record_check(record, PIPE_C_DATA_END_MARK_AT, "pipe_c_data_type", status);
   if (status != 0 || !record->kept_sector) return;
   // A byte copy of the record carries the original's kept sector: only the
-  // record the sector was built for frees it; the copy just lets go.
-  if (record->self_address == record) {
+  // record the sector was built for frees it; the copy just lets go, and so
+  // does a copy whose self address was made to name itself.
+  const pipe_c_data_type* owner = c_entry_sector_owner(record->kept_sector);
+  if (record->self_address == record && (!owner || owner == record)) {
+    c_entry_forget_sector(record->kept_sector);
     PIPE_SECTOR_DESTRUCT_I(record->kept_sector, status);
     record_free(record->kept_sector);
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engines/components/pipe/model/context.h"
+#include "engines/components/pipe/model/flash_cache.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -76,6 +77,8 @@ void PIPE_MAIN_MOD_SETUP(PIPE_MAIN_CONTEXT& z, PIPE_SECTOR& sector, PIPE_SECTION
 }
 
 void INITIALIZE_PIPE_SECTOR(PIPE_MAIN_CONTEXT& z) {
+  // The host may have changed its fluids since the last calculation.
+  flash_cache_clear();
   if (PIPE_SEGMENT_RESULTS* psr = z.ref.psr) {
     PIPE_HORWELL_RESULTS& h = psr->horwell;
     double* first[10] = {&h.damage_skin,          &h.further_skin,   &h.perforation_skin,

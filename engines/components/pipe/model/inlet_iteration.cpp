@@ -9,6 +9,7 @@
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/components/pipe/model/sector_driver_internal.h"
+#include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/unit_io.h"
 #include "platform/kvo/kvo.h"
@@ -38,6 +39,10 @@ void PIPE_SECTOR_ITERATIVE(SectorCall& c, int32_t& status) {
   double marched_at = kUnset;
   bool final_march = false;
   bool ended = false;
+  // The trials march the sector as the host set it up: its sector start
+  // comes before the first of them (once; the printing march makes no
+  // second one), since a host binds a plug-in correlation there.
+  if (!(z.quiet & 1)) sector_start_event(c);
   z.quiet = PIPE_TRUE;
   c.spare = *c.march;
   status = -1;
@@ -153,7 +158,22 @@ void PIPE_SECTOR_ITERATIVE(SectorCall& c, int32_t& status) {
                  status);
     return;
   }
-  if (status != 0) return;  // the march at the pressure found stopped early
+  if (status < 0) {
+    // The march at the pressure found stopped at a physical limit: the
+    // outlet, and so the pressure asked for there, was not reached.
+    std::string_view why = zwk::ftext::view(z.message);
+    why.remove_prefix(std::min(why.find_first_not_of(" *"), why.size()));
+    why = why.substr(0, why.find_last_not_of(" *") + 1);
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "Pipe_sector_iterative: the outlet pressure of %.6g psia was not met; the "
+                  "nearest march, from an inlet pressure of %.6g psia, stopped at %.6g psia "
+                  "before the outlet (%s)",
+                  goal, guess, z.seg.pout, std::string(why).c_str());
+    driver_error(z, text, status);
+    return;
+  }
+  if (status != 0) return;
   // A search that closed its bracket on an outlet pressure the sector
   // cannot reach (the outlet stays above the goal at every inlet pressure
   // the march accepts) has not met it: that is no success.

@@ -918,7 +918,8 @@ typedef struct PIPE_SEGMENT_RESULTS {
   int32_t regime;
   char floreg[30];
   char seg_marks[4];
-  unsigned char reserved_526[2];
+  char march_marks[2];          /* '!' accepted at the 512-segment limit, 'U' layer
+                                   temperatures unsettled; blank otherwise */
   int32_t pass_number;
   unsigned char reserved_532[4];
   double dp_segment[4];         /* acceleration, elevation, stream-density elevation, friction; psi */
@@ -1012,7 +1013,7 @@ PIPE_AT(PIPE_SEGMENT_RESULTS, sand_rate, 480);
 PIPE_AT(PIPE_SEGMENT_RESULTS, regime, 488);
 PIPE_AT(PIPE_SEGMENT_RESULTS, floreg, 492);
 PIPE_AT(PIPE_SEGMENT_RESULTS, seg_marks, 522);
-PIPE_AT(PIPE_SEGMENT_RESULTS, reserved_526, 526);
+PIPE_AT(PIPE_SEGMENT_RESULTS, march_marks, 526);
 PIPE_AT(PIPE_SEGMENT_RESULTS, pass_number, 528);
 PIPE_AT(PIPE_SEGMENT_RESULTS, reserved_532, 532);
 PIPE_AT(PIPE_SEGMENT_RESULTS, dp_segment, 536);
@@ -1557,7 +1558,12 @@ PIPE_API void PIPE_SECTOR_A(PIPE_SECTOR* sector, struct FLUID_STREAM* inlet,
                             pipe_array_desc* march_output, int64_t error_text_len,
                             int64_t march_mode_len, int64_t march_mode_out_len);
 
-/* The sector calculation over the C records. */
+/* The sector calculation over the C records. The node arrays (arguments 3 to
+ * 6) hold node_count values each and coats holds the heat-transfer record's
+ * coats in use: the entry takes these sizes from the records, and it cannot
+ * check them against what the caller's pointers really reach. A count
+ * stated larger than an array is read past its end; the caller answers for
+ * the sizes. */
 PIPE_API void pipe_sector_c(pipe_c_data_type* data, struct FLUID_STREAM* inlet,
                             const double* depth_or_elevation, const double* md_or_distance,
                             const double* ambient, const double* node_htc,

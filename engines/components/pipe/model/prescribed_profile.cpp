@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engines/components/pipe/model/flash_cache.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/zwklib/common/fatal.h"
@@ -198,6 +199,8 @@ void PIPE_MARCH_MODE_GET_THQC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_
     const int32_t count = 4;
     const std::string_view model = zwk::ftext::trimmed(zwk::ftext::view(z.march.fluid_keyword));
     int32_t mixed = 0;
+    // A mixture may take the identifier of a fluid kept results were of.
+    flash_cache_clear();
     if (model == "VELKTAR") {
       VKTR_MIX(fluids, amounts, "mass", &count, &mixed, &status, 4);
       fluid = mixed;

@@ -21,16 +21,24 @@ void SCATTER_WAX(PIPE_MAIN_CONTEXT& z, const PIPE_SECTION& section);
 // Puts p, t, h on the stream and has the stream manager flash it. The status
 // is the first failing call's (the state resolution, then the full flash);
 // an undefined t or h receives the flashed value on success.
-// The last state the stream manager refused in PIPE_MBAL4 (status 0: none
+// The last state the stream manager refused in the march (status 0: none
 // since the clear), kept so that a call ended by it can say what was asked.
+// subject names the state ("the state", "the layer state of the
+// completion", ...): a text of static storage.
 struct FlashRefusal {
   int32_t status = 0;
   double pressure = 0.0, temperature = 0.0, enthalpy = 0.0, rate = 0.0;
   char rate_type[4] = {' ', ' ', ' ', ' '};
+  const char* subject = "the state";
 };
 FlashRefusal& flash_refusal();
 // Keeps a refused state of the stream (status not 0).
-void keep_flash_refusal(const FLUID_STREAM& stream, int32_t status);
+void keep_flash_refusal(const FLUID_STREAM& stream, int32_t status,
+                        const char* subject = "the state");
+// Keeps a refused state asked for by pressure and temperature alone (an
+// enthalpy look-up), at the march's rate.
+void keep_state_refusal(const PIPE_MAIN_CONTEXT& z, double pressure, double temperature,
+                        int32_t status, const char* subject = "the state");
 // Reports the kept refusal on the message unit, through the error library
 // and into the context's message: the quantities and values of the state.
 void report_flash_refusal(PIPE_MAIN_CONTEXT& z);

@@ -22,6 +22,7 @@
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
+#include "engines/zwklib/common/unit_io.h"
 #include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
 
@@ -69,6 +70,8 @@ void sector_driver_state_reset() { sector_driver_state() = SectorDriverState{}; 
 
 void driver_error(PIPE_MAIN_CONTEXT& z, std::string_view text, int32_t& status) {
   KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+  const int32_t nmain = context_unit(z, kUnitNmain);
+  if (nmain > 0) zwk::uio::write_record(nmain, " " + std::string(text));
   zwk::ftext::assign(z.message, text);
   status = 2;
 }
@@ -117,6 +120,15 @@ void well_extent(const PIPE_SECTOR& s, int32_t first, int32_t last, double& leng
 
 }  // namespace
 
+void sector_start_event(SectorCall& c) {
+  if (c.sector_started) return;
+  c.sector_started = true;
+  if (auto f = bound<SectorStartFn>(PIPE_SLOT_PRPROF_SECTOR_START)) {
+    int32_t d = c.z->march.direction;
+    f(&c.sector, &d);
+  }
+}
+
 void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
   PIPE_MAIN_CONTEXT& z = *c.z;
   PIPE_SECTOR& s = c.sector;
@@ -151,11 +163,23 @@ void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
 
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_sector_internal");
-  if (!quiet(z)) {
-    if (auto f = bound<SectorStartFn>(PIPE_SLOT_PRPROF_SECTOR_START)) {
-      int32_t d = dir;
-      f(&s, &d);
-    }
+  if (!quiet(z)) sector_start_event(c);
+  // A plug-in correlation is called through the routine and link type the
+  // host gives its set (at the sector start at the latest); one without
+  // them cannot be marched.
+  for (const CORRELATION_SET* set : {&s.methods.vertical, &s.methods.horizontal}) {
+    if (std::strncmp(set->pressure_loss_code, "USER", 4) != 0) continue;
+    if (set->plugin_routine && set->link_type >= 1 && set->link_type <= 2000) continue;
+    const bool vertical = set == &s.methods.vertical;
+    const std::string text =
+        std::string("Pipe_sector_a: the ") + (vertical ? "vertical" : "horizontal") +
+        " correlation (" + (vertical ? "vertical_name" : "horizontal_name") + " \"" +
+        std::string(zwk::ftext::trimmed(zwk::ftext::view(set->pressure_loss_code))) +
+        "\") is a plug-in correlation, but the host gave its set no plug-in routine and link "
+        "type";
+    driver_error(z, text, status);
+    status = 1;
+    return;
   }
   PIPE_SECTOR_RESULTS& tot = psr.sector;
   tot.section_count_sum = 0;
@@ -369,6 +393,22 @@ void PIPE_SECTOR_BACKWARDS(SectorCall& c, int32_t& status) {
   if (status != 0) return;
   status = 0;
   PIPE_SECTOR_INTERNAL(c, status);
+  const FlashRefusal& refused = flash_refusal();
+  if (status == NSFD_OUT_OF_RANGE && refused.status == status && refused.pressure > z.seg.pin &&
+      z.seg.pin >= c.p_out) {
+    // The pressure the march back needs has climbed out of the range the
+    // stream manager can describe: no inlet state gives this outlet.
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "Pipe_sector_backwards: the outlet pressure of %.6g psia cannot be reached at "
+                  "this rate: the march back from it reached %.6g psia, temperature %.6g degF, "
+                  "in section %d, and needs more than the stream manager can describe (it "
+                  "refused %.6g psia)",
+                  c.p_out, z.seg.pin, z.seg.tin, static_cast<int>(z.seg.section_no) - 1,
+                  refused.pressure);
+    driver_error(z, text, status);
+    return;
+  }
   if (status < 1) {
     c.inlet.pressure = z.seg.pout;
     c.inlet.temperature = z.seg.tout;

@@ -25,7 +25,13 @@ struct SectorCall {
   int32_t last_start = 0;
   double p_out = -1.0;
   bool last_marched = false;
+  bool sector_started = false;  // the host's sector start was called
 };
+
+// The host's sector start (PRPROF_SECTOR_START), once per calculation: the
+// host sets up the sector there, a plug-in correlation's routine and link
+// type among it.
+void sector_start_event(SectorCall& c);
 
 // One march over the sections (forward through the node order of the
 // context's direction).

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engines/components/pipe/model/flash_cache.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -51,7 +52,7 @@ FlashRefusal& flash_refusal() {
 }
 
 // Plain stores, no text work on the march's path.
-void keep_flash_refusal(const FLUID_STREAM& s, int32_t status) {
+void keep_flash_refusal(const FLUID_STREAM& s, int32_t status, const char* subject) {
   FlashRefusal& r = flash_refusal();
   r.status = status;
   r.pressure = s.pressure;
@@ -59,15 +60,27 @@ void keep_flash_refusal(const FLUID_STREAM& s, int32_t status) {
   r.enthalpy = s.enthalpy;
   r.rate = s.rate;
   std::memcpy(r.rate_type, s.rate_type, 4);
+  r.subject = subject;
+}
+
+void keep_state_refusal(const PIPE_MAIN_CONTEXT& z, double pressure, double temperature,
+                        int32_t status, const char* subject) {
+  FlashRefusal& r = flash_refusal();
+  r.status = status;
+  r.pressure = pressure;
+  r.temperature = temperature;
+  r.enthalpy = kUnset;
+  r.rate = std::fabs(z.march.ratei);
+  std::memcpy(r.rate_type, z.march.rate_type, 4);
+  r.subject = subject;
 }
 
 void report_flash_refusal(PIPE_MAIN_CONTEXT& z) {
   const FlashRefusal& r = flash_refusal();
-  char text[256];
+  char text[320];
   int n = std::snprintf(text, sizeof text,
-                        "The stream manager refused the state (status %d: %.*s): pressure %.6g "
-                        "psia",
-                        static_cast<int>(r.status),
+                        "The stream manager refused %s (status %d: %.*s): pressure %.6g psia",
+                        r.subject, static_cast<int>(r.status),
                         static_cast<int>(refusal_meaning(r.status).size()),
                         refusal_meaning(r.status).data(), r.pressure);
   auto more = [&](const char* format, double v) {
@@ -106,7 +119,7 @@ void PIPE_MBAL4(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& p, double& t
     status = st;
     return;
   }
-  NSFD_STREAM_FLOWING(&stream, &st);
+  flash_flowing(stream, st, true);
   if (st != 0) {
     flash_note(nterm, " rcode from nsfd fl in mbalwrap:", st);
     keep_flash_refusal(stream, st);

@@ -80,6 +80,33 @@ TEST_F(AzizTest, BoundaryPointsBelongToOneRegion) {
   EXPECT_EQ(agf_regime(m), 3);
 }
 
+TEST_F(AzizTest, MistBoundaryAtAWorkedPointOnEachSide) {
+  // The monograph's fluids at vsl 0.5 ft/s: Y = (1.154 x 47.61 / 8.41)^0.25
+  // = 1.5987369, Ny = 0.79936845, N2 = 8.6 + 3.8 Ny = 11.637600, N3 = 70 /
+  // (100 Ny)^0.152 = 70 / 79.936845^0.152 = 35.965036. Nx = vsg (5.88 /
+  // 0.0764)^0.33 Y = 6.7027143 vsg, so vsg 5.31 ft/s gives Nx = 35.591413
+  // (1.04 % below N3, transition) and 5.42 ft/s gives 36.328711 (1.01 %
+  // above, mist). Tolerance 1e-6 relative on N3, the same closed form;
+  // an exponent of 0.125 or 0.172 on 100 Ny moves N3 by 12 % or 8 %, and a
+  // boundary read off Ny instead of 100 Ny by a factor of 2.
+  struct Row {
+    double vsg;
+    const char* text;
+    int regime;
+  } rows[] = {{5.31, "G/A TRANSITION", 6}, {5.42, "G/A MIST", 17}};
+  for (const Row& r : rows) {
+    Text30 t("previous");
+    int32_t ierr = -1;
+    AZGFMAP(z, M::rho_g, M::rho_l, M::sigma, r.vsg, 0.5, t.c, ierr);
+    ASSERT_EQ(ierr, 0) << r.vsg;
+    EXPECT_EQ(t.str(), r.text) << r.vsg;
+    EXPECT_EQ(z.corr.regime, r.regime) << r.vsg;
+    EXPECT_TRUE(near_rel(z.vert.agf_n3, 35.965036, 1e-6)) << r.vsg;
+    EXPECT_TRUE(near_rel(z.vert.agf_n2, 11.637600, 1e-6)) << r.vsg;
+    EXPECT_TRUE(near_rel(z.vert.agf_nx, 6.7027143 * r.vsg, 1e-6)) << r.vsg;
+  }
+}
+
 TEST_F(AzizTest, ExponentOfTheSlugRiseVelocity) {
   EXPECT_EQ(agf_m(1.0), 25.0);
   EXPECT_EQ(agf_m(18.0), 25.0);

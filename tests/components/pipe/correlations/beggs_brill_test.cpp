@@ -114,6 +114,24 @@ TEST_F(BeggsBrillTest, MapWritesTextAndNumber) {
   EXPECT_EQ(z.corr.regime, 8);
 }
 
+TEST_F(BeggsBrillTest, VeryDryGasIsMappedAtTheFloorOfTheLiquidFraction) {
+  // lambda = 1e-7 in 0.5 ft, below the map's floor of 1e-5: L1 is read at
+  // the floor, L1(1e-5) = 316 x 1e-5^0.302 = 9.765334 (L1(1e-7) = 2.430452,
+  // L1(1e-4) = 19.57434). vsg 9 ft/s gives Fr = 81 / (32.174 x 0.5) =
+  // 5.035123, segregated at the floor, distributed without it; vsg 15 ft/s
+  // gives Fr = 13.98645, distributed at the floor, segregated with a floor
+  // of 1e-4.
+  struct Row {
+    double vsg;
+    const char* text;
+    int n;
+  } rows[] = {{9.0, "B/B SEGREGATED", 5}, {15.0, "B/B DISTRIBUTED", 8}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(map(0.5, r.vsg, 1e-7 * r.vsg), r.text) << r.vsg;
+    EXPECT_EQ(z.corr.regime, r.n) << r.vsg;
+  }
+}
+
 TEST_F(BeggsBrillTest, MapFailureLeavesTheTextAndWritesANote) {
   zwk::ftext::assign(text, "before");
   BBMAP(z, 0.5, std::nan(""), 1.0, text);
@@ -143,6 +161,9 @@ TEST_F(BeggsBrillTest, HoldupWithInclinationCorrection) {
       {"B/B SEGREGATED", 0.2, 1.0, 10.0, 0.916072380565},
       {"B/B SEGREGATED", 0.2, 1.0, 30.0, 1.0},  // capped at 1
       {"B/B SEGREGATED", 0.2, 1.0, -10.0, 0.086427635340},
+      // lambda 10 / 10.1, Fr 6.341145: 1.065 lambda^0.5824 / Fr^0.0609 =
+      // 0.946170 lies below lambda, so H0 is lambda itself.
+      {"B/B DISTRIBUTED", 10.0, 0.1, 0.0, 10.0 / 10.1},
   };
   for (const auto& c : cases) {
     int32_t ierr = -1;

@@ -76,6 +76,36 @@ TEST_F(DunsRosTest, MonographBubbleHoldupAndGradient) {
   EXPECT_NEAR(pipe_test::colebrook(re, M::roughness_in / 12.0 / M::D), 0.0174379, 1e-7);
 }
 
+TEST_F(DunsRosTest, SlugHoldupAtAWorkedSlugPoint) {
+  // vsl 1, vsg 8 ft/s in 0.5 ft, liquid 50 lb/ft3 and 2 cP, 30 dyn/cm.
+  // (rho_l / sigma)^0.25 = 1.1362194: Nlv = 2.2019931, Ngv = 17.615945,
+  // Nd = 120.872 x 0.5 x (50 / 30)^0.5 = 78.022541, Nl = 0.15726 x 2 /
+  // (50 x 30^3)^0.25 = 0.0092270914. Slug flow: the bubble limit 1 + 1.1
+  // Nlv = 3.42 and Ls = 50 + 36 Nlv = 129.27 bracket Ngv.
+  // Nl lies 77.44691 % of the way (in ln Nl) from the row 0.007 to 0.01:
+  // F5 = exp(ln 0.195 + t ln(0.18 / 0.195)) = 0.18327888, F6 = 0.01 - 0.11 t
+  // = -0.075191603 (linear), F7 = exp(ln 0.098 + t ln(0.088 / 0.098)) =
+  // 0.090162252. F6' = 0.029 Nd + F6 = 2.1874621; S = (1 + F5)(Ngv^0.982 +
+  // F6') / (1 + F7 Nlv)^2 = 15.582349; vs = S / (454 x 50 / (32.2 x
+  // 30))^0.25 = 15.582349 / 2.2017205 = 7.0773511 ft/s; HL = (vs - vm +
+  // sqrt((vm - vs)^2 + 4 vs vsl)) / (2 vs) = 0.26385113 (vm = 9).
+  // Tolerance 1e-6 relative: the same closed forms from the tabled values;
+  // Ngv^0.892 gives 0.2183, an unsquared denominator 0.3142, F6 without
+  // 0.029 Nd 0.2359.
+  const LIMITED_VALUES l = limited(1.0, 8.0, 50.0, 5.0, 2.0, 0.02);
+  struct Row {
+    const char* text;
+  } rows[] = {{"D/R SLUG"}, {"T/D INTERMITTENT"}};
+  for (const Row& r : rows) {
+    Text30 t(r.text);
+    double hl = -1.0;
+    int32_t ierr = -1;
+    DRHL(z, t.view(), 0.5, 50.0, 30.0, 8.0, l, 2.0, hl, ierr);
+    ASSERT_EQ(ierr, 0) << r.text;
+    EXPECT_TRUE(near_rel(hl, 0.26385113, 1e-6)) << r.text << ": " << hl;
+  }
+}
+
 TEST_F(DunsRosTest, SwitchSeventyThreeUsesTheMoodyFactorThroughout) {
   // f1 = 0.0174379 unscaled: X = 4 x 0.116359 = 0.465437, ln f2 linear in
   // ln X between (0.3, 1.07) and (0.5, 1); f3 = 1 + f1 sqrt(vsg / (50

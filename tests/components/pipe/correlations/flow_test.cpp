@@ -18,25 +18,12 @@
 namespace pipe_eng {
 namespace {
 
-using testing::CorrTest;
 using zwk::ftext::assign;
 
 std::string text_of(std::string_view field) { return std::string(zwk::ftext::trimmed(field)); }
 
-class FlowTest : public CorrTest {
+class FlowTest : public testing::FlowStepTest {
  protected:
-  void SetUp() override {
-    CorrTest::SetUp();
-    dispatch_state_reset();
-    flow_state_reset();
-    slug_tracking_state_reset();
-    testing::two_phase_context(z);
-    s = testing::two_phase_stream();
-  }
-  void TearDown() override {
-    slug_tracking_state_reset();
-    CorrTest::TearDown();
-  }
   // Sets the superficial velocities for a no-slip liquid fraction frnl at a
   // mixture velocity of 4 ft/s.
   void at_fraction(double frnl) {
@@ -45,8 +32,6 @@ class FlowTest : public CorrTest {
     s.ptfrnl = frnl;
   }
   std::string regime_text() { return text_of(zwk::ftext::view(z.seg.floreg)); }
-  PIPE_MAIN_CONTEXT z;
-  FLUID_STREAM s;
 };
 
 TEST_F(FlowTest, BoundedValuesOfAGasStream) {

@@ -125,6 +125,40 @@ TEST_F(InhouseTest, FilmRoughnessByHand) {
   EXPECT_GE(k1, 0.0018 / 12.0);
 }
 
+TEST_F(InhouseTest, CoreFrictionOverTheFilmAndTheWall) {
+  // "ZWK2", horizontal 0.5 ft pipe, roughness 0.0018 in, vsl 0.5 and vsg 10
+  // ft/s, 50 / 3 lb/ft3, 1.5 / 0.012 cP, 20 dyn/cm, HL 0.25. The layer of HL
+  // from the exact circle (delta - sin delta = pi / 2: delta = 2.3098815):
+  // Si = D sin(delta / 2) = 0.45738551 ft, Sg = pi D - delta D / 2 =
+  // 0.99332596 ft, hL = D (1 - cos(delta / 2)) / 2 = 0.14900681 ft.
+  // Film: v = |10 / 0.75 - 0.5 / 0.25| = 11.333333 ft/s; Nw = (454 x 3 v^2 /
+  // 20) x 454 (1.5 / 1488)^2 / (50 x 20) = 0.0040354776 <= 0.005, so k =
+  // 0.0749 x 20 / (v^2 x 3) = 0.0038875433 ft (below hL / 4 = 0.037).
+  // Core: lambda = 1 / 21, B = 1 - (0.25 - lambda) = 0.79761905, C = lambda /
+  // B = 0.059701493, rho_c = 5.8059701, v_c = (3 x 10 + 50 x 0.5) / (B rho_c)
+  // = 11.876607 ft/s, Dc = 0.5 sqrt(B) = 0.44654760 ft; Re = 1488 v_c Dc
+  // rho_c / (1.5 C + 0.012 (1 - C)) = 454384.00.
+  // e' = (k Si + (0.0018 / 12) Sg) / ((Si + Sg) Dc) = 0.0029747915;
+  // Colebrook f = 0.026409025; friction = f rho_c v_c^2 / (9266.112 Dc) =
+  // 0.0052269291 psi/ft.
+  // Tolerance 1e-6 relative: the engine's Colebrook (Newton) against the
+  // reference (substitution). Si and Sg exchanged give +23 %, the wall
+  // roughness in inches +19 %, D in place of Dc in e' -3 %.
+  z.strat.si = 0.45738551;
+  z.strat.sg = 0.99332596;
+  z.strat.h_liquid = 0.14900681;
+  z.strat.layer_set = PIPE_TRUE;
+  zwk::ftext::assign(z.extra.key, "ZWK-2");
+  double re = 0, dpag = 9, dpeg = 9, dpfg = 0, f = 0;
+  BPSDP(z, "ZWK2", "", 0.98, 0.0, 1000.0, 0.5, 0.0018, 20.0, 50.0, 3.0, 10.0, lv_with(0.5), 0.012,
+        1.5, re, 0.25, dpag, dpeg, dpfg, f);
+  EXPECT_NEAR(re, 454384.00, 1e-6 * 454384.0);
+  EXPECT_NEAR(z.extra.values[9], 12.0 * 0.0029747915 * 0.44654760, 1e-6 * 0.016);  // 12 e' Dc, in
+  EXPECT_NEAR(dpfg, 0.0052269291, 1e-6 * 0.0052269291);
+  EXPECT_EQ(dpeg, 0.0);
+  EXPECT_EQ(dpag, 0.0);
+}
+
 TEST_F(InhouseTest, GradientComputesItsOwnLayerWhenTheHoldupLeftNone) {
   const double hl = 0.25;
   auto gradient = [&](double& dpfg, double& f) {

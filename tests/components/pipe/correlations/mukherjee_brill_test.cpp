@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engines/zwklib/common/fixed_text.h"
+#include "tests/components/pipe/colebrook_reference.h"
 #include "tests/components/pipe/correlations/corr_fixture.h"
 #include "tests/components/pipe/correlations/flow_fixture.h"
 
@@ -82,6 +83,42 @@ TEST_F(MukherjeeBrillTest, MonographExample) {
   EXPECT_NEAR(o.dpfg + o.dpeg + o.dpag, 0.2092028, 2e-7);
 }
 
+TEST(MukherjeeBrillConv, StartsRunsAndEndsAsItsStateSays) {
+  // State 0: the estimate takes the new one and the iteration runs.
+  double x = 1.0;
+  int32_t state = 0;
+  CONV(x, 3.0, state, 0.01);
+  EXPECT_EQ(state, 1);
+  EXPECT_EQ(x, 3.0);
+  // Within the tolerance: the new estimate is kept and the state is 2.
+  CONV(x, 3.005, state, 0.01);
+  EXPECT_EQ(state, 2);
+  EXPECT_EQ(x, 3.005);
+  // A difference of the tolerance itself is not converged.
+  state = 0;
+  x = 0.0;
+  CONV(x, 1.0, state, 0.5);
+  CONV(x, 1.5, state, 0.5);
+  EXPECT_EQ(state, 1);
+  EXPECT_NE(x, 1.5);
+}
+
+TEST(MukherjeeBrillConv, FindsTheFixedPointOfTheCosine) {
+  // x = cos x has the one root 0.739085133215160641... (the Dottie number);
+  // plain substitution needs about 70 steps for 1e-12, the safeguarded steps
+  // far fewer.
+  double x = 0.0;
+  int32_t state = 0;
+  int steps = 0;
+  CONV(x, std::cos(x), state, 1e-12);
+  while (state != 2 && steps < 20) {
+    CONV(x, std::cos(x), state, 1e-12);
+    ++steps;
+  }
+  EXPECT_EQ(state, 2);
+  EXPECT_NEAR(x, 0.7390851332151607, 1e-12);
+}
+
 TEST_F(MukherjeeBrillTest, StratifiedFilmAngleIsTheRootOfItsEquation) {
   for (double hl : {1e-9, 1e-4, 0.01, 0.2, 0.5, 0.8, 0.999, 1.0 - 1e-12}) {
     const double d = stratified_angle(hl);
@@ -135,6 +172,34 @@ TEST_F(MukherjeeBrillTest, SinglePhaseEnds) {
   EXPECT_DOUBLE_EQ(l.hl, lambda);
   const double rho_s = 50.0 * lambda + 5.0 * (1.0 - lambda);
   EXPECT_NEAR(l.dpfg, l.f * l.vm * l.vm * rho_s / (64.4 * 0.5 * 144.0), 1e-15);
+}
+
+TEST_F(MukherjeeBrillTest, AnnularMistFrictionTakesTheHoldupRatioMultiplier) {
+  // Vertical 6 in pipe, vsl 1 and vsg 60 ft/s, 50 / 5 lb/ft3, 1 / 0.015 cP,
+  // 30 dyn/cm, roughness 0.0018 in, 1000 psia. (50 / 30)^0.25 = 1.1362194:
+  // Nlv = 2.2019931, Ngv = 132.11959, Nl = 0.15726 / (50 x 30^3)^0.25 =
+  // 0.0046135457; NGVsm = 10^(1.400575 - 2.694 Nl + 0.521084 Nlv^0.329066)
+  // = 115.82128 < Ngv: annular mist.
+  // c = (-0.380113 + 0.129875 - 0.119788 + 2.343227 Nl^2) Ngv^0.475686 /
+  // Nlv^0.288657 = -3.0069893, HL = e^c = 0.049440305 (above lambda =
+  // 1 / 61 = 0.016393443), so HR = lambda / HL = 0.33158053 and the
+  // multiplier is 1.225.
+  // rho_n = 5.7377049; Re = 1489 D rho_n vm / (0.015 (1 - lambda) + lambda)
+  // = 8365828.9; Colebrook at e = 0.0003: fn = 0.015031768; friction = 1.225
+  // fn vm^2 rho_n / (64.4 D 144) = 0.084786295 psi/ft; elevation = (50 HL + 5
+  // (1 - HL)) / 144 = 0.050172318 psi/ft.
+  // Tolerance 1e-6 relative: the engine's Colebrook (Newton) and the
+  // reference (substitution) agree to 1e-10. HR taken as HL / lambda (3.02,
+  // multiplier 1) gives 0.069213, the slip density in place of the no-slip
+  // one 0.106761.
+  const MbOut o = run(kPi / 2.0, 0.5, 1000.0, 5.0, 50.0, 0.015, 1.0, 0.0018, 1.0, 60.0, 30.0);
+  EXPECT_EQ(o.text, "M & B MIST");
+  EXPECT_EQ(o.n, 17);
+  EXPECT_NEAR(o.hl, 0.049440305, 1e-9);
+  EXPECT_NEAR(o.f, 0.015031768, 1e-9);
+  EXPECT_NEAR(o.f, pipe_test::colebrook(8365828.9, 0.0003), 1e-9);
+  EXPECT_NEAR(o.dpfg, 0.084786295, 1e-6 * 0.084786295);
+  EXPECT_NEAR(o.dpeg, 0.050172318, 1e-6 * 0.050172318);
 }
 
 TEST_F(MukherjeeBrillTest, MistMultiplierSteps) {

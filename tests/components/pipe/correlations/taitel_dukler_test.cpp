@@ -137,6 +137,33 @@ TEST_F(TaitelDuklerTest, RegimesWellInsideThePublishedHorizontalMap) {
   EXPECT_TRUE(reports().empty());
 }
 
+TEST_F(TaitelDuklerTest, AnnularIntermittentLineLiesAtHalfTheDiameter) {
+  // Air-water, 2.5 cm, horizontal, vsg 10 ft/s. At h = 0.5 the balance is
+  // zero for X^2 = (0.611015 x 2)^-0.2 x 4 x (4 + 16 / pi) / (2^-0.2 x 16) =
+  // 2.508620, X = 1.583862: the published vertical line of the map.
+  // vsl 0.509 ft/s gives X = 1.495921 and the level h = 0.490149; vsl 0.578
+  // ft/s gives X = 1.677250 and h = 0.509857 (bisection of F(h) with the
+  // method's geometry). Both are past the wave-growth line, Fr = sqrt(0.0737
+  // / 62.1663) x 10 / sqrt(32.178 D) = 0.211941 and Fr^2 uG^2 Si / ((1 - h)^2
+  // Ag) = 1.63 and 2.06, and below the bubble line, T^2 = 0.00169 and
+  // 0.00213 against 8 Ag / (Si uL^2 (DL uL)^-0.2) = 0.881 and 0.922. The
+  // points lie 0.01 in h from the line, ten times the root finder's bracket
+  // of 0.001; a line at 0.49 or 0.51, or the test turned round, moves one of
+  // them across.
+  struct Case {
+    double vsl;
+    const char* text;
+    int32_t n;
+  } cases[] = {{0.509, "T/D ANNULAR DISP", 12}, {0.578, "T/D INTERMITTENT", 7}};
+  for (const auto& c : cases) {
+    int32_t st = -1;
+    fxy_root_state_reset();
+    EXPECT_EQ(td(10.0, c.vsl, 0.0, &st), c.text) << c.vsl;
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(last_n, c.n) << c.text;
+  }
+}
+
 TEST_F(TaitelDuklerTest, StrongUpflowUsesTheDecimalSearch) {
   // Upflow makes Y negative; below -3.8 the lowest sign change is taken by
   // the decimal search, two subdivisions of a tenth: an interval 0.001 wide.

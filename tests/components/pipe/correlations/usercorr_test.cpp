@@ -8,6 +8,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -251,6 +253,73 @@ TEST_F(UsercorrTest, GradientPartsOfKindSix) {
   EXPECT_EQ(z.mch.plugin_warning, -3);
   // Kind 6 never writes a water holdup: it reads as unset.
   EXPECT_EQ(z.seg.hl_water, kUnset);
+}
+
+// The descriptive adapters under both conventions: the plug-in routine
+// written for one argument order receives its texts, their lengths (40,
+// 80) and the very addresses of its other arguments, and its texts reach
+// the caller.
+TEST(FxAdapters, DescriptiveRoutinesInBothArgumentOrders) {
+  Plugin& p = corr();
+  ASSERT_NE(p.handle, nullptr);
+  USERCORR_BLOCK u = usercorr_block_image();
+  char t40[40], t80[80];
+  double a = 1, b = 2, c = 3;
+  auto addr = [](const void* v) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(v)); };
+  struct Case {
+    const char* routine;
+    const char* conv;
+    std::function<void(void*)> call;
+    std::vector<int64_t> addresses, lens;
+    bool text40;
+  };
+  const std::vector<Case> cases = {
+      {"desc_compaq", "Compaq", [&](void* r) { FX_DESCRIPTN(u, r, t40, t80, &a, &b); },
+       {addr(&a), addr(&b)}, {40, 80}, true},
+      {"desc_intel", "Intel", [&](void* r) { FX_DESCRIPTN(u, r, t40, t80, &a, &b); },
+       {addr(&a), addr(&b)}, {40, 80}, true},
+      {"desc2_compaq", "Compaq", [&](void* r) { FX_DESCRIPTN_2(u, r, t40, &a, t80, &b, &c); },
+       {addr(&a), addr(&b), addr(&c)}, {40, 80}, true},
+      {"desc2_intel", "Intel", [&](void* r) { FX_DESCRIPTN_2(u, r, t40, &a, t80, &b, &c); },
+       {addr(&a), addr(&b), addr(&c)}, {40, 80}, true},
+      {"desc3_compaq", "Compaq", [&](void* r) { FX_DESCRIPTN_3(u, r, t80, &a); }, {addr(&a)},
+       {80}, false},
+      {"desc3_intel", "Intel", [&](void* r) { FX_DESCRIPTN_3(u, r, t80, &a); }, {addr(&a)},
+       {80}, false},
+      {"stub_1c", "Compaq", [&](void* r) { FX_STUB1C(u, r, t80); }, {}, {80}, false},
+      {"stub_1c", "Intel", [&](void* r) { FX_STUB1C(u, r, t80); }, {}, {80}, false},
+      {"stub_0s", "Compaq", [&](void* r) { FX_STUB0S(u, r); }, {}, {}, false},
+      {"stub_0s", "Intel", [&](void* r) { FX_STUB0S(u, r); }, {}, {}, false},
+  };
+  for (const Case& k : cases) {
+    void* r = p.routine(k.routine);
+    ASSERT_NE(r, nullptr) << k.routine;
+    assign(std::span<char>(u.LINKCONV, 8), k.conv);
+    std::memset(t40, '?', sizeof t40);
+    std::memset(t80, '?', sizeof t80);
+    p.reset();
+    k.call(r);
+    const plugin_record& rec = *p.last();
+    ASSERT_EQ(rec.calls, 1) << k.routine << " " << k.conv;
+    EXPECT_STREQ(rec.routine, k.routine);
+    ASSERT_EQ(rec.n_ints, static_cast<int>(k.addresses.size())) << k.routine;
+    for (std::size_t i = 0; i < k.addresses.size(); ++i)
+      EXPECT_EQ(rec.ints[i], k.addresses[i]) << k.routine << " argument " << i;
+    ASSERT_EQ(rec.n_lens, static_cast<int>(k.lens.size())) << k.routine;
+    for (std::size_t i = 0; i < k.lens.size(); ++i) EXPECT_EQ(rec.lens[i], k.lens[i]) << k.routine;
+    if (k.text40) {
+      EXPECT_EQ(trimmed(std::string_view(t40, 40)), "NAME") << k.routine;
+    }
+    if (!k.lens.empty()) {
+      EXPECT_EQ(trimmed(std::string_view(t80, 80)), "DESCRIPTION") << k.routine;
+    }
+  }
+  // Any other convention word: the routine is not called.
+  assign(std::span<char>(u.LINKCONV, 8), "unset!!!");
+  p.reset();
+  FX_DESCRIPTN(u, p.routine("desc_intel"), t40, t80, &a, &b);
+  FX_STUB0S(u, p.routine("stub_0s"));
+  EXPECT_EQ(p.last()->calls, 0);
 }
 
 TEST(FxAdapters, SixteenBitCopies) {

@@ -346,5 +346,56 @@ TEST_F(WaxShell, FailuresAreErrorsOfTheSegment) {
   for (void* a : wax_shell_state().address) EXPECT_EQ(a, nullptr);
 }
 
+// The loader binds the five routines once; the initialisation reads the
+// data file on its first call only, and not while loading fails.
+TEST_F(WaxBp, LoaderAndInitialisationOnTheirOwn) {
+  bp_model();
+  int32_t st = -1;
+  PIPE_WAX_BP_LOAD_DLL(st);
+  ASSERT_EQ(st, 0);
+  for (void* a : wax_bp_state().address) EXPECT_NE(a, nullptr);
+  EXPECT_EQ(bp.calls_of("READDCDT"), 0);
+  PIPE_WAX_BP_LOAD_DLL(st);
+  EXPECT_EQ(zwkq_testing_count("ZWKQ_LOADLIBRARY"), 1);
+  PIPE_WAX_BP_INITIALIZE(*z, st);
+  ASSERT_EQ(st, 0);
+  PIPE_WAX_BP_INITIALIZE(*z, st);
+  EXPECT_EQ(bp.calls_of("READDCDT"), 1);
+  EXPECT_FALSE(wax_bp_state().first_call);
+  // No plug-in directory: the loader's status, the flag kept.
+  wax_bp_state_reset();
+  zwkq_testing_reset();
+  PIPE_WAX_BP_INITIALIZE(*z, st);
+  EXPECT_EQ(st, ZWKQ_LOAD_NO_PLUGIN_DIR);
+  EXPECT_TRUE(wax_bp_state().first_call);
+}
+
+// The Shell segment routine with its mode: "calc" gives the film of the
+// fixed-mode film routine (0.8 of the film it gets: 40) and stores nothing,
+// "end " deposits; any other mode is refused before the model is called.
+TEST_F(WaxShell, SegmentRoutineByMode) {
+  shell_model(116.0, 55.0);
+  profile({0.0}, {0.0});
+  int32_t st = -1;
+  PIPE_WAX_SHELL_LOAD_DLL(st);
+  ASSERT_EQ(st, 0);
+  for (void* a : wax_shell_state().address) EXPECT_NE(a, nullptr);
+  double film = 0.0;
+  PIPE_WAX_SHELL_SEG_INTERNAL(*z, stream, 1, "calc", 1.0, film, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(film, 40.0, 1e-12);
+  EXPECT_EQ(shell.last("WDRSA")->args[37], 3.0);
+  EXPECT_EQ(results->thickness[0], wax_results_image().thickness[0]);
+  z->hx.t_inner_wall = 97.6;  // as the framework sets it (wax_fixture.h)
+  PIPE_WAX_SHELL_SEG_INTERNAL(*z, stream, 1, "end ", 0.0, film, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(shell.last("WDRSA")->args[37], 2.0);
+  EXPECT_NEAR(results->thickness[0], 0.005087232, 1e-12);
+  const int32_t calls = shell.calls_of("WDRSA");
+  PIPE_WAX_SHELL_SEG_INTERNAL(*z, stream, 1, "END ", 0.0, film, st);
+  EXPECT_GT(st, kShellFailureBase);
+  EXPECT_EQ(shell.calls_of("WDRSA"), calls);
+}
+
 }  // namespace
 }  // namespace pipe_eng::wax_test

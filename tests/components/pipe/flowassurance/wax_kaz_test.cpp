@@ -77,9 +77,10 @@ TEST_F(WaxKaz, SingleComponentPluginAgreesWithTheBuiltInTestMode) {
   EXPECT_NEAR(growth, 0.007144094488188979, 7.2e-10);
   EXPECT_NEAR(thickness, 0.1714582677165355, 1.8e-8);
   EXPECT_NEAR(results->inner_diameter[0], 6.0 - 2 * thickness, 1e-12);
-  // One thickness throughout: pi t (D - t) L with t and D in ft.
+  // pi t1 (D - t0) L with t and D in ft: no deposit before the step (t0 =
+  // 0), so the bore factor is the clean bore.
   const double t = thickness / 12.0;
-  EXPECT_NEAR(volume, 3.14159265358979 * t * (0.5 - t) * 100.0, 1e-12);
+  EXPECT_NEAR(volume, 3.14159265358979 * t * 0.5 * 100.0, 1e-12);
   EXPECT_NEAR(results->deposit_temperature, 360.0 * 1.8 - 459.67, 1e-9);
   EXPECT_EQ(data->roughness_option, 2);
   // WAXROUGH unset: the pipe's own roughness.
@@ -99,6 +100,26 @@ TEST_F(WaxKaz, SingleComponentPluginAgreesWithTheBuiltInTestMode) {
   EXPECT_NEAR(results->thickness[0], thickness, 1e-15);
   EXPECT_NEAR(results->deposit_volume[0], volume, 1e-15);
   EXPECT_NEAR(results->segment_mass_rate, results->mass_deposition_rate[0], 0.0);
+}
+
+// The mass deposition rate of both bridges: the growth in ft/h times the
+// deposit density as the model returned it (kg/m3) times 28316.579 / 144:
+// r = (360 - 309.59444) x 1e-9 = 5.0405556e-8 m/s, r x 3600 x 24 / 0.3048 /
+// 24 = 5.9534121e-4 ft/h, x 750 x 28316.57935721365 / 144 = 87.8022216.
+// Tolerance 1e-9 relative: only the wall temperature passes through the
+// unit table. Leaving out the / 0.3048 gives 26.76, 1728 in place of 144
+// gives 7.32, the wax density sent (881 kg/m3) in place of the returned one
+// 103.1.
+TEST_F(WaxKaz, MassDepositionRateOfBothBridges) {
+  for (const char* model : {"KAZS", "KAZM"}) {
+    stand_in.close();
+    wax_kaz_state_reset();
+    kaz(model);
+    ASSERT_EQ(initialise(), 0) << model;
+    ASSERT_EQ(segment(), 0) << model;
+    EXPECT_NEAR(results->mass_deposition_rate[0], 87.8022216, 87.8022216 * 1e-9) << model;
+    EXPECT_EQ(results->segment_mass_rate, results->mass_deposition_rate[0]) << model;
+  }
 }
 
 TEST_F(WaxKaz, SingleComponentArgumentsInSi) {
@@ -193,6 +214,30 @@ TEST_F(WaxKaz, MultiComponentArgumentsByPhase) {
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(std::string(last->text[0]), "WAXDENS");
   si(last->args[1], 55.0, 16.01846337, "WAXDENS kg/m3", 2e-5);
+}
+
+// The deposit volume of a step over a deposit already there (0.5 in from
+// the profile): (D - t0) pi/12 (t1/12) L, the bore factor with the old
+// thickness and the thickness factor with the new one, for both models.
+// D = 6 in, L = 100 ft, t1 = 0.5 + 0.1714583 in (one day of the test
+// rate): 5.5 pi / 12 x 0.6714583 / 12 x 100 = 8.056921 ft3, worked from t1
+// as stored, which is checked against t0 + the day's growth. Tolerance
+// 1e-12 ft3; the new thickness in both factors gives 7.805753 ft3.
+TEST_F(WaxKaz, DepositVolumeTakesTheOldThicknessInTheBoreFactor) {
+  for (const char* model : {"KAZS", "KAZM"}) {
+    SCOPED_TRACE(model);
+    kaz(model);
+    profile({0.0}, {0.5});
+    ASSERT_EQ(initialise(), 0);
+    ASSERT_EQ(segment(), 0);
+    const double t1 = results->thickness[0];
+    EXPECT_NEAR(t1, 0.5 + 24.0 * results->segment_deposition_rate, 1e-12);
+    EXPECT_NEAR(t1, 0.5 + 0.1714582677165355, 1.8e-8);
+    EXPECT_NEAR(results->deposit_volume[0],
+                (6.0 - 0.5) * 3.14159265358979 / 12.0 * (t1 / 12.0) * 100.0, 1e-12);
+    stand_in.close();
+    wax_kaz_state_reset();
+  }
 }
 
 // Each keyword of the range table at its bounds and just outside them, in
@@ -376,6 +421,92 @@ TEST_F(WaxKaz, ModelAndControlFailures) {
   EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazComponents), 1);
   std::ofstream(dir / "kaz.dat") << "KAZ data 1.2\n  12 Number of Components\n";
   EXPECT_EQ(initialise(), 0);
+}
+
+// The plug-in's own film routine: film method 105 asks form A = 5, 250
+// form B = 50. The stand-in's hA = 100 W/(m2 K) at the flow surface (6 in)
+// referred to the outer diameter (7 in) is 85.714286 W/(m2 K) = 15.0952
+// Btu/(h ft2 F) (5.678263 per Btu/(h ft2 F); the unit table's rounded
+// factor moves it by 5e-5 of itself); hB = 200 gives twice that.
+TEST_F(WaxKaz, MultiComponentFilmCoefficientFromThePlugin) {
+  kaz("KAZM");
+  z->hx.film_method = 105;
+  int32_t st = 0;
+  PIPE_WAX_KAZM_HFI(*z, stream, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(z->heat.film, 15.0952, 15.0952 * 1e-4);
+  EXPECT_EQ(z->hx.film_nu, 50.0);
+  const wax_stand_in_call* c = stand_in.last("NUSSELT");
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->n_args, 22);
+  const double* a = c->args;
+  EXPECT_EQ(a[0], 16.0);
+  EXPECT_EQ(a[1], 5.0);
+  EXPECT_EQ(a[2], -999.0);
+  si(a[3], 6.0, 0.0254, "effective inner diameter");
+  si(a[4], 1000.0, 0.3048, "distance from the entrance start");
+  EXPECT_NEAR(a[5], 0.1 * 180.0 / 3.14159265358979, 1e-12) << "inclination";
+  si(a[6], 1000.0, 6894.757293168, "pressure");
+  si(a[7], 2.0 / 0.8, 0.3048, "in-situ liquid velocity");
+  si(a[8], 2.0, 0.001, "liquid viscosity");
+  si(a[9], 50.0, 16.01846337, "liquid density", 2e-5);
+  si(a[12], 1.0 / 0.2, 0.3048, "in-situ gas velocity");
+  si(a[17], 20.0, 0.001, "surface tension");
+  EXPECT_EQ(a[20], 0.8) << "holdup";
+  EXPECT_EQ(a[21], 0.02) << "friction factor";
+
+  z->hx.film_method = 250;
+  PIPE_WAX_KAZM_HFI(*z, stream, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(z->heat.film, 2.0 * 15.0952, 2.0 * 15.0952 * 1e-4);
+  EXPECT_EQ(z->hx.film_nu, 60.0);
+  EXPECT_EQ(stand_in.last("NUSSELT")->args[1], -999.0);
+  EXPECT_EQ(stand_in.last("NUSSELT")->args[2], 50.0);
+  // Any other method: no coefficient, the Nusselt number kept.
+  z->hx.film_method = 7;
+  PIPE_WAX_KAZM_HFI(*z, stream, st);
+  EXPECT_EQ(z->heat.film, 0.0);
+  EXPECT_EQ(z->hx.film_nu, 60.0);
+}
+
+// The single-component loader loads nothing under switch 818; the built-in
+// test routines answer from the wall temperature alone: 300 K gives
+// (360 - 300) 1e-9 = 6e-8 m/s, 360 K and above nothing.
+TEST_F(WaxKaz, SingleComponentLoaderAndTestRoutines) {
+  pipe_setup_state().switches[818 - 1] = PIPE_TRUE;
+  int32_t st = -1;
+  PIPE_WAX_KAZS_LOAD_DLL(st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(wax_kaz_state().handle, 0);
+  pipe_setup_state().switches[818 - 1] = PIPE_FALSE;
+  kaz("KAZS");
+  PIPE_WAX_KAZS_LOAD_DLL(st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NE(wax_kaz_state().handle, 0);
+
+  ::testing::internal::CaptureStdout();
+  st = -1;
+  KAZ_WAX_INITIALIZE(st);
+  EXPECT_EQ(st, 0);
+  double rate = 0, wat = 0, density = 0, conductivity = -1, yield = -1;
+  char message[256];
+  KAZ_WAX_SEGMENT(nullptr, nullptr, 300.0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr, nullptr, nullptr, nullptr, rate, wat, density, conductivity,
+                  yield, st, message);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NEAR(rate, 6e-8, 1e-20);
+  EXPECT_EQ(wat, 360.0);
+  EXPECT_EQ(density, 750.0);
+  EXPECT_EQ(conductivity, 0.0);
+  EXPECT_EQ(yield, 0.0);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(std::string(std::string_view(message, 3)), "boo");
+  EXPECT_NE(out.find("test ver of kaz_wax_initialize called..."), std::string::npos) << out;
+  EXPECT_NE(out.find("test ver of kaz_wax_segment called..."), std::string::npos) << out;
+  KAZ_WAX_SEGMENT(nullptr, nullptr, 365.0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr, nullptr, nullptr, nullptr, rate, wat, density, conductivity,
+                  yield, st, message);
+  EXPECT_EQ(rate, 0.0);
 }
 
 }  // namespace

@@ -363,5 +363,30 @@ TEST_F(TwoPhaseTest, GrolmanWettedFraction) {
   EXPECT_NEAR(th, a + b, 1e-12);
 }
 
+TEST_F(CatalogueTest, SherwoodFormTurnsTheCatalogueToMassTransfer) {
+  // Liquid 800 kg/m3, 0.002 Pa s at 1 m/s in a 0.1 m pipe: Re = 40000;
+  // D_AB = 1e-9 m2/s: Sc = 0.002 / (800 x 1e-9) = 2500. Form 10 (turbulent,
+  // Re above 6000): Sh = 0.021 Re^0.8 Sc^0.4 = 0.021 x 4804.3 x 22.865 =
+  // 2306.98; k = Sh D_AB / D = 2.30698e-5 m/s. A gas regime in the input
+  // still has the liquid carry but no Schmidt number: Sh = 0.
+  InsideFilmInputs in = liquid(1.0e4, 5.0, 10);
+  in.regime = 2;  // annular: forced to single-phase liquid
+  in.tp_code = 1;
+  in.rho_l = 800.0;
+  in.mu_l = 0.002;
+  in.vsl = in.u_l = 1.0;
+  in.k_l = 0.6;   // replaced by the diffusivity
+  in.k_g = 0.03;
+  InsideFilmOutputs out;
+  PIPE_SHERWOOD(in, 1e-9, out);
+  EXPECT_NEAR(out.nu1, 2306.977, 0.01);
+  EXPECT_NEAR(out.nu, 2306.977, 0.01);
+  EXPECT_NEAR(out.h, 2.306977e-5, 1e-10);
+  in.regime = 19;
+  PIPE_SHERWOOD(in, 1e-9, out);
+  EXPECT_EQ(out.nu1, 0.0);
+  EXPECT_EQ(out.h, 0.0);
+}
+
 }  // namespace
 }  // namespace pipe_eng

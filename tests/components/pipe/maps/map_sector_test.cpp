@@ -363,6 +363,28 @@ TEST_F(MapFile, GnuplotFilesRenderWithoutAShell) {
   EXPECT_FALSE(std::filesystem::exists(dir + "x"));
 }
 
+// A blank case directory: the plot file and the gnuplot files are named
+// relative to the working directory and land there.
+TEST_F(MapFile, BlankCaseDirectoryWritesInTheWorkingDirectory) {
+  zwk::ftext::assign(sector->further.case_directory, "");
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  open_units();
+  request(0, "MGA", -17777, "A");
+  march();
+  set_switch(994);
+  march();
+  set_switch(994, false);
+  close_units();
+  std::filesystem::current_path(here);
+  EXPECT_EQ(count(file("flowline.map"), "*NEWLINE,SCALE,CONT, case 12 A"), 1u);
+  // The second map of the run: its files are all2.
+  EXPECT_FALSE(file("all2.gnuplot").empty());
+  EXPECT_FALSE(file("all2.dat").empty());
+  EXPECT_EQ(files_in_dir(), 3u);
+  EXPECT_EQ(count(read("maps_main.txt"), "Flow regime map not written"), 0u);
+}
+
 TEST_F(MapSector, MapsThatAreNotDrawn) {
   struct Case {
     const char* name;

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "engines/components/pipe/maps/boundary.h"
 #include "engines/components/pipe/maps/trace.h"
+#include "engines/zwklib/common/unit_io.h"
+#include "platform/zwkq/testing.h"
 
 namespace pipe_eng {
 namespace {
@@ -145,6 +149,97 @@ TEST_F(TraceTest, JoiningOfNearEndsOfOneBoundary) {
   expect_counters_back();
 }
 
+// The joining distance 1.414 / 2^(level - 3) at coarse and fine levels:
+// 0.707 at level 4, 0.17675 at 6, 0.011046875 at 10, 0.00138086 at 13.
+// Two one-point lines of one boundary, 0.99 of it apart, join; 1.01 of it
+// apart, they stay two lines. The distance runs along vsg (1000^t in the
+// default window's unit square) or along vsl (2511.886^t); the depth passed
+// differs from the level and changes nothing.
+TEST_F(TraceTest, JoiningThresholdAtEachLevel) {
+  set_map_window(kMapLeft, kMapTop, kMapRight, kMapBottom, true, "MGA");
+  struct Row {
+    int32_t level;
+    bool along_vsg;
+  } rows[] = {{4, true}, {6, false}, {10, true}, {13, false}};
+  for (const Row& r : rows) {
+    const double threshold = 1.414 / std::pow(2.0, r.level - 3);
+    for (const double f : {0.99, 1.01}) {
+      const double t = f * threshold;
+      const double vsg = r.along_vsg ? std::pow(kMapRight / kMapLeft, t) : 1.0;
+      const double vsl = r.along_vsg ? 1.0 : std::pow(kMapTop / kMapBottom, t);
+      BOUNDARY_POLYLINE a = POINT_TO_POLYLINE({1003001, 1.0, 1.0});
+      BOUNDARY_POLYLINE b = POINT_TO_POLYLINE({1003001, vsg, vsl});
+      BOUNDARY_POLYLINE j = JOIN_POLYLINES(POLYLINE_ADD(a, b), 3, r.level);
+      EXPECT_EQ(j.count, f < 1.0 ? 1 : 2) << "level " << r.level << ", " << f << " of the distance";
+      CLEAR_UP_POLYLINE(j);
+    }
+  }
+  expect_counters_back();
+}
+
+// Label positions on worked maps in the default window (vsg 0.1 to 100,
+// vsl 25.118864 at the top to 0.01 at the bottom). The grid is handed to the
+// placement with the column as first index i and the row from the top as
+// second index j. Split by rows (rows 0..15 regime 23, the rest 3), the top
+// region is j 1..16: it erodes to its last stand at layer 8, i 8..26 and j
+// 8..9, centroid (17, 8.5); the bottom one, j 17..33, lasts to layer 9, i
+// 9..25 and j 25, centroid (17, 25). Split by columns (columns 0..15 regime
+// 1, the rest 17) the centroids are (8.5, 17) and (25, 17). With u = i - 1
+// and w = j - 1, vsg = 0.1^((32 - u) / 32) 100^(u / 32) and vsl =
+// 25.118864^((32 - w) / 32) 0.01^(w / 32):
+//   (17, 8.5): vsg = 10^0.5 = 3.1622777, vsl = 10^0.603125 = 4.0098211;
+//   (17, 25): vsl = 10^-1.15 = 0.070794578;
+//   (8.5, 17): vsg = 10^-0.296875 = 0.50480657, vsl = 10^-0.3 = 0.50118723;
+//   (25, 17): vsg = 10^1.25 = 17.782794.
+// Regime 4, met twice off the grid at (50, 0.1) and (200, 0.4), comes
+// first, at the geometric mean (100, 0.2). Tolerance 1e-7 relative: the
+// eight digits of the hand values; a grid step moves a label by 24 %.
+TEST_F(TraceTest, LabelPositionsOnAWorkedMap) {
+  struct Label {
+    const char* name;
+    double vsg, vsl;
+  };
+  struct Case {
+    bool by_rows;
+    int32_t first, second;  // regime of rows (columns) 0..15 and of the rest
+    Label a, b;
+  } cases[] = {
+      {true, 23, 3, {"Wave", 3.1622777, 4.0098211}, {"Slug", 3.1622777, 0.070794578}},
+      {false, 1, 17, {"Stratified", 0.50480657, 0.50118723}, {"Mist", 17.782794, 0.50118723}},
+  };
+  auto set_name = [](REGIME_STATISTICS& st, int32_t r, const char* n) {
+    auto& f = st.name[r - kMapFirstRegime];
+    f.fill(' ');
+    std::memcpy(f.data(), n, std::strlen(n));
+  };
+  for (const Case& c : cases) {
+    set_map_window(kMapLeft, kMapTop, kMapRight, kMapBottom, true, "MGA");
+    MapState& ms = map_state();
+    for (int row = 0; row <= 32; ++row)
+      for (int col = 0; col <= 32; ++col)
+        ms.grid[row * 33 + col] = (c.by_rows ? row : col) <= 15 ? c.first : c.second;
+    REGIME_STATISTICS& st = ms.stats;
+    for (int32_t r : {c.first, c.second}) st.seen[r - kMapFirstRegime] = true;
+    set_name(st, c.first, c.a.name);
+    set_name(st, c.second, c.b.name);
+    const int k4 = 4 - kMapFirstRegime;
+    st.seen[k4] = true;
+    st.samples[k4] = 2;
+    st.sum_ln_vsg[k4] = std::log(50.0) + std::log(200.0);
+    st.sum_ln_vsl[k4] = std::log(0.1) + std::log(0.4);
+    set_name(st, 4, "Bubble");
+    REGIME_LABELS labels;
+    PRODUCE_REGIME_LABELS(labels);
+    ASSERT_EQ(labels.count, 3) << (c.by_rows ? "rows" : "columns");
+    const Label want[3] = {{"Bubble", 100.0, 0.2}, c.a, c.b};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(labels.name[k].substr(0, std::strlen(want[k].name)), want[k].name) << k;
+      EXPECT_NEAR(labels.vsg[k], want[k].vsg, 1e-7 * want[k].vsg) << want[k].name;
+      EXPECT_NEAR(labels.vsl[k], want[k].vsl, 1e-7 * want[k].vsl) << want[k].name;
+    }
+  }
+}
+
 TEST_F(TraceTest, TextHelpers) {
   struct Case {
     double x;
@@ -275,6 +370,84 @@ TEST_F(MgaTrace, OneRegimeGivesNoLineAndOneLabel) {
   // The one centroid is the grid's centre: the geometric middle of the window.
   EXPECT_NEAR(labels.vsg[0], std::sqrt(400.0 * 2000.0), 1e-9 * labels.vsg[0]);
   EXPECT_NEAR(labels.vsl[0], std::sqrt(10.0), 1e-12);
+}
+
+// The gnuplot records of one label and of one line, written to a file.
+TEST_F(TraceTest, GnuplotLabelAndLineRecords) {
+  const std::string file = ::testing::TempDir() + "gnuplot_records.txt";
+  const int32_t unit = 71;
+  zwk::uio::OpenRequest req;
+  req.file = file;
+  req.status = "REPLACE";
+  ASSERT_EQ(zwk::uio::open(unit, req), 0);
+  GNUPLOT_REGIME_LABEL(unit, 2.5, 0.125, "Slug", 3);
+  BOUNDARY_LINE l = POINT_ARRAY_TO_LINE({{1003001, 1.5, 0.25}, {1003001, 3.0, 0.5}});
+  GNUPLOT_LINE(unit, l);
+  zwk::uio::close(unit);
+  CLEAR_UP_LINE(l);
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string x; std::getline(in, x);) lines.push_back(x);
+  ASSERT_EQ(lines.size(), 3u);
+  // Reals in the free format (17 significant digits), integers as they are.
+  EXPECT_EQ(lines[0], "set label \"Slug\" at    2.5000000000000000,  0.12500000000000000 center "
+                      "front textcolor lt 3");
+  EXPECT_EQ(lines[1], "    1.5000000000000000   0.25000000000000000 1003001");
+  EXPECT_EQ(lines[2], "    3.0000000000000000   0.50000000000000000 1003001");
+  expect_counters_back();
+}
+
+// A polyline of copies of an array of lines: the same points, counted on
+// their own, so freeing the polyline leaves the array's points alive.
+TEST_F(TraceTest, LineArrayToPolylineCopiesTheLines) {
+  std::vector<BOUNDARY_LINE> lines;
+  lines.push_back(line_of(3));
+  lines.push_back(line_of(2, 1004003));
+  const BoundaryCounters with_array = boundary_counters();
+  BOUNDARY_POLYLINE p = LINE_ARRAY_TO_POLYLINE(lines);
+  ASSERT_EQ(p.count, 2);
+  EXPECT_EQ(kept(p.lines[0]), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(p.lines[1].points[1].id, 1004003);
+  EXPECT_EQ(boundary_counters().points, with_array.points + 5);
+  EXPECT_EQ(boundary_counters().lines, with_array.lines + 2);
+  EXPECT_EQ(boundary_counters().line_arrays, with_array.line_arrays + 1);
+  CLEAR_UP_POLYLINE(p);
+  EXPECT_EQ(lines[0].count, 3);
+  for (BOUNDARY_LINE& l : lines) CLEAR_UP_LINE(l);
+  expect_counters_back();
+}
+
+// The small routines of the test field: the discs as given, strictly
+// inside only, a sum, and the clock never runs backwards.
+TEST(TracingModules, TestFieldDiscsAndSmallRoutines) {
+  const std::vector<DISC> f = CREATE_SCALAR_FIELD();
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0].x, 5.0);
+  EXPECT_EQ(f[0].r, 4.0);
+  EXPECT_EQ(COLOUR(f[1]), 2);
+  EXPECT_EQ(f[2].r, 0.9);
+  EXPECT_EQ(COLOUR(f[2]), 3);
+  EXPECT_TRUE(INSIDE(f[0], 5.0, 8.9));
+  EXPECT_FALSE(INSIDE(f[0], 5.0, 9.0));   // on the rim: not inside
+  EXPECT_TRUE(INSIDE(f[2], 1.6, 1.6));    // 0.72 < 0.81
+  EXPECT_FALSE(INSIDE(f[2], 1.7, 1.7));   // 0.98 > 0.81
+  EXPECT_EQ(ADD(2, -5), -3);
+  const int64_t t0 = TIME_TIME();
+  EXPECT_GE(TIME_TIME(), t0);
+  POLY_LINE();
+  zwkq_testing_reset();
+  A();
+  problem_size::EROSION({1, 2, 3, 4, 5, 6}, 2, 3);
+  std::vector<std::string> said;
+  int32_t n = 0;
+  const zwkq_testing_call* calls = zwkq_testing_calls(&n);
+  for (int32_t i = 0; i < n; ++i)
+    if (std::string(calls[i].routine) == "USERMSG") said.emplace_back(calls[i].text);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0].substr(0, said[0].find_last_not_of(' ') + 1), "a");
+  std::string e = said[1];
+  e.erase(e.find_last_not_of(' ') + 1);
+  EXPECT_EQ(e, " erosion           1           2           3           4           5           6");
 }
 
 TEST_F(TraceTest, PointWiseInterface) {

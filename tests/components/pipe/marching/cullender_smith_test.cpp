@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/marching/well_models.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "platform/morrikan15/morrikan15.h"
+#include "tests/components/pipe/colebrook_reference.h"
 
 namespace {
 
@@ -95,6 +99,39 @@ TEST(CullenderSmith, FallingIntegrationStopsAtTheFirstNegativePressure) {
   EXPECT_GT(r.p, -1e30);
 }
 
+// The friction factor is the method's own: Colebrook at the gas Reynolds
+// number Re = 20011 g q / (mu d) and e / d. 0.65 gravity, 5 MMscf/d, 2.441
+// in bore, 0.0006 in roughness, level line of 8000 ft at 100 degF, constant
+// Z 0.9 and mu 0.015 cP: Re = 20011 x 0.65 x 5 / (0.015 x 2.441) =
+// 1776205.1, e / d = 2.45800901e-4, f = 0.014816600, F2 = 0.667 f q^2 / d^5
+// = 0.0028508575, p2 = sqrt(2000^2 - 37.5 g L T Z F2) = 1928.6829 psia.
+// Tolerance 0.02 psi: each half settles within 0.01 psi of its fixed point.
+// Re without g gives 1929.49, e in place of e / d 1914.69, d in ft 1930.88.
+TEST(CullenderSmith, GasReynoldsNumberReachesTheFrictionRule) {
+  const cs::Well w{5.0, 0.65, 2.441, 0.0006, 8000.0, 0.0};
+  std::vector<std::pair<double, double>> seen;
+  const cs::Friction colebrook = [&seen](double re, double rel) {
+    seen.emplace_back(re, rel);
+    return pipe_test::colebrook(re, rel);
+  };
+  const cs::Result r = cs::integrate(w, 2000.0, 100.0, 100.0, false, kConstantPvt, colebrook);
+  EXPECT_NEAR(r.p, 1928.6829, 0.02);
+  ASSERT_FALSE(seen.empty());
+  for (const auto& [re, rel] : seen) {
+    EXPECT_NEAR(re, 1776205.1, 0.1);
+    EXPECT_NEAR(rel, 2.45800901e-4, 1e-12);
+  }
+  // The engine's Moody rule in its place gives the same outlet.
+  PIPE_MAIN_CONTEXT z;
+  const cs::Friction moody = [&z](double re, double rel) {
+    double f = 0.0;
+    MOODY(z, re, rel, f);
+    return f;
+  };
+  EXPECT_NEAR(cs::integrate(w, 2000.0, 100.0, 100.0, false, kConstantPvt, moody).p, 1928.6829,
+              0.02);
+}
+
 class CullenderSmithBlackOil : public ::testing::Test {
  protected:
   void SetUp() override { pipe_setup_state_reset(); }
@@ -113,6 +150,30 @@ TEST_F(CullenderSmithBlackOil, FallingThenRisingReturnsToTheStart) {
   ASSERT_LT(top, p0);
   const double back = CULSMTHGASCORR(z, top, q, g, t_top, t_bottom, d, L, H, e);
   EXPECT_NEAR(back, p0, 0.05);
+}
+
+// The entry point integrates with the black-oil manager's gas (Z at degF,
+// density 2.7 p g / (Z T), viscosity at degR) and the Moody factor at e /
+// d: the same integration with those properties called here and the
+// reference Colebrook agrees to 1e-6 psi (the Colebrook forms agree to
+// 1e-10). The roughness in inches over a bore in ft (e / d twelve times too
+// large) moves it by psi.
+TEST_F(CullenderSmithBlackOil, EntryPointTakesTheBlackOilGasAndTheMoodyFactor) {
+  const cs::GasPvt pvt = [](double g, double p, double t_rankine, double& zf, double& mu) {
+    const double t_f = t_rankine - 460.0;
+    BO8_GASZ(&g, &t_f, &p, &zf);
+    const double rho = 2.7 * p * g / (zf * t_rankine);
+    const double one = 1.0;
+    BO8_GASVIS(&g, &t_rankine, &rho, &one, &mu);
+    return zf > 0.0 && mu > 0.0;
+  };
+  const cs::Friction colebrook = [](double re, double rel) { return pipe_test::colebrook(re, rel); };
+  const cs::Well w{5.0, 0.65, 2.441, 0.0006, 8000.0, 6000.0};
+  const double expected = cs::integrate(w, 3000.0, 220.0, 90.0, false, pvt, colebrook).p;
+  ASSERT_GT(expected, 0.0);
+  ASSERT_LT(expected, 3000.0);
+  EXPECT_NEAR(CULSMTHGASCORR_Q(z, 3000.0, 5.0, 0.65, 90.0, 220.0, 2.441, 8000.0, 6000.0, 0.0006),
+              expected, 1e-6);
 }
 
 // A cold well: a far end at 0 degF or below is a valid temperature.

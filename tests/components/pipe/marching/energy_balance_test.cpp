@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engines/components/pipe/marching/well_models.h"
 #include "tests/components/pipe/marching/march_records.h"
 
 namespace {
@@ -133,6 +134,52 @@ TEST_F(EnergyBalance, OscillatingIterationConvergesByBisection) {
   ASSERT_TRUE(run(1.0, u, 0.0)) << "the bisection converges";
   EXPECT_NEAR(z.seg.tout, 60.0 + 140.0 / 3.0, 0.04);
   EXPECT_GT(z.mch.energy_iterations, 6) << "a few passes of plain iteration came first";
+}
+
+// The explicit march's enthalpy gradient without exchange (u = 0): under
+// the flash method (option 2) the elevation term is the isentropic enthalpy
+// change over the segment's elevation and acceleration drops and there is no
+// kinetic term; under the other methods it is the lift term of the geometry
+// plus the mixture's kinetic term, each per foot. Per lb and ft over L =
+// 1000 ft: lift 32.18 / 25039 = 1.28519e-3 up a vertical pipe; a 30 psi drop
+// of the liquid (50 lb/ft3) 30 x 144 / (50 x 778.169 x 1000) = 1.11029e-4;
+// mixture velocity 12 to 20 ft/s 0.5 (400 - 144) / 25039 / 1000 = 5.1120e-6.
+// Tolerance 1e-6 relative (the stand-in's constant-liquid enthalpy is
+// linear); the two forms swapped move each row by its whole value.
+TEST_F(EnergyBalance, ExplicitGradientElevationTermFollowsTheEnergyMethod) {
+  struct Case {
+    const char* what;
+    int32_t option;
+    double arad, dp_elevation, vm_in, vm_out, dhdl;
+  };
+  const Case cases[] = {
+      {"lift, point-routine method", 1, kPi / 2.0, 0.0, 0.0, 0.0, 32.18 / 25039.0},
+      {"lift, flash method", 2, kPi / 2.0, 0.0, 0.0, 0.0, 0.0},
+      {"pressure drop, flash method", 2, 0.0, 30.0, 0.0, 0.0,
+       30.0 * 144.0 / (50.0 * 778.169 * 1000.0)},
+      {"pressure drop, point-routine method", 1, 0.0, 30.0, 0.0, 0.0, 0.0},
+      {"kinetic, point-routine method", 1, 0.0, 0.0, 12.0, 20.0,
+       0.5 * (400.0 - 144.0) / 25039.0 / 1000.0},
+      {"kinetic, flash method", 2, 0.0, 0.0, 12.0, 20.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    s = march_test::flashed(fluid, 1000.0, 200.0, 2.0);
+    r.section.point.given_u = 0.0;
+    r.extra.heat_input_per_length = 0.0;
+    z.heat.energy_option = c.option;
+    z.seg.arad = c.arad;
+    z.seg.pave = 1000.0;
+    z.seg.tave = 200.0;
+    z.sums.segment_dp[1] = c.dp_elevation;
+    z.mch.vm_in = c.vm_in;
+    z.mch.vm_out = c.vm_out;
+    int32_t st = -1;
+    const explicit_march::EnergyGradient e = explicit_march::energy_gradient(z, s, st);
+    ASSERT_EQ(st, 0) << c.what;
+    ASSERT_TRUE(e.valid) << c.what;
+    EXPECT_NEAR(e.enthalpy, c.dhdl, 1e-6 * std::fabs(c.dhdl) + 1e-12) << c.what;
+    EXPECT_NEAR(e.temperature, c.dhdl / 0.5, 2e-6 * std::fabs(c.dhdl) + 1e-12) << c.what;
+  }
 }
 
 // The outlet temperature limits: a computed 1200 F becomes 1000 F, or stays

@@ -37,6 +37,28 @@ class Inflow : public ::testing::Test {
     kvo_testing_reset();
   }
   double pi() const { return psr.horwell.productivity_index; }
+  // One 100 ft segment of an oil layer (100 md, 50 ft, r_eh 1000 ft) with
+  // perforation and damage skins, well 1000 psia, layer 2000 psia; its
+  // inflow q and status.
+  int32_t perforated_inflow(double& q) {
+    zwk::ftext::assign(c.inflow_model, "SSOIL");
+    zwk::ftext::assign(c.skin_model, "PERFOR");
+    c.kx = 100.0;
+    c.thickness = 50.0;
+    c.drainage_radius = 1000.0;
+    c.wellbore_radius = 0.25;
+    c.interval_end = 1000.0;
+    c.damage_permeability = 50.0;
+    c.damage_radius = 1.0;
+    c.crushed_permeability = 20.0;
+    c.crushed_radius = 2.0 / 48.0;
+    c.perforation_length = 1.0;
+    z.seg.segmtl = 100.0;
+    zwk::ftext::assign(s.rate_type, "LIQ");
+    int32_t st = 0;
+    HORWELL_CALC_SEG_INFLOW(z, s, 1000.0, 2000.0, q, st);
+    return st;
+  }
   PIPE_MAIN_CONTEXT z;
   PIPE_SEGMENT_RESULTS psr;
   PIPE_SECTION sec;
@@ -145,28 +167,97 @@ TEST_F(Inflow, BabuOdehOilOnOneLayer) {
 //   crushed zone (k_c = 20 md, r_c = 2/48 ft around perforations of r_p =
 //   1/48 ft, 1 ft long, 4 per ft): ln 2 / 4 x (100/20 - 100/50) = 0.5198604
 TEST_F(Inflow, SkinFromPerforationAndDamage) {
-  zwk::ftext::assign(c.inflow_model, "SSOIL");
-  zwk::ftext::assign(c.skin_model, "PERFOR");
-  c.kx = 100.0;
-  c.thickness = 50.0;
-  c.drainage_radius = 1000.0;
-  c.wellbore_radius = 0.25;
-  c.interval_end = 1000.0;
-  c.damage_permeability = 50.0;
-  c.damage_radius = 1.0;
-  c.crushed_permeability = 20.0;
-  c.crushed_radius = 2.0 / 48.0;
-  c.perforation_length = 1.0;
-  z.seg.segmtl = 100.0;
-  zwk::ftext::assign(s.rate_type, "LIQ");
-  int32_t st = 0;
   double q = 0.0;
-  HORWELL_CALC_SEG_INFLOW(z, s, 1000.0, 2000.0, q, st);
-  ASSERT_EQ(st, 0);
+  ASSERT_EQ(perforated_inflow(q), 0);
   EXPECT_NEAR(psr.horwell.damage_skin, 1.3862944, 1e-7);
   EXPECT_NEAR(psr.horwell.perforation_skin, 0.5198604, 1e-7);
   EXPECT_NEAR(psr.horwell.total_skin, 1.9061548, 1e-7);
   EXPECT_GT(q, 0.0);
+}
+
+// The "SKIN" extra printout takes the skins of the same segment: damage
+// ln(1 / 0.25)(100 / 50 - 1) = 1.3862944, compacted zone 0.5198604, total
+// 1.9061548, mean permeability 100 md, and the inflow per foot of the rate
+// type its heading names.
+TEST_F(Inflow, SkinPrintoutTakesTheSegmentsSkins) {
+  double q = 0.0;
+  ASSERT_EQ(perforated_inflow(q), 0);
+  psr.horwell.liquid_inflow_per_foot = 2.5;
+  psr.horwell.gas_inflow_per_foot = 700.0;
+  zwk::ftext::assign(z.march.rate_type, "LIQ");
+  EXTRSKIN(z);
+  const double* v = z.extra.values;
+  EXPECT_NEAR(v[0], 1.3862944, 1e-7);
+  EXPECT_EQ(v[1], 0.0);  // no perforation-geometry skin given
+  EXPECT_NEAR(v[2], 0.5198604, 1e-7);
+  EXPECT_EQ(v[3], 0.0);
+  EXPECT_NEAR(v[6], 100.0, 1e-12);
+  EXPECT_EQ(v[7], 0.0);  // oil: no rate-dependent skin
+  EXPECT_NEAR(v[8], 1.9061548, 1e-7);
+  EXPECT_EQ(v[9], 2.5);
+  zwk::ftext::assign(z.march.rate_type, "GAS");
+  EXTRSKIN(z);
+  EXPECT_EQ(v[9], 700.0);
+  // Outside a completion section nothing is written.
+  sec.completion = nullptr;
+  z.extra.values[0] = -7.0;
+  EXTRSKIN(z);
+  EXPECT_EQ(z.extra.values[0], -7.0);
+}
+
+// Pseudo-steady gas inflow, kx = ky = kz = 100 md, 100 ft of segment,
+// r_eh = 1000 ft, r_w = 0.25 ft, S = 0, layer 2000 psia, well 1000 psia,
+// 200 F (660 R), Z = 0.9, mu_g = 0.02 cP:
+//   C = 7.027e-7 x 100 x 100 x (2000^2 - 1000^2) = 21081
+//   q = C / ((ln(1000 / 0.25) - 0.75 + D q) x 660 x 0.9 x 0.02)
+// D = 0: q = 21081 / (7.5440496 x 11.88) = 235.21783 MMscf/d,
+//        PI = q / 3e6 / 100 = 7.8405942e-7 per psi^2 per ft;
+// D = 0.01: the root of 0.1188 q^2 + 89.623 q - 21081 = 0, q = 188.24531,
+//        PI = 6.2748437e-7 (the substitution settles to 0.5 %).
+TEST_F(Inflow, PseudoSteadyGasWithAndWithoutRateDependentSkin) {
+  c.kx = c.ky = c.kz = 100.0;
+  c.thickness = 50.0;
+  c.drainage_radius = 1000.0;
+  z.seg.segmtl = 100.0;
+  s.gas_rate_std = 5.0;
+  s.spec_temperature = 200.0;
+  s.gas_z_factor = 0.9;
+  s.gas_viscosity = 0.02;
+  int32_t st = 0;
+  HPSSGAS(z, s, 0.25, 0.0, 0.0, 1000.0, 2000.0, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(pi(), 7.8405942e-7, 1e-13);
+  EXPECT_EQ(std::string(psr.horwell.phase_word, 3), "GAS");
+  HPSSGAS(z, s, 0.25, 0.0, 0.01, 1000.0, 2000.0, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(pi(), 6.2748437e-7, 0.005 * 6.2748437e-7);
+  // No gas rate: an error, not a PI.
+  s.gas_rate_std = 0.0;
+  HPSSGAS(z, s, 0.25, 0.0, 0.0, 1000.0, 2000.0, st);
+  EXPECT_NE(st, 0);
+}
+
+// The layer pressure moved hydrostatically over the segment: a liquid of
+// 50 lb/ft3 gives 50 / 144 = 0.3472222 psi/ft; 30 ft up from a datum of
+// 2000 psia the segment's end sees 2000 - 30 x 0.3472222 = 1989.5833 psia
+// and the segment the mean, 1994.7917 psia. A level segment keeps the datum.
+TEST_F(Inflow, LayerPressureShiftedHydrostatically) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  sector_setup::set_inlet(s, fluid, "CONST", 5.0, "MASS", 1000.0, 150.0);
+  z.unp.layer[0] = 2000.0;
+  z.hx.t_ambient_avg = 150.0;
+  z.mch.elevation_increment = 30.0;
+  double p_layer = 0.0;
+  int32_t st = 0;
+  HORWELL_SET_LAYER_PRESSURE(z, s, fluid, p_layer, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(psr.horwell.hydrostatic_gradient, 50.0 / 144.0, 1e-9);
+  EXPECT_NEAR(z.unp.layer[1], 2000.0 - 30.0 * 50.0 / 144.0, 1e-7);
+  EXPECT_NEAR(p_layer, 2000.0 - 15.0 * 50.0 / 144.0, 1e-7);
+  z.mch.elevation_increment = 0.0;
+  HORWELL_SET_LAYER_PRESSURE(z, s, fluid, p_layer, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(p_layer, 2000.0);
 }
 
 TEST(Hpssfun, PublishedFormAndItsLimits) {
@@ -286,6 +377,31 @@ TEST_F(CompletionSection, InjectionWithoutAccountingKeepsTheRate) {
   ASSERT_FALSE(g_inflows.mass.empty());
   for (double m : g_inflows.mass) EXPECT_LT(m, 0.0);
   EXPECT_NEAR(outlet.mass_rate, 5.0, 1e-9);
+}
+
+// A strong layer (kx 500 md) and a coupling tolerance of 1e-10 psi: on
+// segments of 100 ft the substitution and bisection of the coupling do not
+// get there in 20 tries. That does not end the march: the segment reports
+// message 12002 as a note and is not converged, so the segment loop marches
+// the section again with more segments, on which the coupling converges.
+TEST_F(CompletionSection, CouplingThatDoesNotConvergeIsRefinedNotFatal) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 1000.0}, {0.0, 0.0}, 150.0);
+  sector->completion->kx = 500.0;
+  sector->completion->tolerance = 1e-10;
+  feed(fluid, 5.0, 1000.0, 150.0);
+  ASSERT_EQ(run(), 0);
+  int32_t n = 0;
+  const kvo_testing_report* r = kvo_testing_reports(&n);
+  int32_t notes = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (r[i].number != 12002) continue;
+    EXPECT_STREQ(r[i].routine, "TORV_ERR_NB");
+    ++notes;
+  }
+  EXPECT_GT(notes, 0);
+  EXPECT_GT(last.segment_number, 11) << "the section was marched again with more segments";
+  EXPECT_GT(outlet.mass_rate, 5.0);
 }
 
 // The explicit march does not march completion sections: an error status,

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "driver_test_support.h"
+#include "tests/components/pipe/marching/march_fixture.h"
+#include "tests/components/pipe/model/sector_setup_support.h"
 
 namespace {
 
@@ -85,6 +87,56 @@ TEST_F(Profile, PositionsMirroredInBackwardMarch) {
   EXPECT_NEAR(z->seg.pin, 1500.0, 1e-9);
   EXPECT_NEAR(z->seg.pout, 1550.0, 1e-9);
   EXPECT_NEAR(z->seg.pave, 1525.0, 1e-9);
+  pipe_eng::record_free(psr);
+}
+
+// The prescribed temperature and rate of a segment from 500 to 550 ft of a
+// profile 0 ft (200 F, 10 lb/s) to 1000 ft (100 F, 20 lb/s): by the straight
+// line tin = 150 F, tout = 145 F, tave = 147.5 F, and pin = 1500, pout =
+// 1450 psia; the enthalpies are the fluid's at (p, t): for a constant
+// liquid of cp 0.5 Btu/(lb F) and 50 lb/ft3, h = cp T + p/rho, so they
+// differ by 0.5 x 5 + 50 x 144 / (50 x 778.169) = 2.5 + 0.185050 Btu/lb. "PQt" keeps the march rate; "Pqt" takes
+// the mean of the profile's rates at the two ends, (15 + 15.5) / 2 = 15.25.
+TEST_F(Profile, TemperatureEnthalpyAndRateFromTheProfile) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0, 0.5);
+  auto z = std::make_unique<PIPE_MAIN_CONTEXT>();
+  PIPE_SEGMENT_RESULTS* psr = pipe_eng::record_new(pipe_eng::segment_results_image());
+  z->ref.psr = psr;
+  psr->sector.measured_length = 600.0;
+  z->seg.section_length = 200.0;
+  z->seg.segmtl = 50.0;
+  z->ctl.loop[1] = 100.0;
+  z->march.direction = 1;
+  z->march.fluid_id = fluid;
+  z->march.ratei = 10.0;
+  Table t({{0, 2000}, {1000, 1000}});
+  pipe_eng::ArrayView<MARCH_MODE_POINT> v(t.d);
+  v(1).temperature = 200.0;
+  v(2).temperature = 100.0;
+  v(1).rate = 10.0;
+  v(2).rate = 20.0;
+  v(1).fluid_id = v(2).fluid_id = fluid;
+  v(1).direction = v(2).direction = 1;
+  v(1).enthalpy = v(2).enthalpy = 0.0;
+  z->march.pamm = &t.d;
+  zwk::ftext::assign(z->march.march_mode, "PQt");
+  FLUID_STREAM s;
+  NSFD_RESET_STREAM(&s);
+  int32_t status = 0;
+  pipe_eng::PIPE_MARCH_MODE_GET_PRESSURE(*z, status);
+  pipe_eng::PIPE_MARCH_MODE_GET_THQC(*z, s, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NEAR(z->seg.tin, 150.0, 1e-9);
+  EXPECT_NEAR(z->seg.tout, 145.0, 1e-9);
+  EXPECT_NEAR(z->seg.tave, 147.5, 1e-9);
+  EXPECT_NEAR(z->seg.hin - z->seg.hout, 2.5 + 0.185050, 1e-6);
+  EXPECT_NEAR(z->seg.have, 0.5 * (z->seg.hin + z->seg.hout), 1e-12);
+  EXPECT_EQ(z->march.ratei, 10.0);
+  zwk::ftext::assign(z->march.march_mode, "Pqt");
+  sector_setup::set_inlet(s, fluid, "CONST", 10.0, "MASS", 1500.0, 150.0);
+  pipe_eng::PIPE_MARCH_MODE_GET_THQC(*z, s, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NEAR(z->march.ratei, 15.25, 1e-9);
   pipe_eng::record_free(psr);
 }
 

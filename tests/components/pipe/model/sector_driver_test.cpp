@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver_test_support.h"
+#include "engines/components/pipe/marching/well_models.h"
 #include "engines/components/pipe/model/march_services.h"
 #include "engines/components/pipe/model/results_output.h"
 #include "platform/nesfield/nesfield.h"
@@ -281,13 +282,22 @@ TEST_F(Driver, IterationWithUnreachableGoalIsAnError) {
   EXPECT_DOUBLE_EQ(inlet_.pressure, 3000.0);  // no pressure that was never marched
 }
 
+// The march at the pressure found stopped at a physical limit: the outlet
+// pressure asked for was not met, an error that says so and what the march
+// reached, as for a goal the sector cannot reach.
 TEST_F(Driver, IterationWhosePrintingMarchStopsIsNotASuccess) {
   sector_->methods.enthalpy_option = 1;
   g_march.fail_when_printing = true;
   const double goal = 1000.0;
+  char text[256];
   pipe_eng::SectorOptional opt;
   opt.outlet_pressure = &goal;
-  EXPECT_EQ(run(opt), -1);
+  opt.error_text = text;
+  opt.error_text_len = sizeof text;
+  EXPECT_EQ(run(opt), 2);
+  const std::string said = driver_test::trimmed(text);
+  EXPECT_NE(said.find("outlet pressure of 1000 psia was not met"), std::string::npos) << said;
+  EXPECT_NE(said.find("stopped at"), std::string::npos) << said;
 }
 
 TEST_F(Driver, IterationWithQuietRunEndsAfterConvergedTrial) {
@@ -462,4 +472,78 @@ TEST_F(Driver, IterationTrialThatRunsOutOfPressureSendsTheSearchHigher) {
   EXPECT_NEAR(inlet_.pressure, 2234.0, 2234.0 * 1e-5);
   ASSERT_GE(g_march.start_pressures.size(), 2u);
   EXPECT_DOUBLE_EQ(g_march.start_pressures[1], 2000.0);
+}
+
+// Under switch 749 the march is the Cullender-Smith integration over the
+// whole well: its length is the sector's total measured length, the sum
+// over the sections when the host gave no totals, and its height the rise
+// from the first node to the last. A gas fluid of 1e6 scf/stb at 5 stb/d
+// gives 5 MMscf/d of 0.65 gravity; the expected outlet is the method itself
+// with the hand-summed length, to the last bit.
+class CullenderSmithSector : public Driver {
+ protected:
+  void SetUp() override {
+    Driver::SetUp();
+    nsfd_fluid_desc desc;
+    nsfd_fluid_desc_init(&desc, "CONST");
+    desc.oil_density = 53.0;
+    desc.ideal_gas = PIPE_TRUE;
+    desc.gas_sg = 0.65;
+    desc.gor = 1.0e6;
+    ASSERT_EQ(nsfd_register_fluid(&desc, &gas_), 0);
+    sector_setup::set_inlet(inlet_, gas_, "CONST", 5.0, "LIQ", 3000.0, 160.0);
+    sector_->point.roughness = 0.0006;
+    set_switch(749, true);
+  }
+  // The method over length L and height H from the first node's ambient
+  // temperature to the last one's.
+  double method(double L, double H) {
+    pipe_eng::PIPE_MAIN_CONTEXT z;
+    return pipe_eng::CULSMTHGASCORR_Q(z, 3000.0, 5.0, 0.65, 100.0, 160.0, 2.441, L, H, 0.0006);
+  }
+  int32_t gas_ = 0;
+};
+
+TEST_F(CullenderSmithSector, WellLengthIsTheSumOverTheSections) {
+  // Geometry mode 2: sections of 500 (300 across, 400 up), 1200 (up) and
+  // 1300 ft (1200 across, 500 up): 3000 ft along the pipe, 2100 ft of rise;
+  // the straight line from end to end is 2580.7 ft.
+  sector_setup::set_nodes(*sector_, {0.0, 300.0, 300.0, 1500.0}, {0.0, 400.0, 1600.0, 2100.0},
+                          std::vector<double>{160.0, 140.0, 120.0, 100.0});
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(g_march.calls, 0);  // no segment march
+  ASSERT_NEAR(outlet_.gas_rate_std, 5.0, 1e-12);
+  ASSERT_NEAR(outlet_.gas_specific_gravity, 0.65, 1e-15);
+  const double p3000 = method(3000.0, 2100.0);
+  ASSERT_GT(p3000, 0.0);
+  ASSERT_GT(std::fabs(p3000 - method(2580.7, 2100.0)), 1.0);
+  EXPECT_EQ(outlet_.pressure, p3000);
+  EXPECT_EQ(outlet_.temperature, 100.0);  // the last node's ambient
+
+  // Geometry mode 1, from the bottom (md 3000, tvd 2100 ft) to the surface:
+  // sections of 1200, 1300 and 500 ft measured, 3000 ft in all, 2100 ft of
+  // rise; the depths alone would give 2100.
+  const std::vector<double> md{3000.0, 1800.0, 500.0, 0.0}, tvd{2100.0, 1600.0, 400.0, 0.0};
+  sector_->geometry_mode = 1;
+  for (pipe_array_desc* a : {&sector_->md, &sector_->tvd}) {
+    pipe_eng::array_free(*a);
+    pipe_eng::array_allocate(*a, 4, 8);
+  }
+  for (int k = 0; k < 4; ++k) {
+    pipe_eng::ArrayView<double>(sector_->md)(k + 1) = md[k];
+    pipe_eng::ArrayView<double>(sector_->tvd)(k + 1) = tvd[k];
+  }
+  int32_t st = 0;
+  pipe_eng::PIPE_CONV_TVD(tvd.data(), md.data(), static_cast<double*>(sector_->horizontal.base),
+                          static_cast<double*>(sector_->elevation.base), 4, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(outlet_.pressure, p3000);
+
+  // Totals the host set stand for the well: 4000 ft measured, 2500 ft deep.
+  sector_->total_measured_length = 4000.0;
+  sector_->total_vertical_depth = 2500.0;
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(outlet_.pressure, method(4000.0, 2500.0));
+  for (pipe_array_desc* a : {&sector_->md, &sector_->tvd}) pipe_eng::array_free(*a);
 }
