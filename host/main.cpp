@@ -512,9 +512,12 @@ std::string draw_maps(int out_fd) {
   if (!piperun::read_file_at(out_fd, kMapFileName, text))
     return "maps: no pictures (the engine wrote no " + std::string(kMapFileName) + ")\n";
   std::string why;
-  const std::vector<piperun::TracedMap> maps = piperun::parse_map_file(text, why);
+  std::vector<piperun::TracedMap> maps = piperun::parse_map_file(text, why);
   if (!why.empty())
     return "maps: no pictures (" + std::string(kMapFileName) + " " + why + ")\n";
+  // Each map's method and side of its node stand in its printed heading.
+  std::string report;
+  if (piperun::read_file_at(out_fd, "report.txt", report)) piperun::name_maps(maps, report);
   std::string said;
   for (std::size_t k = 0; k < maps.size() && k < piperun::kMapPictures; ++k) {
     const std::string stem = "map_" + std::to_string(k + 1);
@@ -591,6 +594,10 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     std::cerr << "pipe-run: cannot enter the output directory " << out.path() << "\n";
     return 2;
   }
+  // One gnuplot for every picture of the run, started as soon as it can
+  // work in the output directory (it opens its files by name there), so
+  // that it is ready when the march ends.
+  piperun::GnuplotSession pictures;
   setenv("pipe_component_create_output_file", "report.txt", 1);
   setenv("pipe_component_create_message_file", "messages.txt", 1);
   ErrorStream errors;

@@ -53,6 +53,11 @@ if(TARGET tests_host_map_run_test AND TARGET pipe-run)
   add_dependencies(tests_host_map_run_test pipe-run)
 endif()
 
+# The picture checks run the built pipe-run on the bundled examples.
+if(TARGET tests_host_pictures_test AND TARGET pipe-run)
+  add_dependencies(tests_host_pictures_test pipe-run)
+endif()
+
 # The output checks run the built pipe-run with a plug-in that renames or
 # removes its output directory in the middle of the run.
 if(TARGET tests_host_outputs_test AND TARGET pipe-run)

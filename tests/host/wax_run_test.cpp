@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "tests/host/host_test_support.h"
@@ -55,8 +56,19 @@ TEST_F(WaxRun, BundledFlowlineWaxesStepByStep) {
   for (int step = 1; step <= 5; ++step)
     EXPECT_NE(r.summary.find("wax step " + std::to_string(step) + " ("), std::string::npos)
         << r.summary;
-  // One plot, a curve of the thickness after each step.
-  EXPECT_NE(slurp(out / "wax.gp").find("plot for [i=0:4]"), std::string::npos);
+  // One plot, a curve of the thickness after each step (a block of wax.dat
+  // each), the step's time in the key.
+  const std::string gp = slurp(out / "wax.gp");
+  for (int step = 1; step <= 5; ++step) {
+    EXPECT_NE(gp.find("index " + std::to_string(step - 1) + " using 1:2 with steps"),
+              std::string::npos)
+        << gp;
+    EXPECT_NE(gp.find("title '" + std::to_string(168 * step) + " h (step " +
+                      std::to_string(step) + ")'"),
+              std::string::npos)
+        << gp;
+  }
+  EXPECT_EQ(gp.find("index 5 "), std::string::npos);
   if (fs::exists(out / "profile.png")) {  // gnuplot is there
     EXPECT_TRUE(fs::exists(out / "wax.png"));
   }
@@ -88,6 +100,85 @@ TEST_F(WaxRun, BundledFlowlineWaxesStepByStep) {
     EXPECT_GE(steps.at(1), 0.0);
   }
   EXPECT_TRUE(grew);
+}
+
+// The key entries of wax.gp: "NaN with linespoints lc rgb '#...' lw W pt P
+// ps S title '...'", as (colour and point type, title).
+std::vector<std::pair<std::string, std::string>> wax_keys(const std::string& gp) {
+  std::vector<std::pair<std::string, std::string>> keys;
+  for (std::size_t at = gp.find("NaN with linespoints"); at != std::string::npos;
+       at = gp.find("NaN with linespoints", at + 1)) {
+    const std::string line = gp.substr(at, gp.find('\n', at) - at);
+    const std::size_t lc = line.find("lc "), pt = line.find(" pt "), ps = line.find(" ps ");
+    const std::size_t title = line.find("title '");
+    if (lc == std::string::npos || pt == std::string::npos || title == std::string::npos) continue;
+    keys.emplace_back(line.substr(lc, line.find(" lw") - lc) + line.substr(pt, ps - pt),
+                      line.substr(title + 7, line.rfind('\'') - title - 7));
+  }
+  return keys;
+}
+
+// Ten steps: each curve has a colour and marker of its own, its time in the
+// key; the distance axis ends where the line ends, and each step's block
+// closes there with the last segment's thickness, so that the last segment
+// is drawn as the others are.
+TEST_F(WaxRun, TenStepsStayApartAndReachTheEndOfTheLine) {
+  std::string text = slurp(source_ / "examples" / "waxy_flowline.json");
+  const std::string from = "\"steps\": 5";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), "\"steps\": 10");
+  fs::copy_file(source_ / "examples" / "waxy_flowline_bp.dat", dir_ / "waxy_flowline_bp.dat");
+  std::ofstream(dir_ / "ten.json") << text;
+  const fs::path out = dir_ / "out";
+  const host_test::CaseRun r = run(dir_ / "ten.json", out);
+  ASSERT_EQ(r.exit_code, 0) << r.summary << r.err;
+  const std::string gp = slurp(out / "wax.gp");
+  const auto keys = wax_keys(gp);
+  ASSERT_EQ(keys.size(), 10u) << gp;
+  std::set<std::string> colours, points;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    colours.insert(keys[k].first.substr(0, keys[k].first.find(" pt")));
+    points.insert(keys[k].first.substr(keys[k].first.find(" pt")));
+    EXPECT_EQ(keys[k].second, std::to_string(168 * (k + 1)) + " h (step " +
+                                  std::to_string(k + 1) + ")");
+  }
+  EXPECT_EQ(colours.size(), 10u) << gp;
+  EXPECT_EQ(points.size(), 10u) << gp;
+  // Three legs of 8800 ft rising or falling 20, 20 and 10 ft: the line is
+  // 2 sqrt(8800^2 + 20^2) + sqrt(8800^2 + 10^2) = 26400.0511 ft long along
+  // the pipe, the measure of the deposit's positions.
+  const std::size_t at = gp.find("set xrange [0:");
+  ASSERT_NE(at, std::string::npos) << gp;
+  const double end = std::stod(gp.substr(at + 14));
+  EXPECT_NEAR(end, 26400.0511, 1e-3);
+  // Each block of wax.dat ends at the line's end with the thickness of the
+  // segment before it.
+  std::istringstream dat(slurp(out / "wax.dat"));
+  std::string line;
+  std::vector<std::vector<double>> block;
+  int closed = 0;
+  auto close = [&] {
+    if (block.size() < 2) return;
+    EXPECT_DOUBLE_EQ(block.back()[0], end);
+    EXPECT_DOUBLE_EQ(block.back()[1], block[block.size() - 2][1]);
+    EXPECT_LT(block[block.size() - 2][0], end);
+    ++closed;
+  };
+  while (std::getline(dat, line)) {
+    if (line.empty()) {
+      close();
+      block.clear();
+      continue;
+    }
+    if (line[0] == '#') continue;
+    std::istringstream f(line);
+    std::vector<double> v(3);
+    f >> v[0] >> v[1] >> v[2];
+    block.push_back(v);
+  }
+  close();
+  EXPECT_EQ(closed, 10);
+  EXPECT_EQ(slurp(out / "wax.png").rfind("\x89PNG", 0), 0u);
 }
 
 // The wax.csv rows of a run: (step, position) -> thickness.
