@@ -243,11 +243,12 @@ TEST(FlashCacheExamples, EveryBundledCaseComesOutTheSameWithoutTheCache) {
     EXPECT_EQ(with.status, without.status) << name;
     ASSERT_EQ(with.results.size(), without.results.size()) << name;
     // The Cullender-Smith case reports no rows (and memcmp takes no null).
-    if (!with.results.empty())
+    if (!with.results.empty()) {
       EXPECT_EQ(std::memcmp(with.results.data(), without.results.data(),
                             with.results.size() * sizeof(pipe_results_type)),
                 0)
           << name;
+    }
     EXPECT_TRUE(same_record(with.outlet, without.outlet)) << name;
     EXPECT_TRUE(same_record(with.inlet, without.inlet)) << name;
     // Every answer is a flash the stream manager was not asked for.
