@@ -199,7 +199,7 @@ double biot(double h_steel, const Chain& c, double k_s) noexcept { return h_stee
 
 // The record's "none" depth (1e31 in, its default image) and anything
 // beyond: a pipe buried infinitely deep.
-bool is_infinitely_deep(double depth_in) noexcept { return depth_in >= 1.0e30; }
+bool is_infinitely_deep(double depth_in) noexcept { return depth_in >= PIPE_INFINITE_DEPTH_IN; }
 
 void BURIED_CHUK(PIPE_MAIN_CONTEXT& z, Chain& c, double inclination) {
   HeatContext& x = z.hx;
