@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engines/components/pipe/model/pipe_c_api.h"
 #include "platform/nesfield/nesfield.h"
 
 namespace piperun {
@@ -544,6 +545,12 @@ void read_heat(const json& root, CaseData& c) {
     c.heat.earth_conductivity = positive(*v, join(dp, "earth_conductivity"));
   if (auto v = opt_number(*d, "burial_depth_in", dp))
     c.heat.burial_depth = not_negative(*v, join(dp, "burial_depth_in"));
+  // A pipe buried at a finite depth loses its heat through the ground, whose
+  // conductivity has no default a case could mean.
+  if (c.heat.burial_depth >= 0.0 && c.heat.burial_depth < PIPE_INFINITE_DEPTH_IN &&
+      c.heat.earth_conductivity < 0.0)
+    fail(join(dp, "earth_conductivity"), "missing: a pipe with a burial_depth_in needs the "
+                                         "conductivity of its ground");
   if (auto v = opt_number(*d, "ambient_velocity_ft_s", dp))
     c.heat.ambient_velocity = not_negative(*v, join(dp, "ambient_velocity_ft_s"));
   // The coefficient of the detailed data needs the medium around the pipe.

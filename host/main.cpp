@@ -283,7 +283,10 @@ std::string csv_value(double v) {
 }
 
 // stopped: the march ended in the last segment by a termination check.
-std::string csv_text(int geometry_mode, bool stopped) {
+// Cells that would hold a number that is not finite are left empty and
+// listed in cells.
+std::string csv_text(int geometry_mode, bool stopped,
+                     std::vector<piperun::NonFiniteColumn>& cells) {
   std::ostringstream csv;
   const char* a = geometry_mode == 1 ? "md_ft" : "distance_ft";
   const char* b = geometry_mode == 1 ? "tvd_ft" : "elevation_ft";
@@ -298,6 +301,18 @@ std::string csv_text(int geometry_mode, bool stopped) {
   for (std::size_t k = 0; k < g_results.size(); ++k) {
     const pipe_results_type& r = g_results[k];
     const SegmentExtras x = k < g_extras.size() ? g_extras[k] : SegmentExtras{};
+    // A number of the row; "optional" ones are empty also when unset or
+    // beyond the table's range (csv_value).
+    auto cell = [&](std::string_view column, double v, bool optional = false) {
+      if (!std::isfinite(v)) {
+        piperun::note_non_finite(cells, column, r.section_no, r.segment_no);
+        return std::string();
+      }
+      if (optional) return csv_value(v);
+      std::ostringstream o;
+      o << std::setprecision(10) << v;
+      return o.str();
+    };
     // The downstream end of the segment in the direction of the flow.
     const double pa = geometry_mode == 1 ? r.second_coordinate_2 : r.first_coordinate_2;
     const double pb = geometry_mode == 1 ? r.first_coordinate_2 : r.second_coordinate_2;
@@ -305,16 +320,23 @@ std::string csv_text(int geometry_mode, bool stopped) {
     for (char& ch : regime)
       if (ch == ',' || ch == '"') ch = ' ';
     while (!regime.empty() && regime.back() == ' ') regime.pop_back();
-    csv << r.section_no << ',' << r.segment_no << ',' << pa << ',' << pb << ','
-        << r.segment_length << ',' << r.inclination << ',' << r.p2 << ',' << r.t2 << ','
-        << r.hl << ',' << r.regime << ',' << regime << ',' << r.dpfg << ',' << r.dpeg << ','
-        << r.dpag << ',' << r.total_gradient << ',' << r.vm << ',' << csv_value(r.u) << ','
-        << csv_value(r.film_coefficient) << ',' << csv_value(x.ambient_film) << ','
-        << csv_value(x.erosional_velocity) << ',' << csv_value(x.corrosion_rate) << ','
-        << csv_value(x.slug_length) << ','
-        << (r.vsl + r.vsg > 0.0 ? r.vsl / (r.vsl + r.vsg) : 0.0) << ','
+    csv << r.section_no << ',' << r.segment_no << ',' << cell(a, pa) << ',' << cell(b, pb) << ','
+        << cell("length_ft", r.segment_length) << ',' << cell("angle_deg", r.inclination) << ','
+        << cell("pressure_psia", r.p2) << ',' << cell("temperature_degF", r.t2) << ','
+        << cell("holdup", r.hl) << ',' << r.regime << ',' << regime << ','
+        << cell("dpdl_friction_psi_ft", r.dpfg) << ',' << cell("dpdl_elevation_psi_ft", r.dpeg)
+        << ',' << cell("dpdl_acceleration_psi_ft", r.dpag) << ','
+        << cell("dpdl_total_psi_ft", r.total_gradient) << ','
+        << cell("mixture_velocity_ft_s", r.vm) << ',' << cell("u_btu_hr_ft2_F", r.u, true) << ','
+        << cell("film_btu_hr_ft2_F", r.film_coefficient, true) << ','
+        << cell("ambient_film_btu_hr_ft2_F", x.ambient_film, true) << ','
+        << cell("erosional_velocity_ft_s", x.erosional_velocity, true) << ','
+        << cell("corrosion_rate_mpy", x.corrosion_rate, true) << ','
+        << cell("slug_length_ft", x.slug_length, true) << ','
+        << cell("noslip_holdup", r.vsl + r.vsg > 0.0 ? r.vsl / (r.vsl + r.vsg) : 0.0) << ','
         << (stopped && &r == &g_results.back() ? "march stopped" : "");
-    if (g_plugin.slug_tracking) csv << ',' << csv_value(x.tracked_slug_length);
+    if (g_plugin.slug_tracking)
+      csv << ',' << cell("tracked_slug_length_m", x.tracked_slug_length, true);
     csv << '\n';
   }
   return csv.str();
@@ -764,8 +786,9 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   zero_rounding_positions(g_results);
   const std::string engine_reports = errors.engine_reports();
   std::vector<std::string> write_failures;
+  std::vector<piperun::NonFiniteColumn> non_finite;
   if (std::string why = piperun::write_new_file(out.fd(), "segments.csv",
-                                                csv_text(c.geometry_mode, status == -1));
+                                                csv_text(c.geometry_mode, status == -1, non_finite));
       !why.empty())
     write_failures.push_back(why);
 
@@ -799,6 +822,7 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   }
   if (maps_asked(c)) sum << draw_maps(out.fd());
   for (const std::string& note : c.notes) sum << "note: " << note << "\n";
+  sum << piperun::non_finite_notes(non_finite, "segments.csv");
   if (!wax_summary.empty()) sum << "\n" << wax_summary;
   if (!engine_reports.empty()) sum << "engine reports:\n" << engine_reports;
   if (std::string why = piperun::write_new_file(out.fd(), "summary.txt", sum.str()); !why.empty())

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 namespace piperun {
@@ -104,6 +105,28 @@ bool read_file_at(int dir_fd, std::string_view name, std::string& text) {
   }
   ::close(fd);
   return true;
+}
+
+void note_non_finite(std::vector<NonFiniteColumn>& cells, std::string_view column, int section,
+                     int segment) {
+  for (NonFiniteColumn& c : cells) {
+    if (c.column != column) continue;
+    ++c.more;
+    return;
+  }
+  cells.push_back({std::string(column), section, segment, 0});
+}
+
+std::string non_finite_notes(const std::vector<NonFiniteColumn>& cells, std::string_view table) {
+  std::string out;
+  for (const NonFiniteColumn& c : cells) {
+    out += "note: " + std::string(table) + ": " + c.column + " is not a finite number in section " +
+           std::to_string(c.section) + " segment " + std::to_string(c.segment);
+    if (c.more > 0)
+      out += " and " + std::to_string(c.more) + " more segment" + (c.more > 1 ? "s" : "");
+    out += "; the cell is left empty\n";
+  }
+  return out;
 }
 
 }  // namespace piperun

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace piperun {
 
@@ -68,5 +69,19 @@ std::string write_new_file(const std::filesystem::path& dir, std::string_view na
 // The whole of the regular file name in the directory open as dir_fd, never
 // through a link; false when it cannot be read.
 bool read_file_at(int dir_fd, std::string_view name, std::string& text);
+
+// Numbers of a results table that are not finite (NaN, infinity): their
+// cells are written empty, and the run's summary says so, per column with
+// the first segment that held one and how many more did.
+struct NonFiniteColumn {
+  std::string column;
+  int section = 0, segment = 0;  // the first segment
+  int more = 0;                  // further segments of the column
+};
+// Records a cell of column in the given segment that is not finite.
+void note_non_finite(std::vector<NonFiniteColumn>& cells, std::string_view column, int section,
+                     int segment);
+// The summary's lines for them ("note: ..."), empty when there are none.
+std::string non_finite_notes(const std::vector<NonFiniteColumn>& cells, std::string_view table);
 
 }  // namespace piperun

@@ -114,3 +114,8 @@ if(TARGET tests_host_case_file_doc_test)
     add_dependencies(tests_host_case_file_doc_test pipe-run)
   endif()
 endif()
+
+# The notes of cells that are not finite are part of the host program.
+if(TARGET tests_host_non_finite_cells_test)
+  target_sources(tests_host_non_finite_cells_test PRIVATE ${CMAKE_SOURCE_DIR}/host/output_files.cpp)
+endif()

@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/model/context.h"
 #include "platform/nesfield/fluid_stream.h"
 
@@ -23,6 +24,9 @@ inline constexpr double kNoConductionResistance = 1.0e31;
 // Layer-iteration state of a pass series that did not settle in its 101
 // passes (the values are those of the last pass; not an error).
 inline constexpr int32_t kLayerNotConverged = 5;
+// Status of a layer iteration whose temperatures or U are not finite
+// numbers (message 1182 reported; the segment fails).
+inline constexpr int32_t kLayerNonFinite = kMsgNonFinite;
 // Status of film methods 6 and 7 when no wax-model film routine is bound.
 inline constexpr int32_t kWaxFilmUnavailable = 1971;
 
@@ -57,7 +61,8 @@ void heat_state_reset();
 // U of the segment with layer temperatures and the partial coefficients.
 // status 0, also when the layer iteration did not settle (the values are
 // those of the last pass, the context's layer_iteration_status says so);
-// else the inside-film status.
+// kLayerNonFinite when a pass gave a layer temperature or U that is not a
+// finite number; else the inside-film status.
 void UCALC_W(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
 void UCALC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view model_year,
            std::string_view burial_mode, int32_t& status);

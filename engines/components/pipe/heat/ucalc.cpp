@@ -4,6 +4,7 @@
 // outside models (exposed, transient earth, buried, partly buried).
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -198,7 +199,7 @@ double biot(double h_steel, const Chain& c, double k_s) noexcept { return h_stee
 
 // The record's "none" depth (1e31 in, its default image) and anything
 // beyond: a pipe buried infinitely deep.
-bool is_infinitely_deep(double depth_in) noexcept { return depth_in >= 1.0e30; }
+bool is_infinitely_deep(double depth_in) noexcept { return depth_in >= PIPE_INFINITE_DEPTH_IN; }
 
 void BURIED_CHUK(PIPE_MAIN_CONTEXT& z, Chain& c, double inclination) {
   HeatContext& x = z.hx;
@@ -584,17 +585,36 @@ void UCALC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view model_ye
     auto rel = [](double before, double now) {
       return std::fabs(before - now) / std::fabs(now + 459.67);
     };
+    // Every error is tested on its own: std::max would drop a NaN.
     error_t = rel(prev_deposit, x.t_deposit_wall);
-    for (int k = 0; k < 27; ++k) error_t = std::max(error_t, rel(prev[k], x.t_layer[k]));
+    bool finite = std::isfinite(error_t);
+    for (int k = 0; k < 27; ++k) {
+      const double e = rel(prev[k], x.t_layer[k]);
+      finite = finite && std::isfinite(e);
+      error_t = std::max(error_t, e);
+    }
     const double u_now = z.heat.u;
     const double error_u = zwk::ERR_FUNC8(u_now, u_prev);
     u_prev = u_now;
+    finite = finite && std::isfinite(u_now) && std::isfinite(error_u);
+    if (!finite) error_t = std::numeric_limits<double>::quiet_NaN();
     const double tol_t = setup_switch(324) ? 0.001 : setup_supp(69);
-    const bool not_converged = error_t > tol_t || error_u > setup_supp(93);
+    // Written so that a number that is not finite fails the test.
+    const bool not_converged =
+        !finite || !(error_t <= tol_t) || !(error_u <= setup_supp(93));
 
     if (setup_switch(302) && s.dump_unit >= 0) {
       s.dump_mark = not_converged ? ' ' : '*';
       dump_row(z, s.dump_mark, j, error_t, u_now);
+    }
+    if (!finite) {
+      // A layer temperature or U that is not a number settles nothing: the
+      // segment fails with a report rather than passing its NaN on.
+      x.layer_iteration_status = kLayerNonFinite;
+      x.layer_iteration_error = error_t;
+      report_texts(kMsgNonFinite, "UCALC", "layer temperatures or overall coefficient U");
+      status = kLayerNonFinite;
+      return;
     }
     if (!not_converged) {
       x.layer_iteration_status = 0;
@@ -650,7 +670,7 @@ void TGRAD(PIPE_MAIN_CONTEXT& z, double r_wax, double r_inside, double r_wall,
                          : kUnset;
   const double miss = t_amb - t_implied;
   const int32_t nterm = io_unit(PipeUnit::nterm);
-  if (std::fabs(miss) > 0.01 && nterm > 0) {
+  if (!(std::fabs(miss) <= 0.01) && nterm > 0) {
     zwk::fmt::FreeLine line;
     line << "TGRAD: Error in coat temp. (F) = " << miss;
     unit_line(nterm, line.str());

@@ -376,6 +376,11 @@ void dhtd_values_check(const pipe_detailed_heat_transfer_data_type& h,
     return bad("earth_conductivity");
   if (!std::isfinite(h.burial_depth) || !(h.burial_depth >= 0.0 || unset(h.burial_depth)))
     return bad("burial_depth");
+  // A pipe buried at a finite depth conducts through its ground: an unset
+  // conductivity would make the buried forms' numbers negative.
+  if (h.burial_depth >= 0.0 && h.burial_depth < PIPE_INFINITE_DEPTH_IN &&
+      !(h.earth_conductivity > 0.0))
+    return bad("earth_conductivity (a buried pipe needs one above 0)");
   if (!(std::isfinite(h.film_laminar_limit) && h.film_laminar_limit >= 0.0))
     return bad("film_laminar_limit");
   if (!(std::isfinite(h.film_turbulent_limit) && h.film_turbulent_limit >= 0.0))

@@ -29,6 +29,9 @@ extern "C" {
 /* Sentinels. */
 #define PIPE_UNSET_REAL (-1.0e31)
 #define PIPE_NONE_REAL (1.0e31)
+/* A burial depth (in) at or beyond this, the record's none among them, is a
+   pipe buried infinitely deep; a smaller one that is set is a buried pipe. */
+#define PIPE_INFINITE_DEPTH_IN (1.0e30)
 #define PIPE_UNSET_INT (-17777)
 #define PIPE_MISSING_TEMPERATURE (-459.67)
 

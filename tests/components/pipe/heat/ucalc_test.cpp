@@ -8,10 +8,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engines/zwklib/common/fixed_text.h"
+#include "platform/kvo/testing.h"
 
 namespace pipe_eng::heat_test {
 namespace {
@@ -319,6 +321,39 @@ TEST_F(UcalcTest, NonConvergenceIsAWarningOncePerSection) {
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(z->hx.layer_iteration_status, kLayerNotConverged);
   EXPECT_EQ(z->hx.layer_warning_section, 2);
+}
+
+// A pass whose layer temperatures or U are not numbers must not count as
+// settled (every comparison with NaN is false): the segment fails with
+// message 1182 naming the layer iteration, whatever carried the NaN in.
+TEST_F(UcalcTest, NonFiniteLayerIterationIsAnErrorOfTheSegment) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const char* const cases[] = {"ambient temperature NaN", "ambient velocity NaN",
+                               "fluid temperature infinite", "buried, ambient temperature NaN"};
+  for (int k = 0; k < 4; ++k) {
+    SetUp();
+    kvo_testing_reset();
+    if (k == 0) z->hx.t_ambient_avg = nan;
+    if (k == 1) z->heat.ambient_velocity = nan;
+    if (k == 2) z->seg.tave = inf;
+    if (k == 3) {
+      z->heat.burial_depth = 60.0;
+      z->hx.t_ambient_avg = nan;
+    }
+    const char* const what = cases[k];
+    z->heat.u = 123.0;
+    EXPECT_EQ(run(), kLayerNonFinite) << what;
+    EXPECT_EQ(z->hx.layer_iteration_status, kLayerNonFinite) << what;
+    int32_t n = 0;
+    const kvo_testing_report* r = kvo_testing_reports(&n);
+    bool named = false;
+    for (int32_t i = 0; i < n; ++i)
+      named = named || (r[i].number == kMsgNonFinite && std::string(r[i].items.texts[0]) == "UCALC");
+    EXPECT_TRUE(named) << what;
+    TearDown();
+  }
+  SetUp();
 }
 
 // The running mean of an unsettled layer iteration: passes 11, 12, 13 and

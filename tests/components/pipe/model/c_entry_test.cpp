@@ -222,6 +222,17 @@ TEST_F(CEntry, DamagedHeatTransferRecordsAreRefusedNamingTheField) {
       {"burial_depth", [](H& h, C&) { h.burial_depth = std::nan(""); }},
       {"ambient_velocity", [](H& h, C&) { h.ambient_velocity = std::nan(""); }},
       {"earth_conductivity", [](H& h, C&) { h.earth_conductivity = 0.0; }},
+      // A pipe buried at a finite depth with its ground's conductivity unset.
+      {"earth_conductivity (a buried pipe",
+       [](H& h, C&) {
+         h.burial_depth = 36.0;
+         h.earth_conductivity = PIPE_UNSET_REAL;
+       }},
+      {"earth_conductivity (a buried pipe",
+       [](H& h, C&) {
+         h.burial_depth = 0.0;
+         h.earth_conductivity = PIPE_UNSET_REAL;
+       }},
   };
   for (const Case& c : cases) {
     kvo_testing_reset();
@@ -247,6 +258,37 @@ TEST_F(CEntry, DamagedHeatTransferRecordsAreRefusedNamingTheField) {
     pipe_c_data_cleanup(d.get(), &st);
   }
   EXPECT_EQ(g_calls, 0);
+}
+
+// An earth conductivity is needed only where a ground conducts: the default
+// image (infinitely deep, 1e31 or 1e21), a finite depth with the image's
+// conductivity, and an exposed or infinitely deep pipe with it unset pass.
+TEST_F(CEntry, EarthConductivityIsNeededOnlyAtAFiniteDepth) {
+  struct Case {
+    double depth, conductivity;
+  };
+  const Case cases[] = {{PIPE_NONE_REAL, PIPE_NONE_REAL}, {PIPE_NONE_REAL, 1.0e21},
+                        {36.0, PIPE_NONE_REAL},        {36.0, 1.0e21},
+                        {PIPE_UNSET_REAL, PIPE_UNSET_REAL}, {PIPE_NONE_REAL, PIPE_UNSET_REAL},
+                        {PIPE_INFINITE_DEPTH_IN, PIPE_UNSET_REAL}};
+  for (const Case& c : cases) {
+    kvo_testing_reset();
+    auto d = std::make_unique<pipe_c_data_type>(pipe_eng::c_data_image());
+    fill(*d);
+    d->enthalpy_option = 2;
+    pipe_detailed_heat_transfer_data_type h = pipe_eng::dhtd_image();
+    h.burial_depth = c.depth;
+    h.earth_conductivity = c.conductivity;
+    cleanup_.push_back(d.get());
+    int32_t status = 55;
+    pipe_sector_c(d.get(), &inlet_, elevation_, distance_, ambient_, nullptr, nullptr, &h, nullptr,
+                  nullptr, nullptr, &outlet_, &status);
+    EXPECT_EQ(status, 0) << c.depth << " in, " << c.conductivity;
+    EXPECT_EQ(count_reports("KVO_COMPONENTIZE_COCKUP"), 0) << c.depth << " in, " << c.conductivity;
+    cleanup_.pop_back();
+    int32_t st = 0;
+    pipe_c_data_cleanup(d.get(), &st);
+  }
 }
 
 // Coats in use kept in the record's own array (none passed beside it) are
