@@ -96,3 +96,13 @@ if(TARGET tests_host_case_checks_test AND TARGET pipe-run)
   target_compile_definitions(tests_host_case_checks_test PRIVATE
     PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
+
+# The engine options run the built pipe-run on the bundled flowline, edited
+# as JSON.
+if(TARGET tests_host_engine_options_test AND TARGET pipe-run)
+  add_dependencies(tests_host_engine_options_test pipe-run)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(tests_host_engine_options_test PRIVATE nlohmann_json::nlohmann_json)
+  target_compile_definitions(tests_host_engine_options_test PRIVATE
+    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
