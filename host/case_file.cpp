@@ -1030,7 +1030,23 @@ void read_completion(const json& root, CaseData& c) {
   c.completion = k;
 }
 
-CaseData read_case(const std::string& path) {
+namespace {
+
+// The keys asked of each object under v, by the object's path.
+void collect_asked(const json& v, const std::string& path,
+                   const std::map<const json*, std::set<std::string>>& asked,
+                   std::set<std::string>& out) {
+  if (v.is_array())
+    for (const json& e : v) collect_asked(e, path + "[]", asked, out);
+  if (!v.is_object()) return;
+  if (const auto known = asked.find(&v); known != asked.end())
+    for (const std::string& k : known->second) out.insert(join(path, k));
+  for (const auto& [key, value] : v.items()) collect_asked(value, join(path, key), asked, out);
+}
+
+}  // namespace
+
+CaseData read_case(const std::string& path, std::set<std::string>* asked_keys) {
   std::ifstream in(path);
   if (!in) throw CaseError(path + ": cannot be read");
   json root;
@@ -1076,6 +1092,7 @@ CaseData read_case(const std::string& path) {
     for (const char* key : {"api", "gas_gravity", "gor_scf_stb", "water_cut_percent"})
       if (!member(root.at("fluid"), key))
         fail(join("fluid", key), "missing (a BLACKOIL fluid has no default for it)");
+  if (asked_keys) collect_asked(root, "", asked, *asked_keys);
   return c;
 }
 

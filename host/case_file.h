@@ -3,6 +3,7 @@
 // the engine's records. Every value is checked here; a bad file gives a
 // CaseError naming the field.
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -190,7 +191,9 @@ struct CaseData {
   EngineOptions engine;
 };
 
-// Reads and checks the case file; throws CaseError.
-CaseData read_case(const std::string& path);
+// Reads and checks the case file; throws CaseError. With asked_keys, also
+// every key the reader asked for, as "block.key" ("geometry.nodes[].md_ft";
+// a top-level key alone): the keys docs/case-file.md must list.
+CaseData read_case(const std::string& path, std::set<std::string>* asked_keys = nullptr);
 
 }  // namespace piperun

@@ -167,7 +167,9 @@ constexpr const char* kUsage =
     "  summary.txt, segments.csv, profile.png, report.txt, messages.txt, errors.txt\n"
     "  (and with wax data wax.csv and wax.png, the deposit after each time step)\n"
     "  exit status: 0 completed (also when ended by a physical limit), 1 engine error,\n"
-    "  2 bad arguments or a bad case file\n";
+    "  2 bad arguments or a bad case file\n"
+    "  the case file's blocks and keys, correlation names and wax data files are\n"
+    "  described in docs/case-file.md\n";
 
 int usage(const char* what) {
   std::cerr << "pipe-run: " << what << "\n" << kUsage;
@@ -604,9 +606,12 @@ std::string draw_maps(int out_fd) {
   if (!piperun::read_file_at(out_fd, kMapFileName, text))
     return "maps: no pictures (the engine wrote no " + std::string(kMapFileName) + ")\n";
   std::string why;
-  const std::vector<piperun::TracedMap> maps = piperun::parse_map_file(text, why);
+  std::vector<piperun::TracedMap> maps = piperun::parse_map_file(text, why);
   if (!why.empty())
     return "maps: no pictures (" + std::string(kMapFileName) + " " + why + ")\n";
+  // Each map's method and side of its node stand in its printed heading.
+  std::string report;
+  if (piperun::read_file_at(out_fd, "report.txt", report)) piperun::name_maps(maps, report);
   std::string said;
   for (std::size_t k = 0; k < maps.size() && k < piperun::kMapPictures; ++k) {
     const std::string stem = "map_" + std::to_string(k + 1);
@@ -684,6 +689,10 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     std::cerr << "pipe-run: cannot enter the output directory " << out.path() << "\n";
     return 2;
   }
+  // One gnuplot for every picture of the run, started as soon as it can
+  // work in the output directory (it opens its files by name there), so
+  // that it is ready when the march ends.
+  piperun::GnuplotSession pictures;
   setenv("pipe_component_create_output_file", "report.txt", 1);
   setenv("pipe_component_create_message_file", "messages.txt", 1);
   ErrorStream errors;

@@ -187,6 +187,33 @@ class Reader {
 
 }  // namespace
 
+void name_maps(std::vector<TracedMap>& maps, std::string_view report) {
+  constexpr std::string_view kMark = " Flow Regime Map at or ";
+  std::vector<std::string> headings;
+  while (!report.empty()) {
+    const std::size_t end = report.find('\n');
+    std::string_view line = report.substr(0, end);
+    report = end == std::string_view::npos ? std::string_view{} : report.substr(end + 1);
+    const std::size_t at = line.find(kMark);
+    if (at == std::string_view::npos) continue;
+    // "leaving node   1,   800.0 psia &  150.0 F :" after the mark.
+    std::string_view rest = trim(line.substr(at + kMark.size()));
+    if (!rest.empty() && rest.back() == ':') rest = trim(rest.substr(0, rest.size() - 1));
+    const std::size_t comma = rest.find(',');
+    std::string side(trim(rest.substr(0, comma)));
+    std::string state = comma == std::string_view::npos ? "" : std::string(trim(rest.substr(comma + 1)));
+    std::string h = std::string(trim(line.substr(0, at))) + " map, " + side;
+    if (!state.empty()) h += " at " + state;
+    // Runs of blanks from the printed columns become one.
+    std::string one;
+    for (char c : h)
+      if (c != ' ' || (!one.empty() && one.back() != ' ')) one.push_back(c);
+    headings.push_back(one);
+  }
+  if (headings.size() != maps.size()) return;
+  for (std::size_t k = 0; k < maps.size(); ++k) maps[k].heading = headings[k];
+}
+
 std::vector<TracedMap> parse_map_file(std::string_view text, std::string& why) {
   why.clear();
   Reader r;

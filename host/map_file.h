@@ -27,6 +27,10 @@ struct MapLabel {
 
 struct TracedMap {
   std::string case_label;  // "Case N title" of the operating point's record
+  // What the engine's printed heading says the map is: its method, the
+  // side of the node and the state there ("Taitel Dukler map, leaving node
+  // 1 at 800.0 psia & 150.0 F"); empty when unknown.
+  std::string heading;
   std::vector<std::vector<MapPoint>> curves;  // the boundaries between regimes
   std::vector<MapPoint> cross;  // the operating point first, then the rest of its cross
   std::vector<MapLabel> labels;
@@ -36,5 +40,12 @@ struct TracedMap {
 // out of place or a number that cannot be read, returns no maps and says
 // why (with the line number) in why.
 std::vector<TracedMap> parse_map_file(std::string_view text, std::string& why);
+
+// Gives each map the heading the engine printed for it in its report, in
+// the order both were written ("<method> Flow Regime Map at or <leaving or
+// entering> node N, <state> :"). When the report holds another number of
+// headings than there are maps (a printed map without a traced one), no map
+// gets one.
+void name_maps(std::vector<TracedMap>& maps, std::string_view report);
 
 }  // namespace piperun

@@ -1,13 +1,18 @@
 #include "host/plot.h"
 
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <iomanip>
+#include <map>
 #include <sstream>
 
 #include "host/output_files.h"
@@ -44,19 +49,66 @@ std::vector<ProfilePoint> profile_points(const std::vector<pipe_results_type>& r
   // the flow. A backward march (direction field -1) runs from the outlet
   // against the flow: it starts at the downstream end of its first segment
   // and reaches the upstream end of each segment in turn.
+  // The other coordinate: true vertical depth in a well, elevation in a line.
+  auto level1 = [&](const pipe_results_type& r) {
+    return geometry_mode == 1 ? r.first_coordinate_1 : r.second_coordinate_1;
+  };
+  auto level2 = [&](const pipe_results_type& r) {
+    return geometry_mode == 1 ? r.first_coordinate_2 : r.second_coordinate_2;
+  };
+  auto regime = [](const pipe_results_type& r) {
+    std::string t(r.floreg, strnlen(r.floreg, sizeof r.floreg));
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  };
   pts.reserve(results.size() + 1);
   const pipe_results_type& first = results.front();
   if (first.reversed == -1)
-    pts.push_back({pos2(first), first.p2, first.t2});
+    pts.push_back({pos2(first), first.p2, first.t2, level2(first), first.hl, regime(first)});
   else
-    pts.push_back({pos1(first), first.p1, first.t1});
-  for (const pipe_results_type& r : results) {
+    pts.push_back({pos1(first), first.p1, first.t1, level1(first), first.hl, regime(first)});
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    const pipe_results_type& r = results[k];
+    // The segment that leaves this point, or the last one at the end.
+    const pipe_results_type& next = results[std::min(k + 1, results.size() - 1)];
     if (r.reversed == -1)
-      pts.push_back({pos1(r), r.p1, r.t1});
+      pts.push_back({pos1(r), r.p1, r.t1, level1(r), next.hl, regime(next)});
     else
-      pts.push_back({pos2(r), r.p2, r.t2});
+      pts.push_back({pos2(r), r.p2, r.t2, level2(r), next.hl, regime(next)});
   }
   return pts;
+}
+
+void shown_range(double span, double& lo, double& hi) {
+  if (hi - lo >= span) return;
+  const double mid = 0.5 * (lo + hi);
+  lo = mid - 0.5 * span;
+  hi = mid + 0.5 * span;
+}
+
+std::string terminal_line(int width, int height) {
+  return "set terminal png size " + std::to_string(width) + "," + std::to_string(height) +
+         " noenhanced font 'Nimbus Sans,11'\n";
+}
+
+std::string rgb(unsigned colour) {
+  std::ostringstream o;
+  o << "rgb '#" << std::hex << std::setw(6) << std::setfill('0') << colour << "'";
+  return o.str();
+}
+
+unsigned curve_colour(std::size_t k) {
+  static constexpr unsigned kColours[kCurveStyles] = {
+      0x1f77b4, 0xff7f0e, 0x2ca02c, 0xd62728, 0x9467bd,  // 0 blue .. 4 purple
+      0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf};  // 5 brown .. 9 cyan
+  return kColours[k % kCurveStyles];
+}
+
+int curve_point_type(std::size_t k) {
+  // Open square, circle, triangle, inverted triangle, diamond, pentagon,
+  // then plus, cross, star and a filled circle.
+  static constexpr int kTypes[kCurveStyles] = {4, 6, 8, 10, 12, 14, 1, 2, 3, 7};
+  return kTypes[k % kCurveStyles];
 }
 
 std::string plot_safe_title(const std::string& name) {
@@ -67,7 +119,7 @@ std::string plot_safe_title(const std::string& name) {
       break;
     }
     const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    std::strchr(" ,.:;()+-_/%=", c) != nullptr;
+                    std::strchr(" ,.:;()+-_/%=&", c) != nullptr;
     t.push_back(ok && c != '\0' ? c : ' ');
   }
   return t;
@@ -85,24 +137,159 @@ bool quoted_path(const std::filesystem::path& p, std::string& out) {
   return true;
 }
 
-// Runs gnuplot on the script, started without a shell. Empty on success,
-// else why not.
-std::string run_gnuplot(const std::filesystem::path& gp) {
-  const std::string gp_s = gp.string();
+namespace {
+
+// The session that run_gnuplot draws through, null when none is open.
+GnuplotSession* g_session = nullptr;
+
+// The answer gnuplot gives after picture n: "pipe-run picture n errno".
+constexpr char kAnswer[] = "pipe-run picture ";
+
+}  // namespace
+
+GnuplotSession::GnuplotSession() : outer_(g_session) {
+  g_session = this;
+  why_not_started_ = start();
+}
+
+GnuplotSession::~GnuplotSession() {
+  stop();
+  g_session = outer_;
+}
+
+std::string GnuplotSession::start() {
+  int sv[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+    return std::string("gnuplot could not be started: ") + std::strerror(errno);
+  // gnuplot reads its commands from sv[1] and prints its answers to it.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, sv[1], 0);
+  posix_spawn_file_actions_adddup2(&actions, sv[1], 1);
   char arg0[] = "gnuplot";
-  std::vector<char> arg1(gp_s.begin(), gp_s.end());
-  arg1.push_back('\0');
-  char* argv[] = {arg0, arg1.data(), nullptr};
+  char* argv[] = {arg0, nullptr};
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, "gnuplot", nullptr, nullptr, argv, environ);
-  if (rc != 0) return std::string("gnuplot could not be started: ") + std::strerror(rc);
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0)
-    if (errno != EINTR) return "gnuplot could not be waited for";
-  if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0)
-    return "gnuplot failed on " + gp.filename().string();
+  const int rc = posix_spawnp(&pid, "gnuplot", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(sv[1]);
+  if (rc != 0) {
+    ::close(sv[0]);
+    return std::string("gnuplot could not be started: ") + std::strerror(rc);
+  }
+  fd_ = sv[0];
+  pid_ = pid;
+  pending_.clear();
   return {};
 }
+
+void GnuplotSession::stop() {
+  if (fd_ >= 0) {
+    ::shutdown(fd_, SHUT_WR);  // the end of its input: gnuplot exits
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (pid_ > 0) {
+    // A run that drew nothing (a bad case file) does not wait for gnuplot to
+    // finish starting.
+    if (count_ == 0) ::kill(pid_, SIGTERM);
+    int wstatus = 0;
+    while (waitpid(pid_, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+  }
+}
+
+// A process that has ended gives an error on the socket, never a signal.
+bool GnuplotSession::send(const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::send(fd_, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string GnuplotSession::render(const std::filesystem::path& gp) {
+  if (fd_ < 0) {
+    if (!why_not_started_.empty()) return why_not_started_;
+    if (std::string why = start(); !why.empty()) return why;
+  }
+  std::string q;
+  if (!quoted_path(gp, q)) return "output path cannot be quoted";
+  const std::string n = std::to_string(++count_);
+  const std::string answer = kAnswer + n + ' ';
+  // Errors of the script leave gnuplot reading on: the error number, read
+  // before "reset" clears it, says whether this script had one. "set output"
+  // closes the picture's file before the answer; "reset" keeps the terminal.
+  const std::string commands = "reset errors\nload " + q +
+                               "\nunset multiplot\nset output\nset print '-'\n"
+                               "print sprintf('" + answer + "%d', GPVAL_ERRNO)\nreset\n";
+  const std::string failed = "gnuplot failed on " + gp.filename().string();
+  if (!send(commands)) {
+    stop();
+    return failed + " (gnuplot ended)";
+  }
+  for (;;) {
+    const std::size_t at = pending_.find(answer);
+    const std::size_t eol = at == std::string::npos ? at : pending_.find('\n', at);
+    if (eol != std::string::npos) {
+      const bool ok = pending_.compare(at + answer.size(), eol - at - answer.size(), "0") == 0;
+      pending_.erase(0, eol + 1);
+      return ok ? std::string() : failed;
+    }
+    char buf[512];
+    const ssize_t got = ::read(fd_, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      stop();
+      return failed + " (gnuplot ended)";
+    }
+    pending_.append(buf, static_cast<std::size_t>(got));
+  }
+}
+
+std::string run_gnuplot(const std::filesystem::path& gp) {
+  if (g_session) return g_session->render(gp);
+  GnuplotSession own;
+  return own.render(gp);
+}
+
+namespace {
+
+// A map picture's size (pixels) and where its axes stand (fractions of it).
+constexpr int kMapWidth = 900, kMapHeight = 700;
+constexpr double kMapLeft = 0.10, kMapRight = 0.97, kMapBottom = 0.17, kMapTop = 0.87;
+
+
+// Key entries (no data) naming each regime's colour; the colour of each
+// point's segment goes into colours.
+std::string regime_keys(const std::vector<ProfilePoint>& points, std::vector<unsigned>& colours) {
+  std::vector<std::string> seen;
+  std::string keys;
+  for (const ProfilePoint& p : points) {
+    auto at = std::find(seen.begin(), seen.end(), p.regime);
+    if (at == seen.end()) {
+      seen.push_back(p.regime);
+      at = seen.end() - 1;
+      const std::string name = p.regime.empty() ? "(no regime)" : p.regime.substr(0, 24);
+      keys += ", \\\n     NaN with lines lw 3 lc " + rgb(curve_colour(seen.size() - 1)) +
+              " title '" + plot_safe_title(name) + "'";
+    }
+    colours.push_back(curve_colour(static_cast<std::size_t>(at - seen.begin())));
+  }
+  return keys;
+}
+
+// An axis from `from` to `to` (to below from runs it backward).
+std::string range(const char* axis, double from, double to) {
+  std::ostringstream o;
+  o << std::setprecision(10) << "set " << axis << " [" << from << ":" << to << "]\n";
+  return o.str();
+}
+
+}  // namespace
 
 std::string write_profile_plot(const std::filesystem::path& out_dir, const std::string& title,
                                int geometry_mode, const std::vector<ProfilePoint>& points) {
@@ -111,34 +298,267 @@ std::string write_profile_plot(const std::filesystem::path& out_dir, const std::
   const std::filesystem::path dat = dir / "profile.dat";
   const std::filesystem::path gp = dir / "profile.gp";
   const std::filesystem::path png = dir / "profile.png";
+  std::vector<unsigned> colours;
+  const std::string regimes = regime_keys(points, colours);
   {
     std::ostringstream d;
-    d << "# position_ft pressure_psia temperature_degF\n" << std::setprecision(10);
-    for (const ProfilePoint& p : points)
-      d << p.position << ' ' << p.pressure << ' ' << p.temperature << '\n';
+    d << "# position_ft pressure_psia temperature_degF level_ft holdup next_position_ft "
+         "regime_colour\n"
+      << std::setprecision(10);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const ProfilePoint& p = points[k];
+      const double next = points[std::min(k + 1, points.size() - 1)].position;
+      d << p.position << ' ' << p.pressure << ' ' << p.temperature << ' ' << p.level << ' '
+        << p.holdup << ' ' << next << ' ' << colours[k] << '\n';
+    }
     if (std::string why = write_new_file(dir, "profile.dat", d.str()); !why.empty()) return why;
   }
-  std::string qdat, qpng;
-  if (!quoted_path(dat, qdat) || !quoted_path(png, qpng)) return "output path cannot be quoted";
-  {
-    const bool well = geometry_mode == 1;
-    std::ostringstream s;
-    s << "set terminal png size 900,700\n"
-      << "set output " << qpng << "\n"
-      << "set title '" << plot_safe_title(title) << "'\n"
-      << "set grid\n"
-      << "set key bottom right\n"
-      << "set ylabel '" << (well ? "measured depth, ft" : "horizontal distance, ft") << "'\n"
-      << (well ? "set yrange [*:*] reverse\n" : "")
-      << "set xlabel 'pressure, psia'\n"
-      << "set x2label 'temperature, degF'\n"
-      << "set xtics nomirror\n"
-      << "set x2tics\n"
-      << "plot " << qdat << " using 2:1 with linespoints title 'pressure' axes x1y1, \\\n"
-      << "     " << qdat << " using 3:1 with linespoints title 'temperature' axes x2y1\n";
-    if (std::string why = write_new_file(dir, "profile.gp", s.str()); !why.empty()) return why;
+  std::string q, qpng;
+  if (!quoted_path(dat, q) || !quoted_path(png, qpng)) return "output path cannot be quoted";
+  auto span = [&](double ProfilePoint::*field, double least, double& lo, double& hi) {
+    lo = hi = points.front().*field;
+    for (const ProfilePoint& p : points) lo = std::min(lo, p.*field), hi = std::max(hi, p.*field);
+    shown_range(least, lo, hi);
+  };
+  double x0, x1, p0, p1, t0, t1, z0, z1;
+  span(&ProfilePoint::position, 1.0, x0, x1);
+  span(&ProfilePoint::pressure, kPressureSpan, p0, p1);
+  span(&ProfilePoint::temperature, kTemperatureSpan, t0, t1);
+  span(&ProfilePoint::level, kElevationSpan, z0, z1);
+  const std::string pressure = q + " using " + (geometry_mode == 1 ? "2:1" : "1:2") +
+                               " with linespoints pt 7 ps 0.6 lc " + rgb(curve_colour(0)) +
+                               " title 'pressure'";
+  const std::string temperature = q + " using " + (geometry_mode == 1 ? "3:1" : "1:3") +
+                                  " with linespoints pt 5 ps 0.6 lc " +
+                                  rgb(curve_colour(3)) + " title 'temperature'";
+  std::ostringstream s;
+  s << std::setprecision(10);
+  if (geometry_mode == 1) {
+    // A well: depth downward, pressure and temperature on the left, holdup
+    // on the right, both keys under their panels.
+    s << terminal_line(900, 680) << "set output " << qpng << "\n"
+      << "set multiplot title '" << plot_safe_title(title) << "'\n"
+      << "set grid\nset tmargin at screen 0.84\nset bmargin at screen 0.22\n"
+      << range("yrange", x1, x0) << "set ylabel 'measured depth, ft'\n"
+      << "set lmargin at screen 0.09\nset rmargin at screen 0.60\n"
+      << "set xlabel 'pressure, psia'\nset x2label 'temperature, degF'\n"
+      << "set xtics nomirror\nset x2tics\n" << range("xrange", p0, p1)
+      << range("x2range", t0, t1) << "set key at screen 0.09,0.11 left top horizontal Left reverse\n"
+      << "plot " << pressure << " axes x1y1, \\\n     " << temperature << " axes x2y1\n"
+      << "unset x2tics\nunset x2label\nset xtics mirror\n"
+      << "set lmargin at screen 0.67\nset rmargin at screen 0.96\n"
+      << "set format y ''\nunset ylabel\n" << range("xrange", 0.0, 1.05)
+      << "set xlabel 'liquid holdup, by flow regime'\n"
+      << "set key at screen 0.67,0.11 left top vertical maxrows 4 Left reverse\n"
+      << "plot " << q << " using 5:1 with fsteps lc rgb 'black' title 'holdup', \\\n     " << q
+      << " using 5:1:(0):(column(6) - column(1)):7 with vectors nohead lw 3 lc rgb variable "
+         "notitle"
+      << regimes << "\n";
+  } else {
+    // A line along its distance: three panels on one distance axis, their
+    // keys to the right of them.
+    s << terminal_line(960, 800) << "set output " << qpng << "\n"
+      << "set multiplot title '" << plot_safe_title(title) << "'\n"
+      << "set grid\nset lmargin at screen 0.09\nset rmargin at screen 0.76\n"
+      << range("xrange", x0, x1) << "set format x ''\n"
+      << "set tmargin at screen 0.91\nset bmargin at screen 0.63\n"
+      << "set ylabel 'pressure, psia'\nset y2label 'temperature, degF'\n"
+      << "set ytics nomirror\nset y2tics\n" << range("yrange", p0, p1) << range("y2range", t0, t1)
+      << "set key at screen 0.82,0.91 left top Left reverse\n"
+      << "plot " << pressure << " axes x1y1, \\\n     " << temperature << " axes x1y2\n"
+      << "unset y2tics\nunset y2label\nset ytics mirror\n"
+      << "set tmargin at screen 0.60\nset bmargin at screen 0.36\n"
+      << "set ylabel 'liquid holdup'\n" << range("yrange", 0.0, 1.05)
+      << "set key at screen 0.82,0.60 left top Left reverse title 'by flow regime'\n"
+      << "plot " << q << " using 1:5 with steps lc rgb 'black' title 'holdup', \\\n     " << q
+      << " using 1:5:(column(6) - column(1)):(0):7 with vectors nohead lw 3 lc rgb variable "
+         "notitle"
+      << regimes << "\n"
+      << "set tmargin at screen 0.33\nset bmargin at screen 0.08\n"
+      << "set format x '% h'\nset xlabel 'horizontal distance, ft'\n"
+      << "set ylabel 'elevation, ft'\n" << range("yrange", z0, z1)
+      << "set key at screen 0.82,0.33 left top Left reverse notitle\n"
+      << "plot " << q << " using 1:4 with lines lw 2 lc " << rgb(curve_colour(5))
+      << " title 'elevation'\n";
   }
+  s << "unset multiplot\n";
+  if (std::string why = write_new_file(dir, "profile.gp", s.str()); !why.empty()) return why;
   return run_gnuplot(gp);
+}
+
+namespace {
+
+// The map's axes in cells of kCell x kCell pixels, each marked with the
+// region it belongs to (0 on a boundary).
+constexpr int kCell = 2;
+
+struct CellGrid {
+  int w = 0, h = 0;
+  std::vector<int> region;
+  int& at(int u, int v) { return region[static_cast<std::size_t>(v) * w + u]; }
+};
+
+// Counts of the cells of one kind over every rectangle from the origin, so
+// that a box is checked in four look-ups.
+struct CellSums {
+  int w = 0, h = 0;
+  std::vector<int> sum;  // (w + 1) x (h + 1)
+  template <class Kind>
+  CellSums(CellGrid& g, Kind kind)
+      : w(g.w), h(g.h), sum(static_cast<std::size_t>(w + 1) * (h + 1)) {
+    for (int v = 0; v < h; ++v)
+      for (int u = 0; u < w; ++u)
+        sum[(v + 1) * (w + 1) + u + 1] = (kind(g.at(u, v)) ? 1 : 0) + sum[v * (w + 1) + u + 1] +
+                                         sum[(v + 1) * (w + 1) + u] - sum[v * (w + 1) + u];
+  }
+  // Cells of the kind in the box [u0, u1) x [v0, v1).
+  int count(int u0, int v0, int u1, int v1) const {
+    return sum[v1 * (w + 1) + u1] - sum[v0 * (w + 1) + u1] - sum[v1 * (w + 1) + u0] +
+           sum[v0 * (w + 1) + u0];
+  }
+};
+
+}  // namespace
+
+std::vector<std::optional<PlacedLabel>> place_map_labels(const TracedMap& map,
+                                                         const MapFrame& f) {
+  std::vector<std::optional<PlacedLabel>> placed(map.labels.size());
+  const int w = f.width / kCell, h = f.height / kCell;
+  if (w <= 0 || h <= 0 || !(f.hi_g > f.lo_g) || !(f.hi_l > f.lo_l) || !(f.lo_g > 0.0) ||
+      !(f.lo_l > 0.0))
+    return placed;
+  // Cell coordinates on the log axes, v upward.
+  const double du = std::log10(f.hi_g / f.lo_g) / w, dv = std::log10(f.hi_l / f.lo_l) / h;
+  auto cell = [&](const MapPoint& p, double& u, double& v) {
+    if (!(p.vsg > 0.0) || !(p.vsl > 0.0) || !std::isfinite(p.vsg) || !std::isfinite(p.vsl))
+      return false;
+    u = std::log10(p.vsg / f.lo_g) / du;
+    v = std::log10(p.vsl / f.lo_l) / dv;
+    return true;
+  };
+  auto point = [&](double u, double v) {
+    return MapPoint{f.lo_g * std::pow(10.0, u * du), f.lo_l * std::pow(10.0, v * dv)};
+  };
+  // The boundaries, drawn three cells wide: no name may touch them.
+  CellGrid grid{w, h, std::vector<int>(static_cast<std::size_t>(w) * h, -1)};
+  auto mark = [&](double u, double v) {
+    const int iu = static_cast<int>(std::floor(u)), iv = static_cast<int>(std::floor(v));
+    for (int y = iv - 1; y <= iv + 1; ++y)
+      for (int x = iu - 1; x <= iu + 1; ++x)
+        if (x >= 0 && x < w && y >= 0 && y < h) grid.at(x, y) = 0;
+  };
+  for (const auto& curve : map.curves) {
+    bool have = false;
+    double pu = 0.0, pv = 0.0;
+    for (const MapPoint& p : curve) {
+      double u, v;
+      if (!cell(p, u, v)) {
+        have = false;
+        continue;
+      }
+      if (have) {
+        const int n = 1 + static_cast<int>(std::max(std::fabs(u - pu), std::fabs(v - pv)) * 2.0);
+        if (n < 100000)
+          for (int k = 0; k <= n; ++k) mark(pu + (u - pu) * k / n, pv + (v - pv) * k / n);
+      }
+      pu = u, pv = v, have = true;
+    }
+  }
+  // The regions: cells reached from one another without crossing a
+  // boundary, numbered from 1.
+  int regions = 0;
+  for (int y0 = 0; y0 < h; ++y0)
+    for (int x0 = 0; x0 < w; ++x0) {
+      if (grid.at(x0, y0) != -1) continue;
+      const int id = ++regions;
+      std::vector<std::pair<int, int>> todo{{x0, y0}};
+      grid.at(x0, y0) = id;
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
+        for (int i = 0; i < 4; ++i) {
+          if (nx[i] < 0 || nx[i] >= w || ny[i] < 0 || ny[i] >= h) continue;
+          if (grid.at(nx[i], ny[i]) != -1) continue;
+          grid.at(nx[i], ny[i]) = id;
+          todo.push_back({nx[i], ny[i]});
+        }
+      }
+    }
+  const CellSums open(grid, [](int r) { return r > 0; });
+  std::map<int, CellSums> own_sums;  // per region, made when first asked
+  // Boxes no later name may overlap: the operating point's marker first.
+  std::vector<std::array<int, 4>> taken;
+  if (!map.cross.empty()) {
+    double u, v;
+    if (cell(map.cross.front(), u, v)) {
+      const int r = 9 / kCell + 1;
+      taken.push_back({static_cast<int>(u) - r, static_cast<int>(v) - r, static_cast<int>(u) + r,
+                       static_cast<int>(v) + r});
+    }
+  }
+  for (std::size_t k = 0; k < map.labels.size(); ++k) {
+    const MapLabel& l = map.labels[k];
+    double u, v;
+    if (!cell(l.at, u, v)) continue;
+    // A point outside the axes starts from the nearest cell inside them.
+    const int su = std::clamp(static_cast<int>(u), 0, w - 1);
+    const int sv = std::clamp(static_cast<int>(v), 0, h - 1);
+    const int id = grid.at(su, sv);
+    const std::string text = plot_safe_title(l.text);
+    const int hw = static_cast<int>(std::ceil(
+        (0.5 * f.char_px * static_cast<double>(text.size()) + 2.0) / kCell));
+    const int hh = static_cast<int>(std::ceil((0.5 * f.line_px + 1.0) / kCell));
+    const int area = (2 * hw) * (2 * hh);
+    // The nearest centre whose whole box lies in the cells of the kind,
+    // clear of the boxes taken.
+    double best = -1.0;
+    int bu = 0, bv = 0;
+    auto search = [&](const CellSums& sums) {
+      best = -1.0;
+      auto consider = [&](int cu, int cv) {
+        if (cu - hw < 0 || cu + hw > w || cv - hh < 0 || cv + hh > h) return;
+        const double d = (cu - u) * (cu - u) + (cv - v) * (cv - v);
+        if (best >= 0.0 && d >= best) return;
+        if (sums.count(cu - hw, cv - hh, cu + hw, cv + hh) != area) return;
+        for (const auto& b : taken)
+          if (cu - hw < b[2] && b[0] < cu + hw && cv - hh < b[3] && b[1] < cv + hh) return;
+        best = d, bu = cu, bv = cv;
+      };
+      // The cell of the label's point itself counts as no distance.
+      consider(static_cast<int>(std::lround(u)), static_cast<int>(std::lround(v)));
+      if (best >= 0.0) {
+        best = 0.0;
+        return;
+      }
+      for (int cv = hh; cv <= h - hh; ++cv)
+        for (int cu = hw; cu <= w - hw; ++cu) consider(cu, cv);
+    };
+    if (id > 0) {
+      auto it = own_sums.find(id);
+      if (it == own_sums.end())
+        it = own_sums.emplace(id, CellSums(grid, [id](int r) { return r == id; })).first;
+      search(it->second);
+    }
+    const bool own = best >= 0.0;
+    if (!own) search(open);
+    if (best < 0.0) continue;
+    // The engine's own point where it fits, so that its value stays exact.
+    PlacedLabel p;
+    p.at = best == 0.0 ? l.at : point(bu, bv);
+    if (!own) {
+      // The arrow runs from the edge of the name to the region's point,
+      // held inside the axes.
+      p.pointer = true;
+      const double tu = std::clamp(u, 0.5, w - 0.5), tv = std::clamp(v, 0.5, h - 0.5);
+      p.to = point(tu, tv);
+      p.from = point(std::clamp(tu, double(bu - hw), double(bu + hw)),
+                     std::clamp(tv, double(bv - hh), double(bv + hh)));
+    }
+    placed[k] = p;
+    taken.push_back({bu - hw, bv - hh, bu + hw, bv + hh});
+  }
+  return placed;
 }
 
 std::string write_map_plot(const std::filesystem::path& out_dir, const std::string& stem,
@@ -199,22 +619,40 @@ std::string write_map_plot(const std::filesystem::path& out_dir, const std::stri
   {
     std::ostringstream s;
     s << std::setprecision(10);
-    s << "set terminal png size 900,700 noenhanced\n"
-      << "set output " << qpng << "\n"
-      << "set title '" << plot_safe_title(title) << "'\n"
-      << "set logscale xy\n"
+    // The axes at fixed places, so that the names can be placed in pixels.
+    MapFrame frame;
+    frame.lo_g = lo_g, frame.hi_g = hi_g, frame.lo_l = lo_l, frame.hi_l = hi_l;
+    frame.width = static_cast<int>(std::lround((kMapRight - kMapLeft) * kMapWidth));
+    frame.height = static_cast<int>(std::lround((kMapTop - kMapBottom) * kMapHeight));
+    s << terminal_line(kMapWidth, kMapHeight) << "set output " << qpng << "\n"
+      << "set title '" << plot_safe_title(title) << "'";
+    if (!map.heading.empty()) s << " . \"\\n\" . '" << plot_safe_title(map.heading) << "'";
+    s << "\nset logscale xy\n"
       << "set grid\n"
-      << "set key below\n"
-      << "set bmargin 6\n"
+      << "set key at screen 0.5,0.035 center bottom horizontal\n"
+      << "set lmargin at screen " << kMapLeft << "\nset rmargin at screen " << kMapRight << "\n"
+      << "set bmargin at screen " << kMapBottom << "\nset tmargin at screen " << kMapTop << "\n"
       << "set xlabel 'vsg, superficial gas velocity, ft/s'\n"
       << "set ylabel 'vsl, superficial liquid velocity, ft/s'\n"
       << "set xrange [" << lo_g << ":" << hi_g << "]\n"
       << "set yrange [" << lo_l << ":" << hi_l << "]\n";
-    for (const MapLabel& l : map.labels) {
-      if (!drawable(l.at)) continue;
-      s << "set label '" << plot_safe_title(l.text) << "' at " << l.at.vsg << "," << l.at.vsl
+    const std::vector<std::optional<PlacedLabel>> at = place_map_labels(map, frame);
+    std::string unnamed;
+    for (std::size_t k = 0; k < map.labels.size(); ++k) {
+      const std::string text = plot_safe_title(map.labels[k].text);
+      if (!at[k]) {
+        if (drawable(map.labels[k].at)) unnamed += (unnamed.empty() ? "" : ", ") + text;
+        continue;
+      }
+      s << "set label '" << text << "' at " << at[k]->at.vsg << "," << at[k]->at.vsl
         << " center front\n";
+      if (at[k]->pointer)
+        s << "set arrow from " << at[k]->from.vsg << "," << at[k]->from.vsl << " to "
+          << at[k]->to.vsg << "," << at[k]->to.vsl << " head size screen 0.01,20 lc rgb 'black' front\n";
     }
+    if (!unnamed.empty())
+      s << "set label 'not named for want of room: " << unnamed
+        << "' at screen 0.5,0.012 center\n";
     std::string terms;
     if (boundaries)
       terms += qdat + " index 1 with lines lw 1.5 lc rgb 'blue' title 'regime boundaries'";

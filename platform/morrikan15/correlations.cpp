@@ -1,6 +1,7 @@
 // Published black-oil correlations, each in the units it was fitted in.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/morrikan15/blackoil.h"
 
@@ -142,7 +143,32 @@ inline double dak_rz_and_slope(const DakCoeffs& c, double r, double& slope) {
 //   phi = c1 r + c2 r^2/2 - c3 r^5/5 + c4/(2 A11) [2 - (2 + A11 r^2) exp(-A11 r^2)]
 // (r = 0.27 ppr/(Z tpr), the reduced density) gives Z = 1 + r dphi/dr,
 // h_res/(RT) = -tpr dphi/dtpr + Z - 1 and s_res/R = -tpr dphi/dtpr - phi + ln Z.
+namespace {
+GasState dak_gas_state_solved(double tpr, double ppr, double z_start);
+
+// The last gas state solved: a flash evaluates the state its temperature
+// search (or the state step before it) has just evaluated, at the same
+// reduced temperature and pressure from the same start. The solve is a
+// function of its three arguments alone, so the kept answer is the answer.
+struct LastGasState {
+  bool valid = false;
+  double args[3] = {0.0, 0.0, 0.0};
+  GasState g{1.0, 0.0, 0.0, 0};
+};
+}  // namespace
+
 GasState dak_gas_state(double tpr, double ppr, double z_start) {
+  static LastGasState last;
+  const double args[3] = {tpr, ppr, z_start};
+  if (last.valid && std::memcmp(args, last.args, sizeof args) == 0) return last.g;
+  last.g = dak_gas_state_solved(tpr, ppr, z_start);
+  std::memcpy(last.args, args, sizeof args);
+  last.valid = true;
+  return last.g;
+}
+
+namespace {
+GasState dak_gas_state_solved(double tpr, double ppr, double z_start) {
   GasState g{1.0, 0.0, 0.0, 0};
   if (!(ppr > 0.0)) return g;
   const DakCoeffs c = dak_coeffs(tpr);
@@ -198,6 +224,7 @@ GasState dak_gas_state(double tpr, double ppr, double z_start) {
   g.s_res_r = -tphi - phi + std::log(z);
   return g;
 }
+}  // namespace
 
 double dak_z(double tpr, double ppr) { return dak_gas_state(tpr, ppr).z; }
 

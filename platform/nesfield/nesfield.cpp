@@ -294,6 +294,10 @@ bool record_ok(const FLUID_STREAM* s) {
 int32_t stream_fluid(const FLUID_STREAM& s, Model& m) {
   m = model_of(s.fluid_id);
   if (m == Model::None) return NSFD_UNKNOWN_FLUID;
+  // The model's own name, blank-padded, as the engine writes it: no text work.
+  static constexpr char kConstText[8] = {'C', 'O', 'N', 'S', 'T', ' ', ' ', ' '};
+  if (std::memcmp(s.fluid_model, m == Model::Const ? kConstText : "BLACKOIL", 8) == 0)
+    return NSFD_OK;
   const std::string_view text = zwk::ftext::view(s.fluid_model);
   // blank or NUL-filled: the registered model
   const bool blank = zwk::ftext::is_blank_text(text) || zwk::ftext::cmptext(text).empty();
@@ -302,27 +306,45 @@ int32_t stream_fluid(const FLUID_STREAM& s, Model& m) {
   return NSFD_OK;
 }
 
+enum class RateBasis { Mass, Liquid, Gas, Unknown };
+
+// The basis a rate type names. Written as the engine writes it ("MASS",
+// "LIQ ", "GAS ") it is taken without text work; any other spelling goes
+// through the keyword test.
+RateBasis rate_basis(std::string_view rate_type) {
+  if (rate_type.size() == 4) {
+    if (std::memcmp(rate_type.data(), "MASS", 4) == 0) return RateBasis::Mass;
+    if (std::memcmp(rate_type.data(), "LIQ ", 4) == 0) return RateBasis::Liquid;
+    if (std::memcmp(rate_type.data(), "GAS ", 4) == 0) return RateBasis::Gas;
+  }
+  if (keyword_equal(rate_type, "MASS")) return RateBasis::Mass;
+  if (keyword_equal(rate_type, "LIQ")) return RateBasis::Liquid;
+  if (keyword_equal(rate_type, "GAS")) return RateBasis::Gas;
+  return RateBasis::Unknown;
+}
+
 // Mass rate (lb/s) of rate in the basis of rate_type for a fluid with the
 // amounts of pt.
 int32_t mass_rate_of(double rate, std::string_view rate_type, const PhasePoint& pt, double& mdot) {
   if (!std::isfinite(rate) || rate < 0.0) return NSFD_BAD_RATE;
-  if (keyword_equal(rate_type, "MASS")) {
-    mdot = rate;
-  } else if (keyword_equal(rate_type, "LIQ")) {
-    mdot = rate * pt.m_total / 86400.0;
-  } else if (keyword_equal(rate_type, "GAS")) {
-    if (!(pt.gas_scf > 0.0)) return NSFD_BAD_RATE;
-    mdot = rate * 1e6 / pt.gas_scf * pt.m_total / 86400.0;
-  } else {
-    return NSFD_BAD_RATE;
+  switch (rate_basis(rate_type)) {
+    case RateBasis::Mass: mdot = rate; break;
+    case RateBasis::Liquid: mdot = rate * pt.m_total / 86400.0; break;
+    case RateBasis::Gas:
+      if (!(pt.gas_scf > 0.0)) return NSFD_BAD_RATE;
+      mdot = rate * 1e6 / pt.gas_scf * pt.m_total / 86400.0;
+      break;
+    case RateBasis::Unknown: return NSFD_BAD_RATE;
   }
   return NSFD_OK;
 }
 
 double rate_of(double mdot, std::string_view rate_type, const PhasePoint& pt) {
-  if (keyword_equal(rate_type, "LIQ")) return mdot * 86400.0 / pt.m_total;
-  if (keyword_equal(rate_type, "GAS")) return mdot * 86400.0 / pt.m_total * pt.gas_scf / 1e6;
-  return mdot;
+  switch (rate_basis(rate_type)) {
+    case RateBasis::Liquid: return mdot * 86400.0 / pt.m_total;
+    case RateBasis::Gas: return mdot * 86400.0 / pt.m_total * pt.gas_scf / 1e6;
+    default: return mdot;
+  }
 }
 
 struct Resolved {

@@ -32,9 +32,13 @@ PLATFORM_EXPORT const zwkq_testing_call* zwkq_testing_calls(int32_t* count);
 PLATFORM_EXPORT int64_t zwkq_testing_dropped(void);
 /* Number of recorded calls of one routine (upper-case name). */
 PLATFORM_EXPORT int32_t zwkq_testing_count(const char* routine);
-/* Forgets the recorded calls, the staged items, the registered host routines
- * and the plug-in directory setting. */
+/* Forgets the recorded calls, the staged items,
+ * the registered host routines, the plug-in directory setting and a staged
+ * load status. */
 PLATFORM_EXPORT void zwkq_testing_reset(void);
+/* The next ZWKQ_LOADLIBRARY reports this status (a real host's -1, say)
+ * without loading anything; cleared by that call and by the reset. */
+PLATFORM_EXPORT void zwkq_testing_next_load_status(int32_t status);
 
 #ifdef __cplusplus
 }

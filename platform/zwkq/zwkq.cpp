@@ -34,6 +34,9 @@ struct ZwkqState {
   zwkq_usermsg3_fn usermsg3 = nullptr;
   zwkq_win_end_fn win_end = nullptr;
   std::string plugin_dir;  // empty: not set, the environment applies
+  // Test control: a status the next ZWKQ_LOADLIBRARY reports without loading.
+  bool load_status_set = false;
+  int32_t load_status = 0;
   zwkq_message_items items{};
   // Recorded calls: the strings live in `texts` (a deque keeps their
   // addresses while it grows), the C view of each call in `calls`.
@@ -278,8 +281,12 @@ void ZWKQ_LOADLIBRARY(const char* file_name, const int32_t* /*reserved*/, int64_
     if (handle) *handle = 0;
     name_text = std::string(arg_text(file_name, name_len));
     std::string file;
+    ZwkqState& s = state();
     if (handle == nullptr || status == nullptr || file_name == nullptr) {
       st = ZWKQ_LOAD_BAD_ARGUMENT;
+    } else if (s.load_status_set) {
+      s.load_status_set = false;
+      st = s.load_status;
     } else if ((st = library_file(name_text, file)) == ZWKQ_LOAD_OK) {
       const std::string dir = plugin_dir();
       if (dir.empty()) {
@@ -381,6 +388,14 @@ void zwkq_testing_reset(void) {
   s.usermsg3 = nullptr;
   s.win_end = nullptr;
   s.plugin_dir.clear();
+  s.load_status_set = false;
+  s.load_status = 0;
+}
+
+void zwkq_testing_next_load_status(int32_t status) {
+  ZwkqState& s = state();
+  s.load_status_set = true;
+  s.load_status = status;
 }
 
 }  // extern "C"

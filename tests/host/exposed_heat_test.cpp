@@ -30,11 +30,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -202,11 +204,13 @@ class ExposedHeatRun : public host_test::ProgramTest {
     double before = kInletF;
     for (const auto& cells : t->rows) {
       if (std::max({ct, cu, cf}) >= cells.size()) continue;
+      // A blank cell is a value that is not a number.
+      auto number = [](const std::string& cell) { return cell.empty() ? NAN : std::stod(cell); };
       Segment s;
       s.t_start = before;
-      s.t_end = before = std::stod(cells[ct]);
-      s.u = std::stod(cells[cu]);
-      s.film = std::stod(cells[cf]);
+      s.t_end = before = number(cells[ct]);
+      s.u = number(cells[cu]);
+      s.film = number(cells[cf]);
       segments.push_back(s);
     }
     return segments;
@@ -249,6 +253,26 @@ TEST_F(ExposedHeatRun, BuriedPipeFollowsTheShapeFactor) {
   }
 }
 
+// A case that gives the heat-transfer record's "none" depth (1e31 in) and
+// "none" conductivity asks for a pipe buried infinitely deep in an earth
+// without resistance: U is the inside film and the wall alone. Before, every
+// few segments U was NaN (a blank cell of the table) and the march broke the
+// pipe into hundreds of segments.
+TEST_F(ExposedHeatRun, ImageBurialIsTheInsideFilmAndWallAlone) {
+  json c = tubing_case(true, kAir, 0.0);
+  json& d = c["heat_transfer"]["detailed"];
+  d["burial_depth_in"] = 1.0e31;
+  d["earth_conductivity"] = 1.0e31;
+  const std::vector<Segment> segments = run(c);
+  ASSERT_GE(segments.size(), 5u);
+  EXPECT_LE(segments.size(), 20u);
+  for (const Segment& s : segments) {
+    ASSERT_TRUE(std::isfinite(s.u) && std::isfinite(s.film)) << s.u << " " << s.film;
+    const double u = 1.0 / inner_resistance(s.film);
+    EXPECT_NEAR(s.u, u, 1e-3 * u) << s.film;
+  }
+}
+
 // Through the C entry as a C host calls it: the records from their images,
 // the burial depth unset for an exposed pipe.
 std::vector<pipe_results_type> g_rows;
@@ -264,8 +288,55 @@ extern "C" void keep_row(FLUID_STREAM*, pipe_results_type* r) {
   g_rows.push_back(*r);
 }
 
-std::vector<Segment> march_c(const Exposure& e) {
+// Every real of the heat-transfer results the host's per-segment routine
+// receives that is not a number, by byte offset in that record.
+std::vector<std::size_t> g_nan_heat;
+
+extern "C" void keep_heat(int32_t*, PIPE_SECTION*, FLUID_STREAM*, PIPE_SEGMENT_RESULTS* r,
+                          const char*, int64_t) {
+  if (!r) return;
+  const auto* base = reinterpret_cast<const unsigned char*>(&r->heat);
+  auto scan = [&](std::size_t from, std::size_t to) {
+    for (std::size_t at = from; at + 8 <= to; at += 8) {
+      double v;
+      std::memcpy(&v, base + at, 8);
+      if (std::isnan(v)) g_nan_heat.push_back(at);
+    }
+  };
+  scan(offsetof(pipe_detailed_heat_transfer_results_type, ambient_velocity),
+       offsetof(pipe_detailed_heat_transfer_results_type, film_method));
+  scan(offsetof(pipe_detailed_heat_transfer_results_type, overall_144),
+       offsetof(pipe_detailed_heat_transfer_results_type, reserved_1384));
+}
+
+// Every real of the flat summary rows that is not a number, by name.
+std::vector<std::string> nan_fields(const pipe_results_type& r) {
+  const std::pair<const char*, double> v[] = {
+      {"first_coordinate_1", r.first_coordinate_1}, {"second_coordinate_1", r.second_coordinate_1},
+      {"first_coordinate_2", r.first_coordinate_2}, {"second_coordinate_2", r.second_coordinate_2},
+      {"segment_length", r.segment_length}, {"inclination", r.inclination},
+      {"p1", r.p1}, {"t1", r.t1}, {"h1", r.h1}, {"p2", r.p2}, {"t2", r.t2}, {"h2", r.h2},
+      {"vm", r.vm}, {"total_gradient", r.total_gradient}, {"v_liquid", r.v_liquid},
+      {"v_gas", r.v_gas}, {"vsl", r.vsl}, {"vsg", r.vsg}, {"axid", r.axid}, {"ehdft", r.ehdft},
+      {"dpfg", r.dpfg}, {"dpeg", r.dpeg}, {"dpag", r.dpag}, {"hl", r.hl},
+      {"insitu_density", r.insitu_density}, {"reynolds_noslip", r.reynolds_noslip},
+      {"reynolds", r.reynolds}, {"fric_noslip", r.fric_noslip}, {"fric_product", r.fric_product},
+      {"dpfg_reference", r.dpfg_reference}, {"u", r.u}, {"film_coefficient", r.film_coefficient}};
+  std::vector<std::string> out;
+  for (const auto& [name, x] : v)
+    if (std::isnan(x)) out.push_back(name);
+  return out;
+}
+
+// How the C host describes the pipe's surroundings in the heat-transfer
+// record: the burial depth unset (an exposed pipe), or the image's burial
+// depth and earth conductivity kept as they stand.
+enum class Burial { Unset, Image };
+
+std::vector<Segment> march_c(const Exposure& e, Burial burial = Burial::Unset,
+                             FLUID_STREAM* outlet_out = nullptr) {
   g_rows.clear();
+  g_nan_heat.clear();
   nsfd_fluid_desc desc;
   nsfd_fluid_desc_init(&desc, "BLACKOIL");
   desc.api = 35.0;
@@ -331,7 +402,7 @@ std::vector<Segment> march_c(const Exposure& e) {
   h.wall_conductivity = kWallConductivity;
   h.ambient_medium = e.medium == &kWater ? 1 : 2;
   h.ambient_velocity = e.velocity;
-  h.burial_depth = PIPE_UNSET_REAL;  // not buried
+  if (burial == Burial::Unset) h.burial_depth = PIPE_UNSET_REAL;  // not buried
 
   // Mode 1: true vertical and measured depth; mode 2: elevation and distance.
   double arg3[2], arg4[2];
@@ -345,8 +416,10 @@ std::vector<Segment> march_c(const Exposure& e) {
   }
   double ambient[2] = {kAmbientF, kAmbientF};
   pipe_sector_c(&d, &inlet, arg3, arg4, ambient, nullptr, nullptr, &h, nullptr,
-                reinterpret_cast<pipe_host_routine>(&keep_row), nullptr, &outlet, &status);
+                reinterpret_cast<pipe_host_routine>(&keep_row),
+                reinterpret_cast<pipe_host_routine>(&keep_heat), &outlet, &status);
   EXPECT_EQ(status, 0);
+  if (outlet_out) *outlet_out = outlet;
   int32_t st = 0;
   pipe_c_data_cleanup(&d, &st);
 
@@ -363,5 +436,36 @@ TEST_P(ExposedHeatCEntry, UIsTheExposedPipesByHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, ExposedHeatCEntry, ::testing::ValuesIn(kExposures));
+
+// A C host that keeps the heat-transfer record's default image for the
+// burial depth (1e31 in) and the earth conductivity (1e31) asks for a pipe
+// buried infinitely deep in an earth without resistance: the outer surface
+// sits at the ambient temperature whatever the medium and its velocity, and
+// U is the inside film and the wall in series, on the steel's outer
+// surface. Before, the film of a still medium over a surface at the ambient
+// temperature was 0 and the buried form divided infinity by infinity: U
+// and the layer temperatures were NaN.
+class ImageBurialCEntry : public ::testing::TestWithParam<Exposure> {};
+
+TEST_P(ImageBurialCEntry, UIsTheInsideFilmAndWallAlone) {
+  const Exposure& e = GetParam();
+  FLUID_STREAM outlet;
+  const std::vector<Segment> segments = march_c(e, Burial::Image, &outlet);
+  ASSERT_GE(segments.size(), 5u);
+  for (const Segment& s : segments) {
+    ASSERT_TRUE(std::isfinite(s.u) && std::isfinite(s.film)) << s.u << " " << s.film;
+    const double u = 1.0 / inner_resistance(s.film);
+    EXPECT_NEAR(s.u, u, 1e-3 * u) << "inside film " << s.film;
+  }
+  for (const pipe_results_type& r : g_rows) {
+    const std::vector<std::string> bad = nan_fields(r);
+    EXPECT_TRUE(bad.empty()) << "segment " << r.segment_no << ": " << ::testing::PrintToString(bad);
+  }
+  EXPECT_TRUE(g_nan_heat.empty()) << "heat results offsets " << ::testing::PrintToString(g_nan_heat);
+  EXPECT_TRUE(std::isfinite(outlet.pressure) && std::isfinite(outlet.temperature))
+      << outlet.pressure << " " << outlet.temperature;
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, ImageBurialCEntry, ::testing::ValuesIn(kExposures));
 
 }  // namespace

@@ -53,6 +53,11 @@ if(TARGET tests_host_map_run_test AND TARGET pipe-run)
   add_dependencies(tests_host_map_run_test pipe-run)
 endif()
 
+# The picture checks run the built pipe-run on the bundled examples.
+if(TARGET tests_host_pictures_test AND TARGET pipe-run)
+  add_dependencies(tests_host_pictures_test pipe-run)
+endif()
+
 # The output checks run the built pipe-run with a plug-in that renames or
 # removes its output directory in the middle of the run.
 if(TARGET tests_host_outputs_test AND TARGET pipe-run)
@@ -105,4 +110,17 @@ if(TARGET tests_host_engine_options_test AND TARGET pipe-run)
   target_link_libraries(tests_host_engine_options_test PRIVATE nlohmann_json::nlohmann_json)
   target_compile_definitions(tests_host_engine_options_test PRIVATE
     PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
+
+# The case-file document's keys are checked against the reader's, compiled
+# into the test; the help text is that of the built pipe-run.
+if(TARGET tests_host_case_file_doc_test)
+  target_sources(tests_host_case_file_doc_test PRIVATE ${CMAKE_SOURCE_DIR}/host/case_file.cpp)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(tests_host_case_file_doc_test PRIVATE nlohmann_json::nlohmann_json)
+  target_compile_definitions(tests_host_case_file_doc_test PRIVATE
+    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  if(TARGET pipe-run)
+    add_dependencies(tests_host_case_file_doc_test pipe-run)
+  endif()
 endif()

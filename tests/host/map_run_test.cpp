@@ -3,6 +3,10 @@
 // change, and bad map requests refused naming the field.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -91,6 +95,42 @@ TEST_F(MapRun, MapsArePrintedTracedAndDrawnInsideOut) {
   // The first map drawn is the first in the file: the inlet's.
   EXPECT_NE(slurp(out / "map_1.gp").find("set title 'Flow-regime map 1, Case 1 Inlet'"),
             std::string::npos);
+}
+
+// The gnuplot on the search path, empty when there is none.
+fs::path gnuplot_on_path() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (std::size_t a = 0; a <= dirs.size();) {
+    const std::size_t b = std::min(dirs.find(':', a), dirs.size());
+    const fs::path p = fs::path(dirs.substr(a, b - a)) / "gnuplot";
+    if (b > a && access(p.c_str(), X_OK) == 0) return p;
+    a = b + 1;
+  }
+  return {};
+}
+
+TEST_F(MapRun, OneGnuplotDrawsEveryPictureOfTheRun) {
+  const fs::path real = gnuplot_on_path();
+  if (real.empty()) GTEST_SKIP() << "no gnuplot on the search path";
+  // A gnuplot ahead of the real one on the path that notes each start.
+  const fs::path bin = dir_ / "bin", starts = dir_ / "starts.txt";
+  fs::create_directories(bin);
+  std::ofstream(bin / "gnuplot") << "#!/bin/sh\necho started >> '" << starts.string()
+                                 << "'\nexec '" << real.string() << "' \"$@\"\n";
+  fs::permissions(bin / "gnuplot", fs::perms::owner_all);
+  const std::string old_path = std::getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
+  const fs::path c = flowline_with(
+      "maps.json", R"([{"node": 4, "method": "MGA", "title": "Hump"},)"
+                   R"( {"node": 1, "method": "TD", "title": "Inlet"}])");
+  const fs::path out = dir_ / "out";
+  const host_test::CaseRun r = run(c, out);
+  setenv("PATH", old_path.c_str(), 1);
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.summary;
+  for (const char* png : {"profile.png", "map_1.png", "map_2.png", "map_3.png"})
+    EXPECT_TRUE(is_png(out / png)) << png;
+  EXPECT_EQ(slurp(starts), "started\n");
 }
 
 TEST_F(MapRun, MapsNeverChangeTheProfile) {

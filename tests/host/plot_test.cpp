@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,118 @@ TEST_F(MapPlot, AMapWithNothingOnLogAxesIsNotDrawn) {
   EXPECT_EQ(piperun::write_map_plot(dir_, "m", "t", m),
             "the map has no point with positive velocities");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "m.gp"));
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures drawn through one gnuplot session, in a directory of their own.
+class Session : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/plot-session-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  // name.gp drawing name.png with the given commands after the terminal.
+  std::filesystem::path script(const std::string& name, const std::string& body) {
+    const std::filesystem::path gp = dir_ / (name + ".gp");
+    std::ofstream(gp) << "set terminal png size 200,150\nset output '"
+                      << (dir_ / (name + ".png")).string() << "'\n"
+                      << body;
+    return gp;
+  }
+  bool drawn(const std::string& name) const {
+    return std::filesystem::file_size(dir_ / (name + ".png")) > 0;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(Session, EachPictureStartsFromTheDefaultSettings) {
+  piperun::GnuplotSession session;
+  // A picture on log axes, then one whose range is negative: the second
+  // fails if the first one's log scale were still set.
+  EXPECT_EQ(session.render(script("log", "set logscale xy\nset xrange [1:10]\nplot x\n")), "");
+  EXPECT_EQ(session.render(script("plain", "set xrange [-2:2]\nplot x\n")), "");
+  EXPECT_TRUE(drawn("log"));
+  EXPECT_TRUE(drawn("plain"));
+}
+
+TEST_F(Session, AFailedPictureIsSaidAndTheNextOneIsDrawn) {
+  piperun::GnuplotSession session;
+  EXPECT_EQ(session.render(script("bad", "plot no_such_function(x)\n")),
+            "gnuplot failed on bad.gp");
+  EXPECT_EQ(session.render(script("good", "plot x\n")), "");
+  EXPECT_TRUE(drawn("good"));
+  // A script that ends gnuplot: the next picture starts it again.
+  EXPECT_EQ(session.render(script("quit", "exit gnuplot\n")),
+            "gnuplot failed on quit.gp (gnuplot ended)");
+  EXPECT_EQ(session.render(script("again", "plot x\n")), "");
+  EXPECT_TRUE(drawn("again"));
+}
+
+TEST_F(Session, APictureWithoutASessionDrawsThroughAProcessOfItsOwn) {
+  EXPECT_EQ(piperun::run_gnuplot(script("alone", "plot x\n")), "");
+  EXPECT_TRUE(drawn("alone"));
+}
+
+}  // namespace
+
+namespace {
+
+// A window of three decades each way on axes of 600 x 600 px, a vertical
+// boundary at vsg = 1 ft/s (pixel 200) and a horizontal one at vsl = 10
+// ft/s (pixel 400) left of it.
+piperun::MapFrame frame() {
+  piperun::MapFrame f;
+  f.lo_g = 0.1, f.hi_g = 100.0, f.lo_l = 0.01, f.hi_l = 10.0;
+  f.width = f.height = 600;
+  f.char_px = 8.0, f.line_px = 16.0;
+  return f;
+}
+
+piperun::TracedMap walled(const std::vector<piperun::MapLabel>& labels) {
+  piperun::TracedMap m;
+  m.curves = {{{1.0, 0.01}, {1.0, 10.0}}, {{0.1, 5.0}, {1.0, 5.0}}};
+  m.cross = {{10.0, 0.1}};
+  m.labels = labels;
+  return m;
+}
+
+TEST(MapLabels, ANameNextToABoundaryMovesOffItWithinItsRegion) {
+  // "Stratified" (10 characters, 82 px wide) centred at vsg 0.95, 3 px
+  // left of the boundary: it moves left until its right end clears the
+  // boundary's three pixels, staying at its height.
+  const auto placed = piperun::place_map_labels(walled({{"Stratified", {0.95, 0.1}}}), frame());
+  ASSERT_TRUE(placed[0]);
+  EXPECT_FALSE(placed[0]->pointer);
+  const double u = std::log10(placed[0]->at.vsg / 0.1) * 200.0;
+  EXPECT_LE(u + 43.0, 199.0);
+  EXPECT_GE(u - 43.0, 0.0);
+  EXPECT_NEAR(std::log10(placed[0]->at.vsl / 0.01) * 200.0, 200.0, 2.0);
+}
+
+TEST(MapLabels, ANameOutsideTheAxesComesInside) {
+  const auto placed = piperun::place_map_labels(walled({{"Mist", {500.0, 0.1}}}), frame());
+  ASSERT_TRUE(placed[0]);
+  EXPECT_FALSE(placed[0]->pointer);
+  // "Mist" is 32 px wide: its right end at most at the axes' edge.
+  EXPECT_LE(std::log10(placed[0]->at.vsg / 0.1) * 200.0 + 16.0, 600.0);
+  EXPECT_GT(placed[0]->at.vsg, 1.0);  // still right of the boundary
+}
+
+TEST(MapLabels, ARegionWithoutRoomGetsAnArrow) {
+  // A strip between vsl 9.5 and 10 ft/s (4.5 px high) does not hold a
+  // name 16 px high: it stands below and points there.
+  piperun::TracedMap m = walled({{"Dispersed Bubble", {0.3, 9.8}}});
+  m.curves[1] = {{0.1, 9.5}, {1.0, 9.5}};
+  const auto placed = piperun::place_map_labels(m, frame());
+  ASSERT_TRUE(placed[0]);
+  EXPECT_TRUE(placed[0]->pointer);
+  EXPECT_LT(placed[0]->at.vsl, 9.5);
+  EXPECT_NEAR(placed[0]->to.vsg, 0.3, 1e-9);
 }
 
 }  // namespace

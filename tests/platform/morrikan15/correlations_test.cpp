@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/morrikan15/blackoil.h"
 #include "platform/morrikan15/morrikan15.h"
@@ -151,6 +152,28 @@ TEST(DakTest, StartFromANearbyZKeepsTheAnswer) {
       }
     }
   }
+}
+
+// The last gas state is kept for the same three arguments: asked again,
+// directly or after other states, it is the same answer to the bit, and a
+// state that differs in one argument's last bit is solved for itself.
+TEST(DakTest, RepeatedStateGivesTheSameAnswer) {
+  auto same = [](const bo::GasState& a, const bo::GasState& b) {
+    return std::memcmp(&a.z, &b.z, sizeof a.z) == 0 &&
+           std::memcmp(&a.h_res_rt, &b.h_res_rt, sizeof a.h_res_rt) == 0 &&
+           std::memcmp(&a.s_res_r, &b.s_res_r, sizeof a.s_res_r) == 0 && a.fallback == b.fallback;
+  };
+  const bo::GasState first = bo::dak_gas_state(1.3, 3.0, 0.7);
+  EXPECT_TRUE(same(bo::dak_gas_state(1.3, 3.0, 0.7), first));
+  const bo::GasState other = bo::dak_gas_state(1.6, 6.0);
+  EXPECT_TRUE(same(bo::dak_gas_state(1.3, 3.0, 0.7), first));
+  EXPECT_TRUE(same(bo::dak_gas_state(1.6, 6.0), other));
+  const double ppr_next = std::nextafter(3.0, 4.0);
+  const bo::GasState near = bo::dak_gas_state(1.3, ppr_next, 0.7);
+  EXPECT_NEAR(near.z, first.z, 1e-12);
+  const bo::GasState cold = bo::dak_gas_state(1.3, 3.0);
+  EXPECT_NEAR(cold.z, first.z, 1e-12 * first.z);
+  EXPECT_FALSE(same(other, first));
 }
 
 // The forms from shared parts are the published forms.

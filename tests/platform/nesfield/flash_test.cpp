@@ -150,6 +150,36 @@ TEST_F(FlashTest, RateTypesGiveTheSameState) {
   EXPECT_NEAR(liq.water_rate_std, 600.0, 1e-9);
 }
 
+// A rate type or model text in another spelling (lower case, NUL-padded)
+// names the same basis and model as the engine's own blank-padded upper
+// case, and gives the same flash to the bit.
+TEST_F(FlashTest, RateTypeAndModelSpellingsGiveTheSameFlash) {
+  const int32_t id = black_oil(600.0, 30.0);
+  struct Case {
+    const char* rate_type;
+    const char* model;
+  };
+  const Case cases[] = {{"liq", "blackoil"}, {"Liq", "BlackOil"}, {"LIQ", ""}};
+  FLUID_STREAM ref = make_stream(id, "BLACKOIL", 2000.0, "LIQ", 1500.0, 150.0);
+  ASSERT_EQ(flash(ref), 0);
+  for (const Case& c : cases) {
+    FLUID_STREAM s = make_stream(id, c.model, 2000.0, c.rate_type, 1500.0, 150.0);
+    ASSERT_EQ(flash(s), 0) << c.rate_type << " " << c.model;
+    EXPECT_EQ(std::memcmp(&s.ptmbp, &ref.ptmbp, sizeof s.ptmbp), 0);
+    EXPECT_EQ(s.mass_rate, ref.mass_rate) << c.rate_type;
+    EXPECT_EQ(s.gas_rate_std, ref.gas_rate_std) << c.rate_type;
+    EXPECT_EQ(s.liquid_density, ref.liquid_density) << c.model;
+  }
+  FLUID_STREAM nul = make_stream(id, "BLACKOIL", 2000.0, "LIQ", 1500.0, 150.0);
+  std::memset(nul.rate_type, 0, sizeof nul.rate_type);
+  std::memcpy(nul.rate_type, "GAS", 3);
+  nul.rate = ref.gas_rate_std;
+  ASSERT_EQ(flash(nul), 0);
+  EXPECT_NEAR(nul.liquid_rate, 2000.0, 1e-9);
+  FLUID_STREAM other = make_stream(id, "CONST", 2000.0, "LIQ", 1500.0, 150.0);
+  EXPECT_EQ(flash(other), NSFD_UNKNOWN_FLUID);
+}
+
 TEST_F(FlashTest, BlackOilFlashFollowsItsCorrelations) {
   const double api = 35.0, gg = 0.75, gor = 800.0, p = 1200.0, t = 180.0;
   const int32_t id = black_oil(gor, 20.0, api, gg);

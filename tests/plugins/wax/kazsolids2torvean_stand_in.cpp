@@ -4,9 +4,11 @@
 // 360 K and deposits at max(0, 360 - wall in K) x 1e-9 m/s, deposit density
 // 750 kg/m3, conductivity and yield stress 0. Its control routines refuse a
 // value outside the ranges below (DIFFUSION's can never be met); its
-// switches and the wax conductivity it reports are its own state.
+// switches and the wax conductivity it reports are its own state; its
+// initialisation fails when it cannot open the data file it is given.
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -48,7 +50,9 @@ EXPORT void KAZ_WAXM_INITIALIZE(int32_t* status, const char* file, int64_t len) 
   auto& c = wax_stand_in::add("KAZ_WAXM_INITIALIZE", {static_cast<double>(*status)});
   wax_stand_in::add_text(c, 0, file, len);
   switches().clear();
-  *status = failing("KAZ_WAXM_INITIALIZE") ? 3 : 0;
+  // A model without its data file cannot start (status 7), as the real one.
+  std::ifstream data{std::string(wax_stand_in::trimmed(file, len))};
+  *status = failing("KAZ_WAXM_INITIALIZE") ? 3 : (data ? 0 : 7);
 }
 
 EXPORT void KAZ_WAXM_SEGMENT(int32_t* regime, double* a2, double* a3, double* a4, double* a5,

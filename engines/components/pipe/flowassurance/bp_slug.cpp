@@ -1,7 +1,9 @@
 // The slug plug-in bridge: the state of a slug-flow segment handed to the
-// outside slug model "SLUG_RCS" of "bp_slug.dll", loaded once through the
-// host services, and its eight values and result code stored as they come.
+// outside slug model "SLUG_RCS" of "bp_slug.dll", loaded through the host
+// services on first use, and its eight values and result code stored as
+// they come.
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "engines/components/pipe/flowassurance/flow_assurance.h"
@@ -25,9 +27,7 @@ constexpr std::string_view kRoutine = "SLUG_RCS";
 constexpr int32_t kMsgPluginUnavailable = 5062;
 
 struct PluginState {
-  SlugRcs routine = nullptr;
-  // The load failed and was reported: no further tries in this run.
-  bool failed = false;
+  SlugRcs routine = nullptr;  // kept once bound; a failed load is tried again
 };
 PluginState& plugin() {
   static PluginState p;
@@ -42,11 +42,13 @@ int32_t load() {
   int32_t st = 0;
   ZWKQ_LOADLIBRARY(kLibrary.data(), &reserved, &handle, &st,
                    static_cast<int64_t>(kLibrary.size()));
-  if (st != 0) return st;
+  // A host status of -1 would read as a termination of the march by a
+  // physical limit: every failure is a positive status.
+  if (st != 0) return st > 0 ? st : ZWKQ_LOAD_NOT_FOUND;
   void* address = nullptr;
   ZWKQ_GETPROCADDRESS(&handle, kRoutine.data(), &reserved, &address, &st,
                       static_cast<int64_t>(kRoutine.size()));
-  if (st != 0 || !address) return st != 0 ? st : ZWKQ_LOAD_NOT_FOUND;
+  if (st != 0 || !address) return st > 0 ? st : ZWKQ_LOAD_NOT_FOUND;
   plugin().routine = reinterpret_cast<SlugRcs>(address);
   return 0;
 }
@@ -72,16 +74,16 @@ void BP_SLUGI(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
   const PIPE_SECTION* sec = z.ref.section;
   if (sec && (sec->methods.slug_plugin & 1) && slug_regime_flag(z.corr.regime)) {
     PluginState& p = plugin();
-    if (!p.routine && !p.failed) {
-      int32_t st = 0;
-      BP_SLUGM_LOAD_DLL(st);
-      if (st != 0) {
-        // An optional model that is not there: said once, then left out.
-        p.failed = true;
+    if (!p.routine) {
+      // The load status is the segment's status; the next flagged segment
+      // tries again.
+      BP_SLUGM_LOAD_DLL(status);
+      if (status != 0) {
         const int32_t unit = context_unit(z, kUnitNmain);
         if (unit > 0)
           zwk::uio::write_record(unit, " The slug plug-in bp_slug.dll (SLUG_RCS) could not be "
-                                       "loaded; its values stay unset.");
+                                       "loaded (loader status " +
+                                           std::to_string(status) + ").");
         const int32_t number = kMsgPluginUnavailable;
         ERRNUM(&number);
       }

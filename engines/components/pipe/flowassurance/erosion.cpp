@@ -51,12 +51,12 @@ void note(PIPE_MAIN_CONTEXT& z, std::string_view text) {
   if (unit > 0) zwk::uio::write_record(unit, text);
 }
 
+}  // namespace
+
 bool erosion_method_known(std::string_view key) {
   return zwk::CCF(key, "API") || zwk::CCF(key, "SALAMA1") || zwk::CCF(key, "SALAMA2") ||
          zwk::CCF(key, "") || zwk::CCF(key, "NONE") || zwk::CCF(key, "OFF");
 }
-
-}  // namespace
 
 namespace fa {
 
@@ -145,11 +145,6 @@ bool flow_assurance_keys_valid(const PIPE_METHODS_DATA& m, std::string& message)
     return false;
   }
   const std::string_view method = view8(m.erosion_method);
-  if (!erosion_method_known(method)) {
-    message = "Unknown erosion method \"" + std::string(zwk::ftext::trimmed(method)) +
-              "\": expected API, SALAMA1 or SALAMA2";
-    return false;
-  }
   const std::string_view units = view8(m.sand_rate_basis);
   if (m.sand_rate > 0.0 && !zwk::CCF(method, "API") &&
       fa::sand_units(units) == fa::SandUnits::kUnknown) {

@@ -17,8 +17,9 @@ namespace pipe_eng {
 // slug plug-in. status 0 unless a key is unknown.
 void SLUGS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, int32_t& status);
 // The slug plug-in: "SLUG_RCS" of "bp_slug.dll" on flagged segments of a
-// section with the plug-in option. A plug-in that cannot be loaded is
-// reported once and leaves its values unset; status stays 0.
+// section with the plug-in option. A plug-in that cannot be loaded leaves
+// its values unset and gives the loader's (positive) status; the next
+// flagged segment tries again.
 void BP_SLUGI(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, int32_t& status);
 // Loads "bp_slug.dll" and looks up "SLUG_RCS" unless the routine is already
 // known. status 0 or the host services' load or lookup status.
@@ -28,10 +29,14 @@ void EROSION(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, int32_t& status);
 // CO2 mole fraction of a compositional fluid (cached by fluid).
 void GET_COMPOSITIONAL_CO2_FLOWRATE(int32_t fluid, double& co2_fraction);
 
-// The section's slug-length, sand-unit and erosion keys, checked before a
-// section is marched (case-insensitively): false with the message of the
-// first unknown one.
+// The section's slug-length and sand-unit keys, checked before a section is
+// marched (case-insensitively): false with the message of the first unknown
+// one. An unknown erosion method is no error: it gives no velocity.
 bool flow_assurance_keys_valid(const PIPE_METHODS_DATA& methods, std::string& message);
+// An erosion method key EROSION computes a velocity for ("API", "SALAMA1",
+// "SALAMA2", any letter case) or one that asks for none (blank, "NONE",
+// "OFF"); false for any other key.
+bool erosion_method_known(std::string_view key);
 // The flow-assurance values of the segment into the record the sector's
 // results array holds for it (the array copy is made before they exist).
 void flow_assurance_to_results_array(PIPE_MAIN_CONTEXT& z);
@@ -46,6 +51,9 @@ SlugMethod slug_method(std::string_view key) noexcept;
 // Reference slug length (ft) for a pipe of d_in inches (at least 1.1) and
 // the mixture velocity vm (ft/s, Brill only).
 double reference_slug_length(SlugMethod method, double d_in, double vm) noexcept;
+// The gas-velocity factor g = 0.309 exp(0.0405 min(vsg, 100)) of the
+// Scott-Shoham-Brill growth (vsg ft/s).
+double ssb_gas_factor(double vsg) noexcept;
 // The Scott-Shoham-Brill growth factor at s ft from the start of slugging
 // with transition distance xt ft and superficial gas velocity vsg ft/s.
 double ssb_growth(double vsg, double s, double xt) noexcept;

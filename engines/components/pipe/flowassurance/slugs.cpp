@@ -21,9 +21,10 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 constexpr double kFt3PerBbl = 5.6145833;
 constexpr double kMinDiameterIn = 1.1;
-// A transition within the first 2 ft is taken at 2 ft: the growth factor
-// divides by ln(xt), which vanishes at 1 ft.
-constexpr double kMinTransitionFt = 2.0;
+// The growth factor divides by ln(xt), which is 0 at 1 ft and negative
+// below: a transition at or within 1 ft is taken at 2 ft.
+constexpr double kGuardedTransitionFt = 2.0;
+double growth_transition(double xt) noexcept { return xt > 1.0 ? xt : kGuardedTransitionFt; }
 
 double or_zero(double x) noexcept { return x > -1.0e30 && std::isfinite(x) ? x : 0.0; }
 
@@ -53,8 +54,10 @@ double reference_slug_length(SlugMethod method, double d_in, double vm) noexcept
   }
 }
 
+double ssb_gas_factor(double vsg) noexcept { return 0.309 * std::exp(0.0405 * std::min(vsg, 100.0)); }
+
 double ssb_growth(double vsg, double s, double xt) noexcept {
-  const double g = 0.309 * std::exp(0.0405 * std::min(vsg, 100.0));
+  const double g = ssb_gas_factor(vsg);
   const double a = s <= xt ? 5.29 : 2.35;
   return std::max(0.0, (g + a) * std::log(s) / std::log(xt) - a);
 }
@@ -130,7 +133,7 @@ void SLUGS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
       const double d_in = std::max(12.0 * D, kMinDiameterIn);
       const double ls = fa::reference_slug_length(method, d_in, vsg + vsl);
       const double growth = method == fa::SlugMethod::kScottShohamBrill
-                                ? fa::ssb_growth(vsg, sdist, std::max(xt, kMinTransitionFt))
+                                ? fa::ssb_growth(vsg, sdist, growth_transition(xt))
                                 : 1.0;
       const double area = kPi * D * D / 4.0;
       if (growth > 0.0) {
@@ -159,7 +162,8 @@ void SLUGS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
             << "  pidftp=" << z.conduit.d_flow / 12.0 << "  pidftw=" << D << "      xt=" << xt
             << "  length_from_inlet=" << x << "   sdist=" << sdist << "     vsg=" << vsg
             << "     vsl=" << vsl << " ref_len=" << ls << " ref_vol=" << ls * area
-            << " act_vol=" << ls * area * growth << "      gd=" << growth
+            << " act_vol=" << ls * area * growth << "     gvd=" << fa::ssb_gas_factor(vsg)
+            << "      gd=" << growth
             << "  period=" << r.slug_period << "    lenm=" << r.mean_slug_length;
           zwk::uio::write_record(unit, l.str());
         }

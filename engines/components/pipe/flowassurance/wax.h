@@ -9,6 +9,9 @@
 // units. Every routine runs only when the context holds wax data; a results
 // record must then be attached as well.
 #include <cstdint>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
 #include <span>
 #include <string_view>
 
@@ -39,6 +42,29 @@ inline constexpr double kWaxGridEnd = 1.0e30;
 // Reports a wax failure (message 1971, the text as its item) and sets a
 // positive status.
 void wax_error(std::string_view text, int32_t& status);
+// Reports a failure or refusal the plug-in itself gave (message 1135, its
+// code and the text as items); no status changes.
+void wax_plugin_error(int32_t code, std::string_view text);
+
+// ---- Data files ------------------------------------------------------------
+
+// Largest wax data file accepted, bytes. A model's data file is a fluid's
+// wax characterisation, a text of some kilobytes to a few megabytes; 64 MiB
+// is far beyond any of them while it keeps a wrong name (a log, an image, a
+// device) from being read whole by a plug-in.
+inline constexpr int64_t kWaxDataFileLimit = int64_t{64} << 20;
+// Longest first line read for a version check, characters.
+inline constexpr std::size_t kWaxFirstLineLimit = 256;
+// The model's data file (the data record's name, trailing blanks dropped)
+// before the engine or a plug-in reads it: a name given, without a NUL, of
+// a regular file that can be opened for reading and holds at most
+// kWaxDataFileLimit bytes. The type is checked before the file is opened
+// and again on what was opened, which is opened without waiting (a FIFO
+// never blocks the run). first_line, when given, gets the file's first line,
+// at most kWaxFirstLineLimit characters, without its line end. false after
+// a report naming the model and the file (message 1971), status set.
+bool wax_data_file_ok(const PIPE_WAX_DEPOSITION_DATA& data, std::string_view model,
+                      int32_t& status, std::string* first_line = nullptr);
 
 // ---- Plug-in loading ----------------------------------------------------
 
@@ -84,8 +110,10 @@ WaxProfileMean wax_profile_mean(std::span<const double> position, std::span<cons
 // after it, searched from the hint; an unset entry or 1e30 ends the written
 // grid. May return kWaxResultsSlots + 1 (the grid is full).
 int32_t wax_results_position(std::span<const double> grid, int32_t hint, double start_ft) noexcept;
-// Deposit annulus between D and D - 2t over L (ft3), t and D in ft.
+// Deposit annulus between D and D - 2t over L (ft3), t and D in ft:
+// pi t (D - t) L. With bore_t_ft the bore factor is D - bore_t_ft instead.
 double wax_annulus_volume(double t_ft, double d_ft, double length_ft) noexcept;
+double wax_annulus_volume(double t_ft, double d_ft, double length_ft, double bore_t_ft) noexcept;
 // Inner-wall temperature from the fluid, ambient, U and h (both referred to
 // the outer diameter): T - (T - Ta) U/h, not below T when U >= h.
 double wax_wall_temperature(double t_fluid, double t_ambient, double u, double h) noexcept;
@@ -183,8 +211,16 @@ void wax_kaz_state_reset();
 // Loads the library and its seven routines while the handle is null; all or
 // none are kept. status 0 or the loader's.
 void PIPE_WAX_KAZM_LOAD_DLL(int32_t& status);
+// The lines of a KAZ refusal or model failure, each a free-format record:
+// on the console, as the model's users know them, and on the message unit
+// (when it is open and not the console); with a plug-in status, also one
+// report of the error library (message 1135, the status and the lines
+// joined), so that a host that opens no console still learns why the wax
+// calculation stopped.
+void kaz_report(std::initializer_list<std::string_view> records, const int32_t* plugin_status);
 // Keyword wrappers: the plug-in routine of the same name; on its refusal the
-// console lines and the plug-in's status. A routine not bound is an error.
+// lines of kaz_report and the plug-in's status. A routine not bound is an
+// error.
 void PIPE_WAX_INQUIRE_1_SWITCH(std::string_view keyword, int32_t& value, int32_t& status);
 void PIPE_WAX_INQUIRE_1_PARAM(std::string_view keyword, double& value, int32_t& status);
 void PIPE_WAX_CONTROL_1_SWITCH(std::string_view keyword, int32_t value, int32_t& status);
@@ -229,8 +265,8 @@ void PIPE_WAX_KAZM_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, in
 // coefficient to 0. status 0, the loader's, or positive for a result that
 // is not a number.
 void PIPE_WAX_KAZM_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
-// True when the first line of a KAZ data file names version 1.1 or 1.2 as a
-// field of its own (blank, comma, colon or equals separated).
+// True when the first line of a KAZ data file contains "1.1" or "1.2"
+// anywhere.
 bool kaz_version_ok(std::string_view first_line) noexcept;
 
 }  // namespace pipe_eng

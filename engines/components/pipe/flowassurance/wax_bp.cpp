@@ -113,6 +113,7 @@ void PIPE_WAX_BP_INITIALIZE(PIPE_MAIN_CONTEXT& z, int32_t& status) {
     wax_error("BP wax model: no wax data to initialise from", status);
     return;
   }
+  if (!wax_data_file_ok(*z.ref.wax_data, "BP", status)) return;
   const std::string vars = variables_path(z);
   const char* file = z.ref.wax_data->model_data_file;
   routine<ReaddcdtFn>(kReaddcdt)(file, vars.data(), sizeof z.ref.wax_data->model_data_file,

@@ -3,8 +3,14 @@
 // wall); after it converged, the chosen wax model deposits on it, and the
 // deposit volumes and their rates are summed per segment, section and march.
 // Also the shared loading of the wax plug-ins through the host services.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engines/components/pipe/flowassurance/wax.h"
@@ -49,6 +55,72 @@ void wax_error(std::string_view text, int32_t& status) {
   const int32_t n = kMsgWaxUnusable;
   TORV_ERR_JOB_ABORT(&n, &status);
   if (status == 0) status = kMsgWaxUnusable;
+}
+
+bool wax_data_file_ok(const PIPE_WAX_DEPOSITION_DATA& d, std::string_view model,
+                      int32_t& status, std::string* first_line) {
+  const std::string_view field(d.model_data_file, sizeof d.model_data_file);
+  const std::string name(zwk::ftext::trimmed(field));
+  const std::string head = std::string(model) + " wax model: data file ";
+  auto refuse = [&](const std::string& why) {
+    wax_error(head + why, status);
+    return false;
+  };
+  if (name.empty()) return refuse("not given");
+  // The name ends at a NUL; text after it would name another file than the
+  // one opened (NULs and blanks as padding are fine).
+  const std::string_view raw = field.substr(0, zwk::ftext::last_nonblank(field));
+  const std::size_t nul = raw.find('\0');
+  if (nul != std::string_view::npos &&
+      raw.find_first_not_of(std::string_view("\0 ", 2), nul) != std::string_view::npos)
+    return refuse("name \"" + name + "\" is followed by a NUL character and more text");
+  const std::string named = "\"" + name + "\" ";
+  auto kind = [](mode_t m) -> std::string {
+    if (S_ISDIR(m)) return "a directory";
+    if (S_ISFIFO(m)) return "a FIFO";
+    if (S_ISCHR(m) || S_ISBLK(m)) return "a device";
+    if (S_ISSOCK(m)) return "a socket";
+    return "not a regular file";
+  };
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0)
+    return refuse(named + "cannot be read (" + std::strerror(errno) + ")");
+  if (!S_ISREG(st.st_mode)) return refuse(named + "is " + kind(st.st_mode) + ", not a file");
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return refuse(named + "cannot be read (" + std::strerror(errno) + ")");
+  std::string why;
+  if (::fstat(fd, &st) != 0) {
+    why = named + "cannot be read (" + std::strerror(errno) + ")";
+  } else if (!S_ISREG(st.st_mode)) {
+    why = named + "is " + kind(st.st_mode) + ", not a file";
+  } else if (st.st_size > kWaxDataFileLimit) {
+    why = named + "holds " + std::to_string(st.st_size) + " bytes, more than the " +
+          std::to_string(kWaxDataFileLimit) + " a wax data file may hold";
+  } else if (first_line) {
+    first_line->clear();
+    char buf[kWaxFirstLineLimit];
+    while (first_line->size() < kWaxFirstLineLimit) {
+      const ssize_t k = ::read(fd, buf, kWaxFirstLineLimit - first_line->size());
+      if (k < 0 && errno == EINTR) continue;
+      if (k < 0) why = named + "cannot be read (" + std::strerror(errno) + ")";
+      if (k <= 0) break;
+      const std::string_view got(buf, static_cast<std::size_t>(k));
+      const std::size_t end = got.find('\n');
+      first_line->append(got.substr(0, end));
+      if (end != std::string_view::npos) break;
+    }
+    if (!first_line->empty() && first_line->back() == '\r') first_line->pop_back();
+  }
+  ::close(fd);
+  if (!why.empty()) return refuse(why);
+  return true;
+}
+
+void wax_plugin_error(int32_t code, std::string_view text) {
+  EMAN_DATA_I(&code);
+  EMAN_DATA_C(text.data(), static_cast<int64_t>(text.size()));
+  const int32_t n = kMsgWaxPluginError;
+  ERRNUM(&n);
 }
 
 int32_t wax_bind_plugin(std::string_view library, std::span<const std::string_view> routines,
@@ -139,8 +211,12 @@ int32_t wax_results_position(std::span<const double> g, int32_t hint, double a) 
   return std::max(k, 1);
 }
 
+double wax_annulus_volume(double t_ft, double d_ft, double length_ft, double bore_t_ft) noexcept {
+  return kPi * t_ft * (d_ft - bore_t_ft) * length_ft;
+}
+
 double wax_annulus_volume(double t_ft, double d_ft, double length_ft) noexcept {
-  return kPi * t_ft * (d_ft - t_ft) * length_ft;
+  return wax_annulus_volume(t_ft, d_ft, length_ft, t_ft);
 }
 
 double wax_wall_temperature(double t, double ta, double u, double h) noexcept {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engines/components/pipe/flowassurance/wax.h"
+#include "engines/components/pipe/model/setup_state.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -45,10 +46,10 @@ constexpr Limit kLimits[29] = {
     {"PDMULT", -1000, 1000, -1},   {"PARTDENS", 600, 1200, 16},   {"STICKPROB", 0, 1, -1},
     {"PARTDIAM", 1e-8, 0.01, 11},  {"WAXCOND", 0, 10, 10}};
 
-void console(std::string_view text) {
+std::string record(std::string_view text) {
   zwk::fmt::FreeLine l;
   l << text;
-  zwk::uio::write_record(kConsole, l.str());
+  return l.str();
 }
 
 // The bound routine, or null after reporting that it is missing.
@@ -73,6 +74,28 @@ WaxKazState& wax_kaz_state() {
   return s;
 }
 void wax_kaz_state_reset() { wax_kaz_state() = WaxKazState{}; }
+
+void kaz_report(std::initializer_list<std::string_view> records, const int32_t* plugin_status) {
+  const int32_t nmain = io_unit(PipeUnit::NMAIN);
+  std::string joined;
+  for (std::string_view r : records) {
+    zwk::uio::write_record(kConsole, r);
+    if (nmain > 0 && nmain != kConsole) zwk::uio::write_record(nmain, r);
+    // One line of text: the records' fields with single blanks between,
+    // the records with "; ".
+    const char* separator = "; ";
+    for (std::size_t i = 0; i < r.size();) {
+      const std::size_t b = r.find_first_not_of(' ', i);
+      if (b == std::string_view::npos) break;
+      const std::size_t e = std::min(r.find(' ', b), r.size());
+      if (!joined.empty()) joined += separator;
+      separator = " ";
+      joined.append(r.substr(b, e - b));
+      i = e;
+    }
+  }
+  if (plugin_status) wax_plugin_error(*plugin_status, joined);
+}
 
 void PIPE_WAX_KAZM_LOAD_DLL(int32_t& status) {
   status = 0;
@@ -101,8 +124,9 @@ void PIPE_WAX_INQUIRE_1_SWITCH(std::string_view keyword, int32_t& value, int32_t
   if (!f) return;
   f(keyword.data(), length_of(keyword), &value, &status);
   if (status == 0) return;
-  console("Error in WAX_INQUIRE_1_SWITCH routine");
-  console("The keyword " + std::string(keyword) + " value is reset to zero");
+  kaz_report({record("Error in WAX_INQUIRE_1_SWITCH routine"),
+              record("The keyword " + std::string(keyword) + " value is reset to zero")},
+             &status);
   value = 0;
 }
 
@@ -112,8 +136,9 @@ void PIPE_WAX_INQUIRE_1_PARAM(std::string_view keyword, double& value, int32_t& 
   if (!f) return;
   f(keyword.data(), length_of(keyword), &value, &status);
   if (status == 0) return;
-  console("Error in WAX_INQUIRE_1_PARAM routine");
-  console("The keyword " + std::string(keyword) + " value is reset to undefined");
+  kaz_report({record("Error in WAX_INQUIRE_1_PARAM routine"),
+              record("The keyword " + std::string(keyword) + " value is reset to undefined")},
+             &status);
   value = -1.0e31;
 }
 
@@ -123,8 +148,9 @@ void PIPE_WAX_CONTROL_1_SWITCH(std::string_view keyword, int32_t value, int32_t&
   if (!f) return;
   f(keyword.data(), length_of(keyword), &value, &status);
   if (status == 0) return;
-  console("Error in WAX_CONTROL_1_SWITCH routine");
-  console("The swicth " + std::string(keyword) + " value was not properly updated");
+  kaz_report({record("Error in WAX_CONTROL_1_SWITCH routine"),
+              record("The swicth " + std::string(keyword) + " value was not properly updated")},
+             &status);
 }
 
 void PIPE_WAX_CONTROL_1_PARAM(std::string_view keyword, double value, int32_t code,
@@ -144,11 +170,12 @@ void PIPE_WAX_CONTROL_1_PARAM(std::string_view keyword, double value, int32_t co
     lower = units::UNITCONV_WSSI2P(lower, bounds_code);
     upper = units::UNITCONV_WSSI2P(upper, bounds_code);
   }
-  console("Validation Error in WAX_CONTROL_1_PARAM routine");
-  console("The current value of " + std::string(keyword) + " is " + zwk::fmt::G(value, 10, 3) +
-          " and it is out of range");
-  console("The minimum & maximum values are: " + zwk::fmt::G(lower, 10, 3) + " and " +
-          zwk::fmt::G(upper, 10, 3));
+  kaz_report({record("Validation Error in WAX_CONTROL_1_PARAM routine"),
+              record("The current value of " + std::string(keyword) + " is " +
+                     zwk::fmt::G(value, 10, 3) + " and it is out of range"),
+              record("The minimum & maximum values are: " + zwk::fmt::G(lower, 10, 3) +
+                     " and " + zwk::fmt::G(upper, 10, 3))},
+             &status);
 }
 
 }  // namespace pipe_eng

@@ -51,10 +51,10 @@ void console(std::string_view text) {
   l << text;
   zwk::uio::write_record(kConsole, l.str());
 }
-void console(std::string_view text, int32_t n) {
+std::string record(std::string_view text, int32_t n) {
   zwk::fmt::FreeLine l;
   l << text << n;
-  zwk::uio::write_record(kConsole, l.str());
+  return l.str();
 }
 
 // The 30 arguments of KAZ_WAXM_SEGMENT (SI).
@@ -134,8 +134,8 @@ void first_controls(PIPE_MAIN_CONTEXT& z, double rho, double mu, int32_t& status
   if (status == 0) PIPE_WAX_CONTROL_1_PARAM("MAXYIELD", d.maximum_yield, 102, status);
 }
 
-// KAZ_WAXM_SEGMENT; a model failure goes to the console and gives status 2,
-// its outputs are kept all the same.
+// KAZ_WAXM_SEGMENT; a model failure is reported with the model's message
+// (kaz_report) and gives status 2, its outputs are kept all the same.
 void model_call(KazArgs& a, std::string_view head, int32_t& status) {
   status = 0;
   auto f = reinterpret_cast<SegmentFn>(wax_kaz_state().address[kKazSegment]);
@@ -149,8 +149,9 @@ void model_call(KazArgs& a, std::string_view head, int32_t& status) {
     &a.rate, &a.wat, &a.deposit_density, &a.deposit_conductivity, &a.yield, &a.status,
     a.message, sizeof a.message);
   if (a.status != 0) {
-    console(head, a.status);
-    console(zwk::ftext::trimmed(std::string_view(a.message, sizeof a.message)));
+    zwk::fmt::FreeLine why;
+    why << zwk::ftext::trimmed(std::string_view(a.message, sizeof a.message));
+    kaz_report({record(head, a.status), why.str()}, &a.status);
     status = kKazModelFailed;
   }
 }
@@ -184,7 +185,10 @@ void store_results(PIPE_MAIN_CONTEXT& z, int32_t k, const KazArgs& a, int32_t& s
       0.5 * d_pipe);
   w.thickness[i] = t1;
   w.inner_diameter[i] = d_pipe - 2.0 * t1;
-  w.deposit_volume[i] = wax_annulus_volume(t1 / 12.0, d_pipe / 12.0, z.seg.segmtl);
+  // The bore factor takes the deposit the step started from, the thickness
+  // factor the new one.
+  w.deposit_volume[i] =
+      wax_annulus_volume(t1 / 12.0, d_pipe / 12.0, z.seg.segmtl, w.segment_thickness / 12.0);
   const double rough = d.wax_roughness;
   const double own = z.ref.sector ? z.ref.sector->point.roughness : z.conduit.ruff;
   w.roughness[i] = (t1 > 0.0 && rough >= 0.0) ? std::min(rough, t1) : own;
@@ -222,17 +226,7 @@ std::string data_file(const PIPE_WAX_DEPOSITION_DATA& d) {
 }  // namespace
 
 bool kaz_version_ok(std::string_view line) noexcept {
-  auto separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == ':' || c == '='; };
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && separator(line[i])) ++i;
-    std::size_t j = i;
-    while (j < line.size() && !separator(line[j])) ++j;
-    const std::string_view field = line.substr(i, j - i);
-    if (field == "1.1" || field == "1.2") return true;
-    i = j;
-  }
-  return false;
+  return line.find("1.1") != std::string_view::npos || line.find("1.2") != std::string_view::npos;
 }
 
 void PIPE_WAX_KAZS_LOAD_DLL(int32_t& status) {
@@ -269,6 +263,9 @@ void PIPE_WAX_KAZS_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, int32_t& status) {
   const bool test_mode = setup_switch(818);  // 818: built-in test answers, no plug-in
   PIPE_WAX_KAZS_LOAD_DLL(status);
   if (status != 0) return;
+  // The file is read by the component count of switch 857 and by the
+  // plug-in; the built-in test answers read nothing.
+  if ((setup_switch(857) || !test_mode) && !wax_data_file_ok(d, "KAZS", status)) return;
   if (setup_switch(857)) {  // 857: check the component count of the data file
     std::ifstream in(data_file(d));
     if (!in) {
@@ -354,17 +351,18 @@ void PIPE_WAX_KAZM_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, int32_t& status) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_wax_kazm_initialize");
   status = 0;
-  if (!setup_switch(857)) {  // 857 skips the version check
-    std::ifstream in(data_file(d));
-    std::string first;
-    if (!in || !std::getline(in, first) || !kaz_version_ok(first)) {
-      const std::string text = data_file(d) + ": first line \"" + first.substr(0, 80) + "\"";
-      EMAN_DATA_C(text.data(), static_cast<int64_t>(text.size()));
-      const int32_t m = kMsgKazVersion;
-      TORV_ERR_JOB_ABORT(&m, &status);
-      if (status == 0) status = kMsgKazVersion;
-      return;
-    }
+  // The plug-in reads the file whatever switch 857, which skips the
+  // version check, says.
+  const bool version_check = !setup_switch(857);
+  std::string first;
+  if (!wax_data_file_ok(d, "KAZM", status, version_check ? &first : nullptr)) return;
+  if (version_check && !kaz_version_ok(first)) {
+    const std::string text = data_file(d) + ": first line \"" + first.substr(0, 80) + "\"";
+    EMAN_DATA_C(text.data(), static_cast<int64_t>(text.size()));
+    const int32_t m = kMsgKazVersion;
+    TORV_ERR_JOB_ABORT(&m, &status);
+    if (status == 0) status = kMsgKazVersion;
+    return;
   }
   PIPE_WAX_KAZM_LOAD_DLL(status);
   if (status != 0) return;
@@ -421,7 +419,8 @@ void PIPE_WAX_KAZM_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k, int32_
       PIPE_WAX_CONTROL_1_PARAM("WAXDENS", d.wax_density, 16, status);
   }
   if (status != 0) {
-    console("Validation Error: wax calculation not performed", status);
+    // The refusal itself went to the error library with the control.
+    kaz_report({record("Validation Error: wax calculation not performed", status)}, nullptr);
     return;
   }
   {

@@ -58,14 +58,6 @@ std::string_view model_message(int32_t code) {
   return std::string_view(s.message, sizeof s.message);
 }
 
-// Reports the model's failure (message 1135 with its code and text).
-void model_error(int32_t code, std::string_view text) {
-  EMAN_DATA_I(&code);
-  EMAN_DATA_C(text.data(), static_cast<int64_t>(text.size()));
-  const int32_t n = kMsgWaxPluginError;
-  ERRNUM(&n);
-}
-
 int32_t count_of(const PIPE_WAX_DEPOSITION_DATA& d, int which) { return d.table_count[which]; }
 
 constexpr int32_t kShellClass[40] = {
@@ -160,7 +152,7 @@ void PIPE_WAX_SHELL_SEG_INTERNAL(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t
     const int32_t code = ib[1];
     const std::string text(model_message(code));
     free_line(nmain_unit(z), "WAX seg: ", text);
-    model_error(code, text);
+    wax_plugin_error(code, text);
     status = kShellFailureBase + code;
     return;
   }
@@ -350,7 +342,7 @@ void PIPE_WAX_SHELL_TIMESTEP_SIZE(double interval, double& size, double& value_1
     free_line(report_unit, "WAX ts: ", text);
     if (st >= 0) {
       free_line(kConsole, "WAX ts: ", text);
-      model_error(st, text);
+      wax_plugin_error(st, text);
       status = kShellFailureBase + st;
       return;
     }

@@ -196,6 +196,10 @@ void store_k_l(PIPE_MAIN_CONTEXT& z, double k, double l) {
 // the inner chain would pass r_c/r_o times the heat it can.
 double biot(double h_steel, const Chain& c, double k_s) noexcept { return h_steel * c.r_o / k_s; }
 
+// The record's "none" depth (1e31 in, its default image) and anything
+// beyond: a pipe buried infinitely deep.
+bool is_infinitely_deep(double depth_in) noexcept { return depth_in >= 1.0e30; }
+
 void BURIED_CHUK(PIPE_MAIN_CONTEXT& z, Chain& c, double inclination) {
   HeatContext& x = z.hx;
   const double k_s = z.heat.earth_conductivity;
@@ -204,20 +208,28 @@ void BURIED_CHUK(PIPE_MAIN_CONTEXT& z, Chain& c, double inclination) {
   HFILMA(z, c.d_s, c.d_coated, x.ambient_velocity_work, inclination, c.dt_s, h_a);
   const double k = biot(c.u_in, c, k_s);
   const double l = biot(h_a, c, k_s);
-  const double m = k / l;
-  const double n = 1.0 + m;
+  const double m = k / l;  // infinite when the ground surface has no film
   const double d = x.burial_depth_cl / c.r_c;
-  double o;
+  // O = K g, so the ground coefficient k_s O / r_o is the inner chain's
+  // conductance times g.
+  double g;
   if (1.0 - d < -0.001) {
-    const double a = std::log(d + std::sqrt(d * d - 1.0));
-    const double w = k * std::sinh(a);
-    const double xx = m + std::cosh(a) + a * w;
-    o = w / std::sqrt(xx * xx - n * n);
+    // O = W / sqrt(X^2 - N^2) with W = K sinh a, X = M + cosh a + a W,
+    // N = 1 + M: X - N = cosh a - 1 + a W holds no M and X + N = cosh a + 1
+    // + 2M + a W, so a surface without film gives O = 0 rather than
+    // infinity less infinity. Divided by cosh a = d, no square of the depth
+    // is formed, and an infinitely deep pipe has M/d = 0 whatever the film:
+    // the ground surface the heat spreads over is unbounded.
+    const double a = std::acosh(d);
+    const double sh = std::sqrt((1.0 - 1.0 / d) * (1.0 + 1.0 / d));  // sinh a / d
+    const double aw = a * k * sh;                                        // a W / d
+    const double m_d = is_infinitely_deep(z.heat.burial_depth) ? 0.0 : m / d;
+    g = sh / std::sqrt((1.0 - 1.0 / d + aw) * (1.0 + 1.0 / d + 2.0 * m_d + aw));
   } else {
-    o = k / std::sqrt(n * (1.0 + 2.0 * k));
+    g = 1.0 / std::sqrt((1.0 + m) * (1.0 + 2.0 * k));
   }
   store_k_l(z, k, l);
-  whole_path_tail(z, c, h_a, k_s * o / c.r_o);
+  whole_path_tail(z, c, h_a, c.u_in * g);
 }
 
 void PARTIAL_CHUK(PIPE_MAIN_CONTEXT& z, Chain& c, double inclination) {
@@ -227,11 +239,14 @@ void PARTIAL_CHUK(PIPE_MAIN_CONTEXT& z, Chain& c, double inclination) {
   HFILMA(z, c.d_s, c.d_coated, x.ambient_velocity_work, inclination, c.dt_s, h_a);
   const double k = biot(c.u_in, c, k_s);
   const double l = biot(h_a, c, k_s);
-  const double b = k / l;
+  const double b = k / l;  // infinite when the ground surface has no film
   const double d = std::clamp(x.burial_depth_cl / c.r_c, -1.0, 1.0);
   const double theta = std::acos(-d);
   const double st = std::sin(theta);
-  const double np = (std::cos(theta) - b + (kPi - theta) * k * st) / (1.0 + b);
+  // N' tends to -1 as B grows without bound; taken as that limit, a surface
+  // without film gives O = 0 rather than infinity over infinity.
+  const double np = std::isinf(b) ? -1.0
+                                  : (std::cos(theta) - b + (kPi - theta) * k * st) / (1.0 + b);
   double o;
   if (std::fabs(np) < 1.0) {
     o = 2.0 * k * st * std::atan(std::sqrt((1.0 - np) / (1.0 + np))) /

@@ -1,7 +1,8 @@
 // Plot output of traced flow-regime maps: the keyword plot file of the case
 // (".map": boundary curves, the operating point's cross and the region
 // labels), or under switch 994 a gnuplot script and data file. Every file is
-// written in the case directory, on a unit from the unit reservation.
+// written in the case directory (the working directory when it is blank), on
+// a unit from the unit reservation.
 #include <cmath>
 #include <string>
 
@@ -47,7 +48,8 @@ std::string file_piece(std::string_view t) {
   return out;
 }
 
-// The case directory with a closing separator, or "" when the sector has none.
+// The case directory with a closing separator, or "" when the sector has
+// none or a blank one: the names are then relative to the working directory.
 std::string case_directory(const PIPE_MAIN_CONTEXT& z) {
   if (!z.ref.sector) return {};
   std::string d = trimmed(ft::view(z.ref.sector->further.case_directory));
@@ -147,7 +149,6 @@ void MAP_WRITE_TRPLOT_FILE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, 
   const std::string case_label = " Case " + std::to_string(x.case_number) + " " + title;
   const std::string dir = case_directory(z);
   const std::string base = trimmed(ft::view(x.case_base_name));
-  if (dir.empty()) return fail(z, "the case has no directory for its plot file", status);
   if (base.empty() || !plain_piece(base))
     return fail(z, "the case base name \"" + base + "\" is not a plain file name", status);
   if (!x.map_file_counter) return fail(z, "the host gave no map file counter", status);
@@ -244,7 +245,6 @@ void GNUPLOT_POLYLINE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, doubl
   status = 0;
   if (!sw(994)) return MAP_WRITE_TRPLOT_FILE(z, poly, vsg0, vsl0, labels, status);
   const std::string dir = case_directory(z);
-  if (dir.empty()) return fail(z, "the case has no directory for its gnuplot files", status);
   const std::string stem = "all" + trimmed(I_2_S(map_counter));
   const std::string data_name = stem + ".dat";
   int32_t unit = -1;

@@ -126,6 +126,7 @@ void PSTEMP2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double& temperature_error,
   double film_ratio = 0.0;
 
   const bool flash = z.heat.energy_option == 2;
+  const bool outlet_velocities = sw(598) || sw(817);
   Props props{z, s, flash, property_rc, status};
   const bool with_enthalpy = is_set(z.march.enthalpy_flag);
   const double t_in = g.tin, h_in = g.hin;
@@ -267,8 +268,12 @@ void PSTEMP2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double& temperature_error,
     q_used = std::fabs(q) > std::fabs(cap) ? cap : q;
 
     if (flash) {
+      // The state here serves only the outlet velocities: without them the
+      // state step checks it, and the next flash (the temperature at the
+      // outlet enthalpy) overwrites every property a full flash would give.
       double p = std::max(poute, 14.7), t = t_out, h = MarchContext::kUnsetValue;
-      PIPE_MBAL4(z, s, p, t, h, st);
+      if (outlet_velocities) PIPE_MBAL4(z, s, p, t, h, st);
+      else PIPE_MBAL4_STATE(z, s, p, t, h, st);
       if (st != 0) {
         status = st;
         break;

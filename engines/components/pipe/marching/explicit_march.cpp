@@ -91,14 +91,14 @@ EnergyGradient energy_gradient(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& s
   ContextSegment& g = z.seg;
   const double L = g.segmtl;
   status = 0;
-  // The elevation term as the segment energy balance takes it: the simple
-  // term under the flash method, the thermodynamic one otherwise, so that
-  // both marches balance the same energy.
+  // Under the flash method the elevation term is the isentropic enthalpy
+  // change over the segment's own pressure drops and there is no kinetic
+  // term; otherwise the simple lift term and the mixture's kinetic term.
   double elevation = 0.0, kinetic = 0.0;
   if (z.heat.energy_option == 2) {
-    PSELEV2(z, s, elevation, status);
-  } else {
     PSELEV(z, s, elevation, status);
+  } else {
+    PSELEV2(z, s, elevation, status);
     if (status == 0) PSVEL(z, s, kinetic, status);
     if (L > 0.0) kinetic /= L;
   }

@@ -297,8 +297,8 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
     saved_gradient() = g.segmtl > 0.0 ? (pin - g.pout) / g.segmtl : 0.0;
     return;
   }
-  // No bracket for bisection, or every try spent: the segment has no
-  // solution the march could go on from.
+  // No bracket for bisection, or every try spent: not converged, reported
+  // without ending anything; the segment loop refines or accepts it.
   (void)failed;
   converged = PIPE_FALSE;
   saved_gradient() = 0.0;
@@ -310,7 +310,9 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
   } else if (!sw(183)) {
     zwk::CONSOLE_PROGRESS_WRITE_TRIM("C");
   }
-  horwell::fail(z, kMsgCouplingFailed, text, status);
+  line(nmain(z), text);
+  const int32_t number = kMsgCouplingFailed;
+  TORV_ERR_NB(&number);
 }
 
 bool completion_segment_length(PIPE_MAIN_CONTEXT& z, double dl, pipe_logical& stop) {

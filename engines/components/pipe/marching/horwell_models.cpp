@@ -110,7 +110,14 @@ bool liquid_pi(PIPE_MAIN_CONTEXT& z, WELL_COMPLETION& c, const FLUID_STREAM& s,
     pi_w = (w > 0.0 && s.water_rate_std > 0.1 * s.oil_rate_std) ? pi_of(w, s.water_mu_b) : 0.0;
   };
   if (!given(c.water_saturation) || c.water_saturation <= -kNotGiven) {
-    const PhasePi closure = phase_pis;
+    // The search matches the layer's own water share, so its trials are not
+    // held back by the rates: with the rate rule, a stream with less than a
+    // tenth of one phase gives no inflow at the table end where the other
+    // phase's permeability is 0, and no saturation is found.
+    const PhasePi closure = [&](double o, double w, double& pi_o, double& pi_w) {
+      pi_o = o > 0.0 ? pi_of(o, s.oil_mu_b) : 0.0;
+      pi_w = w > 0.0 ? pi_of(w, s.water_mu_b) : 0.0;
+    };
     double sw = kUnset;
     int32_t st = 0;
     const double wf = s.water_fraction_liquid;

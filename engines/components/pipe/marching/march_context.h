@@ -82,6 +82,9 @@ struct MarchContext {
   // The plug-in warning code of the last flow step.
   int32_t plugin_warning = 0;
 
+  // The note that an unknown erosion method computes no velocity was
+  // written in this sector calculation.
+  pipe_logical erosion_key_noted = PIPE_FALSE;
   // Set at the first segment of a sector calculation; cleared after it.
   pipe_logical first_segment_of_sector = PIPE_TRUE;
   // The step proposed after the last accepted sub-step of this sector

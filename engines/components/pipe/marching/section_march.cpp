@@ -40,10 +40,18 @@ void set_switch(int k, bool on) {
   pipe_setup_state().switches[k - 1] = on ? PIPE_TRUE : PIPE_FALSE;
 }
 
-// The section's flow-assurance keys: an unknown one is an error of the
-// calculation before any segment is marched.
+// The section's flow-assurance keys: an unknown slug-length or sand-unit
+// key is an error of the calculation before any segment is marched. An
+// unknown erosion method gives no erosional velocity; the message file
+// says so once per sector calculation.
 bool flow_assurance_keys_checked(PIPE_MAIN_CONTEXT& z, const PIPE_SECTION& sec,
                                  int32_t& status) {
+  const std::string_view erosion = zwk::ftext::view(sec.methods.erosion_method);
+  if (!erosion_method_known(erosion) && !is_set(z.mch.erosion_key_noted)) {
+    line(nmain(z), " Erosion method \"" + std::string(zwk::ftext::trimmed(erosion)) +
+                       "\" is not API, SALAMA1 or SALAMA2: no erosional velocity is computed.");
+    z.mch.erosion_key_noted = PIPE_TRUE;
+  }
   std::string text;
   if (flow_assurance_keys_valid(sec.methods, text)) return true;
   line(nmain(z), " " + text);

@@ -108,12 +108,12 @@ void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass, bool la
     mk[2] = 'T';
   }
   if (s.flash_warning_count2 > 0) mk[0] = '*';
-  // A segment whose layer temperatures did not settle (its U is that of the
-  // last pass), then one accepted at the segment limit without meeting its
-  // tolerances.
-  if (z.hx.layer_iteration_status != 0) mk[0] = 'U';
+  // The march's own marks beside the flash marks: a segment accepted at the
+  // segment limit without meeting its tolerances, and one whose layer
+  // temperatures did not settle (its U is that of the last pass).
+  const char limit_mark = is_set(m.limit_accepted) ? '!' : ' ';
+  const char layer_mark = z.hx.layer_iteration_status != 0 ? 'U' : ' ';
   z.hx.layer_iteration_status = 0;
-  if (is_set(m.limit_accepted)) mk[0] = '!';
 
   const double* dp = z.sums.segment_dp;  // friction, elevation, acceleration, head
   const bool last_segment = g.segment_no == z.ctl.segment_count || last;
@@ -151,6 +151,8 @@ void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass, bool la
     psr->ambient_mean = z.hx.t_ambient_avg;
     psr->sonic_velocity = z.unp.layer[2];
     for (int k = 0; k < 4; ++k) psr->seg_marks[k] = mk[k];
+    psr->march_marks[0] = limit_mark;
+    psr->march_marks[1] = layer_mark;
   }
   POPULATE_PSR(z, s, "segment", status);
   if (status != 0) return;

@@ -918,7 +918,8 @@ typedef struct PIPE_SEGMENT_RESULTS {
   int32_t regime;
   char floreg[30];
   char seg_marks[4];
-  unsigned char reserved_526[2];
+  char march_marks[2];          /* '!' accepted at the 512-segment limit, 'U' layer
+                                   temperatures unsettled; blank otherwise */
   int32_t pass_number;
   unsigned char reserved_532[4];
   double dp_segment[4];         /* acceleration, elevation, stream-density elevation, friction; psi */
@@ -1012,7 +1013,7 @@ PIPE_AT(PIPE_SEGMENT_RESULTS, sand_rate, 480);
 PIPE_AT(PIPE_SEGMENT_RESULTS, regime, 488);
 PIPE_AT(PIPE_SEGMENT_RESULTS, floreg, 492);
 PIPE_AT(PIPE_SEGMENT_RESULTS, seg_marks, 522);
-PIPE_AT(PIPE_SEGMENT_RESULTS, reserved_526, 526);
+PIPE_AT(PIPE_SEGMENT_RESULTS, march_marks, 526);
 PIPE_AT(PIPE_SEGMENT_RESULTS, pass_number, 528);
 PIPE_AT(PIPE_SEGMENT_RESULTS, reserved_532, 532);
 PIPE_AT(PIPE_SEGMENT_RESULTS, dp_segment, 536);

@@ -376,6 +376,7 @@ PIPE_SEGMENT_RESULTS* make_segment_results() {
   r->regime = -999;
   blank(r->floreg);
   blank(r->seg_marks);
+  blank(r->march_marks);
   r->pass_number = UI;
   fill_reals(r, PIPE_SPAN(PIPE_SEGMENT_RESULTS, dp_segment[0], spare_node_values[1]), U);
   r->sector = sector_results_image();

@@ -45,6 +45,12 @@ void report_flash_refusal(PIPE_MAIN_CONTEXT& z);
 
 void PIPE_MBAL4(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& p, double& t, double& h,
                 int32_t& status);
+// PIPE_MBAL4 without the full flash: the stream manager's state step alone
+// brings the stream to the state and checks it (the same notes, statuses and
+// returned T and H); the phase properties stay those of the last flash. For
+// a state whose properties nothing reads before the next flash.
+void PIPE_MBAL4_STATE(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& p, double& t,
+                      double& h, int32_t& status);
 
 // Flow area (ft2) and hydraulic diameter (ft) of the context's conduit; the
 // wetted perimeter of an annulus goes into the current segment results. A

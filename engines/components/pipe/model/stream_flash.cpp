@@ -98,8 +98,10 @@ void report_flash_refusal(PIPE_MAIN_CONTEXT& z) {
   zwk::ftext::assign(z.message, line);
 }
 
-void PIPE_MBAL4(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& p, double& t, double& h,
-                int32_t& status) {
+namespace {
+
+void mbal4(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& p, double& t, double& h,
+           int32_t& status, bool full) {
   stream.rate = std::fabs(z.march.ratei);
   stream.pressure = p;
   stream.temperature = t;
@@ -119,7 +121,7 @@ void PIPE_MBAL4(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& p, double& t
     status = st;
     return;
   }
-  flash_flowing(stream, st, true);
+  if (full) flash_flowing(stream, st, true);
   if (st != 0) {
     flash_note(nterm, " rcode from nsfd fl in mbalwrap:", st);
     keep_flash_refusal(stream, st);
@@ -129,6 +131,18 @@ void PIPE_MBAL4(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& p, double& t
   status = 0;
   if (t < PIPE_MISSING_TEMPERATURE) t = stream.ptmbt;
   if (h <= kUnset) h = stream.ptenth;
+}
+
+}  // namespace
+
+void PIPE_MBAL4(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& p, double& t, double& h,
+                int32_t& status) {
+  mbal4(z, stream, p, t, h, status, true);
+}
+
+void PIPE_MBAL4_STATE(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& p, double& t,
+                      double& h, int32_t& status) {
+  mbal4(z, stream, p, t, h, status, false);
 }
 
 void SET_EHD(PIPE_MAIN_CONTEXT& z) {

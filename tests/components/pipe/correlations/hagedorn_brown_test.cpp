@@ -127,6 +127,67 @@ TEST_F(HagedornBrownTest, RevisedHoldupBlendsTheGriffithValueAcrossItsBand) {
   EXPECT_GT(check(3.0), 1.5);  // outside: the charts, never below lambda
 }
 
+// A band half-width supp(144) at or below 0 switches sharply: below LB - J
+// the Griffith holdup, from there on the chart value, also at vsg / vm =
+// LB itself with J = 0 (where the blend would interpolate between two equal
+// abscissae, which the error library refuses). vm = 10 ft/s in 0.5 ft puts
+// LB at its floor 0.13: vsg = 1.3, vsl = 8.7 lie on it exactly.
+TEST_F(HagedornBrownTest, RevisedHoldupWithoutABandSwitchesAtTheBoundary) {
+  const double vm = 10.0;
+  const double lb = griffith_boundary(vm, M::D);
+  ASSERT_EQ(lb, 0.13);
+  struct Row {
+    double supp144, vsg;
+    bool griffith;
+  } rows[] = {{0.0, 1.29, true},  {0.0, 1.3, false}, {0.0, 1.31, false},
+              {-0.5, 1.3, true},  {-0.5, 1.9, true}, {-0.5, 1.96, false}};
+  for (const Row& r : rows) {
+    set_supp(144, r.supp144);
+    const double vsl = vm - r.vsg;
+    if (r.vsg == 1.3) {
+      ASSERT_EQ(r.vsg / (vsl + r.vsg), lb);
+    }
+    const LIMITED_VALUES l = limited(vsl, r.vsg, M::rho_l, M::rho_g, M::mu_l, M::mu_g);
+    const double expect = std::max(r.griffith ? griffith_holdup(vsl, r.vsg) : holdup("HBO", l),
+                                   vsl / vm);
+    EXPECT_EQ(holdup("HBR", l), expect) << "supp(144) " << r.supp144 << ", vsg " << r.vsg;
+  }
+}
+
+// Switch 846, revised holdup in Orkiszewski bubble flow: the friction of the
+// liquid alone at its in-situ velocity vsl / HL, with the friction factor
+// taken at that flow's Reynolds number (the one reported). Monograph data,
+// HL = 0.8: vl = 4.9625 ft/s, Re = 1488 x 47.61 x 4.9625 x 0.5 / 0.97 =
+// 181,217.40, Colebrook at e/D = 1.2e-4: f = 0.0168121, friction f rho_l
+// vl^2 / (9273.6 D) = 0.0042511 psi/ft (the mixture's f, at its Re of
+// 369,037, is 0.0151862). In slug flow the mixture form stays.
+TEST_F(HagedornBrownTest, Switch846TakesTheBubbleFrictionFactorAtItsOwnReynoldsNumber) {
+  set_switch(846);
+  const double hl = 0.8, vl = M::vsl / hl;
+  const double re_b = 1488.0 * M::rho_l * vl * M::D / M::mu_l;
+  const double f_b = pipe_test::colebrook(re_b, M::roughness_in / (12.0 * M::D));
+  for (const char* text : {"ORK BUBBLE", "ORK SLUG"}) {
+    double f, dpag, dpeg, dpfg, re;
+    int32_t ierr = -1;
+    Text30 t(text);
+    HGBRDP(z, M::rho_g, M::rho_l, hl, lv, M::vsg, M::mu_l, M::mu_g, M::D, M::roughness_in,
+           M::theta, f, dpag, dpeg, dpfg, "HBR", t.view(), re, ierr);
+    ASSERT_EQ(ierr, 0);
+    if (std::string_view(text) == "ORK BUBBLE") {
+      EXPECT_TRUE(near_rel(re, 181217.40, 1e-7)) << re;
+      EXPECT_TRUE(near_rel(f, f_b, 1e-9)) << f;
+      EXPECT_TRUE(near_rel(f, 0.0168121, 1e-5)) << f;
+      EXPECT_TRUE(near_rel(dpfg, f_b * M::rho_l * vl * vl / (9273.6 * M::D), 1e-9)) << dpfg;
+    } else {
+      const double rho_n = (M::rho_l * M::vsl + M::rho_g * M::vsg) / (M::vsl + M::vsg);
+      const double mu_s = std::pow(M::mu_l, hl) * std::pow(M::mu_g, 1.0 - hl);
+      const double re_m = 1488.0 * rho_n * (M::vsl + M::vsg) * M::D / mu_s;
+      EXPECT_TRUE(near_rel(re, re_m, 1e-12)) << re;
+      EXPECT_TRUE(near_rel(f, pipe_test::colebrook(re_m, M::roughness_in / (12.0 * M::D)), 1e-9));
+    }
+  }
+}
+
 TEST_F(HagedornBrownTest, OrkiszewskiMapDecidesBubbleFlowUnderSwitch866) {
   set_switch(866);
   set_switch(808);

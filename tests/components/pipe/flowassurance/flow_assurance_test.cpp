@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engines/components/pipe/model/records.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
+#include "engines/zwklib/common/unit_io.h"
 #include "platform/nesfield/nesfield.h"
 #include "platform/velktar/testing.h"
 #include "platform/velktar/velktar.h"
@@ -140,6 +143,65 @@ TEST_F(Slugs, ScottShohamBrillAtOneFootAndAtTheTransition) {
   EXPECT_NEAR(psr.slug.mean_slug_length, g * 56.0646335, 1e-5);
 }
 
+// The transition distance in the growth factor: ln(xt) is its divisor, so
+// only a transition at or within 1 ft (ln xt 0 or negative) is taken at
+// 2 ft; one of 1.5 ft is used as it is. Three feet into slugging (s > xt,
+// a = 2.35), vsg 5 ft/s (g = 0.3783582), Ls = 56.064633 ft at 4 in:
+//   xt 1.5: m = 2.7283582 ln 3 / ln 1.5 - 2.35 = 5.0425173, L = 282.70688 ft
+//   xt 2 (the guard): m = 2.7283582 ln 3 / ln 2 - 2.35 = 1.9743454, L = 110.69095 ft
+// Tolerance 1e-5 ft (the published constants are used unrounded).
+TEST_F(Slugs, ScottShohamBrillTransitionGuardOnlyWhereItsLogarithmFails) {
+  method("SSB");
+  struct Case {
+    double xt, length;
+  } cases[] = {{1.5, 282.70688192685526}, {1.0, 110.69095021785509}, {0.8, 110.69095021785509},
+               {2.0, 110.69095021785509}};
+  for (const Case& c : cases) {
+    slug_state().start_distance = 997.0;  // s = 3 ft
+    slug_state().transition_distance = c.xt;
+    int32_t st = 0;
+    SLUGS(z, s, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_NEAR(psr.slug.mean_slug_length, c.length, 1e-5) << "xt " << c.xt;
+    EXPECT_EQ(slug_state().transition_distance, c.xt) << "the state keeps the distance itself";
+  }
+}
+
+// Switch 16: the debug line on the message file carries every label in
+// order, the gas-velocity factor g ("     gvd=") before the growth factor m
+// ("      gd=").
+TEST_F(Slugs, DebugLineListsTheGasVelocityFactor) {
+  method("SSB");
+  slug_state().start_distance = 1000.0 - 445.4;  // s = xt: m = g
+  slug_state().transition_distance = 445.4;
+  const std::string name = ::testing::TempDir() + "slug_debug_line.txt";
+  zwk::uio::OpenRequest req;
+  req.file = name;
+  req.status = "REPLACE";
+  ASSERT_EQ(zwk::uio::open(43, req), 0);
+  pipe_setup_state().io_units[static_cast<int>(PipeUnit::NMAIN)] = 43;
+  pipe_setup_state().switches[16 - 1] = PIPE_TRUE;
+  int32_t st = 0;
+  SLUGS(z, s, st);
+  pipe_setup_state().io_units[static_cast<int>(PipeUnit::NMAIN)] = -1;
+  zwk::uio::close(43);
+  std::ifstream in(name);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t at = 0;
+  for (const char* label : {"     isg=", "   inode=", "  segmtl=", "  starts=", "  pidftp=",
+                            "  pidftw=", "      xt=", "  length_from_inlet=", "   sdist=",
+                            "     vsg=", "     vsl=", " ref_len=", " ref_vol=", " act_vol=",
+                            "     gvd=", "      gd=", "  period=", "    lenm="}) {
+    const std::size_t k = text.find(label, at);
+    ASSERT_NE(k, std::string::npos) << label << " in\n" << text;
+    at = k + std::strlen(label);
+    if (std::string_view(label) == "     gvd=" || std::string_view(label) == "      gd=") {
+      EXPECT_NEAR(std::strtod(text.c_str() + at, nullptr), 0.309 * std::exp(0.0405 * 5.0), 1e-9)
+          << label;
+    }
+  }
+}
+
 // Severe-slugging group, first segment of averaging: d = 1000 ft, average
 // density 50, gas fraction 0.6: 144 x 500 x 5 / (1000 x 50 x 0.6 x 2) = 6.
 TEST_F(Slugs, SevereSluggingGroupByHand) {
@@ -168,8 +230,12 @@ TEST(FlowAssuranceKeys, UnknownKeysAreNamed) {
   EXPECT_FALSE(flow_assurance_keys_valid(m, text));
   EXPECT_NE(text.find("LONG"), std::string::npos);
   m = methods_image();
+  // An unknown erosion method computes no velocity; it is not an error.
   zwk::ftext::assign(m.erosion_method, "SALAMA3");
-  EXPECT_FALSE(flow_assurance_keys_valid(m, text));
+  EXPECT_TRUE(flow_assurance_keys_valid(m, text));
+  EXPECT_FALSE(erosion_method_known("SALAMA3 "));
+  for (const char* key : {"API", "salama1", "Salama2", "", "none", "OFF"})
+    EXPECT_TRUE(erosion_method_known(key)) << key;
   zwk::ftext::assign(m.erosion_method, "salama2");
   m.sand_rate = 5.0;
   zwk::ftext::assign(m.sand_rate_basis, "TONS");
@@ -339,6 +405,20 @@ TEST_F(ErosionSegment, DeWaardCorrosionOfACompositionalFluid) {
     EXPECT_NEAR(psr.corrosion_rate, r.mpy, 1e-6 * r.mpy) << r.t_f << " F";
   }
   velktar_testing_reset();
+}
+
+// An unknown erosion method gives no velocity (1e20) and no erosion rate;
+// the sand rate is formed as for the Salama forms, and the status stays 0.
+TEST_F(ErosionSegment, UnknownMethodGivesNoVelocity) {
+  zwk::ftext::assign(m.erosion_method, "SALAMA3");
+  m.sand_rate = 2204.634;
+  zwk::ftext::assign(m.sand_rate_basis, "ABSOLUTE");
+  int32_t st = 7;
+  EROSION(z, s, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(psr.erosional_velocity, 1e20);
+  EXPECT_EQ(psr.erosion_rate, PIPE_UNSET_REAL);
+  EXPECT_NEAR(psr.sand_rate, 2204.634, 1e-9);
 }
 
 // The compositional CO2 fraction: names compared in lower case, the first

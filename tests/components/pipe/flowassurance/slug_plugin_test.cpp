@@ -88,26 +88,42 @@ TEST_F(SlugPlugin, OptionOffOrRegimeNotFlaggedLoadsNothing) {
   EXPECT_EQ(psr.slug_plugin[8], -17777.0);
 }
 
-// A plug-in without its routine (or none at all) is said once and leaves
-// the values unset; the march goes on (status 0) and no later segment tries
-// again.
-TEST_F(SlugPlugin, MissingRoutineIsReportedOnceAndNotRetried) {
+// A plug-in without its routine (or none at all) gives the loader's status
+// on every flagged segment, each of which tries the load again, and leaves
+// the values unset.
+TEST_F(SlugPlugin, MissingRoutineIsAnErrorTriedOnEachSegment) {
   ASSERT_EQ(zwkq_set_plugin_dir(BP_SLUG_NOROUTINE_DIR), 0);
-  int32_t st = 0;
   for (int i = 0; i < 3; ++i) {
+    int32_t st = 0;
     BP_SLUGI(z, s, st);
-    EXPECT_EQ(st, 0);
+    EXPECT_EQ(st, ZWKQ_LOAD_NOT_FOUND) << "segment " << i;
   }
-  EXPECT_EQ(zwkq_testing_count("ZWKQ_LOADLIBRARY"), 1);
-  EXPECT_EQ(zwkq_testing_count("ZWKQ_GETPROCADDRESS"), 1);
+  EXPECT_EQ(zwkq_testing_count("ZWKQ_LOADLIBRARY"), 3);
+  EXPECT_EQ(zwkq_testing_count("ZWKQ_GETPROCADDRESS"), 3);
   for (int k = 0; k < 8; ++k) EXPECT_EQ(psr.slug_plugin[k], PIPE_UNSET_REAL);
   EXPECT_EQ(psr.slug_plugin[8], -17777.0);
 }
 
-TEST_F(SlugPlugin, NoPluginDirectoryIsNotATermination) {
+// A load that failed does not stop a later one: once the library is there
+// the next flagged segment binds and calls it.
+TEST_F(SlugPlugin, LoadSucceedsAfterAFailure) {
   int32_t st = 0;
   BP_SLUGI(z, s, st);
+  EXPECT_EQ(st, ZWKQ_LOAD_NO_PLUGIN_DIR);
+  ASSERT_EQ(zwkq_set_plugin_dir(BP_SLUG_DIR), 0);
+  BP_SLUGI(z, s, st);
   EXPECT_EQ(st, 0);
+  EXPECT_EQ(psr.slug_plugin[1], 1000.0 + 4.0);
+}
+
+// A host whose loader reports -1 must not end the march as a physical
+// limit would: the bridge's status is positive.
+TEST_F(SlugPlugin, HostStatusMinusOneIsNotATermination) {
+  ASSERT_EQ(zwkq_set_plugin_dir(BP_SLUG_DIR), 0);
+  zwkq_testing_next_load_status(-1);
+  int32_t st = 0;
+  BP_SLUGI(z, s, st);
+  EXPECT_GT(st, 0);
   EXPECT_EQ(psr.slug_plugin[0], PIPE_UNSET_REAL);
 }
 

@@ -5,10 +5,15 @@
 //
 // The fixture segment (wax_fixture.h) has its inner wall at 97.6 F =
 // (97.6 - 32)/1.8 + 273.15 = 309.59444 K.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fortran_format.h"
+#include "engines/zwklib/common/unit_io.h"
 #include "tests/components/pipe/flowassurance/wax_fixture.h"
 
 namespace pipe_eng::wax_test {
@@ -58,6 +63,11 @@ class WaxKaz : public WaxFixture {
 
 // 1 ft/s etc. in SI through the engine's unit table; tolerance of the
 // table's own rounded factors (code 10 takes 1/1.73).
+std::string slurp_text(const fs::path& p) {
+  std::ifstream in(p);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void si(double actual, double engine, double factor, const char* what, double rel = 1e-7) {
   EXPECT_NEAR(actual, engine * factor, std::abs(engine * factor) * rel + 1e-300) << what;
 }
@@ -77,9 +87,10 @@ TEST_F(WaxKaz, SingleComponentPluginAgreesWithTheBuiltInTestMode) {
   EXPECT_NEAR(growth, 0.007144094488188979, 7.2e-10);
   EXPECT_NEAR(thickness, 0.1714582677165355, 1.8e-8);
   EXPECT_NEAR(results->inner_diameter[0], 6.0 - 2 * thickness, 1e-12);
-  // One thickness throughout: pi t (D - t) L with t and D in ft.
+  // pi t1 (D - t0) L with t and D in ft: no deposit before the step (t0 =
+  // 0), so the bore factor is the clean bore.
   const double t = thickness / 12.0;
-  EXPECT_NEAR(volume, 3.14159265358979 * t * (0.5 - t) * 100.0, 1e-12);
+  EXPECT_NEAR(volume, 3.14159265358979 * t * 0.5 * 100.0, 1e-12);
   EXPECT_NEAR(results->deposit_temperature, 360.0 * 1.8 - 459.67, 1e-9);
   EXPECT_EQ(data->roughness_option, 2);
   // WAXROUGH unset: the pipe's own roughness.
@@ -215,6 +226,30 @@ TEST_F(WaxKaz, MultiComponentArgumentsByPhase) {
   si(last->args[1], 55.0, 16.01846337, "WAXDENS kg/m3", 2e-5);
 }
 
+// The deposit volume of a step over a deposit already there (0.5 in from
+// the profile): (D - t0) pi/12 (t1/12) L, the bore factor with the old
+// thickness and the thickness factor with the new one, for both models.
+// D = 6 in, L = 100 ft, t1 = 0.5 + 0.1714583 in (one day of the test
+// rate): 5.5 pi / 12 x 0.6714583 / 12 x 100 = 8.056921 ft3, worked from t1
+// as stored, which is checked against t0 + the day's growth. Tolerance
+// 1e-12 ft3; the new thickness in both factors gives 7.805753 ft3.
+TEST_F(WaxKaz, DepositVolumeTakesTheOldThicknessInTheBoreFactor) {
+  for (const char* model : {"KAZS", "KAZM"}) {
+    SCOPED_TRACE(model);
+    kaz(model);
+    profile({0.0}, {0.5});
+    ASSERT_EQ(initialise(), 0);
+    ASSERT_EQ(segment(), 0);
+    const double t1 = results->thickness[0];
+    EXPECT_NEAR(t1, 0.5 + 24.0 * results->segment_deposition_rate, 1e-12);
+    EXPECT_NEAR(t1, 0.5 + 0.1714582677165355, 1.8e-8);
+    EXPECT_NEAR(results->deposit_volume[0],
+                (6.0 - 0.5) * 3.14159265358979 / 12.0 * (t1 / 12.0) * 100.0, 1e-12);
+    stand_in.close();
+    wax_kaz_state_reset();
+  }
+}
+
 // Each keyword of the range table at its bounds and just outside them, in
 // engine units through its quantity code.
 TEST_F(WaxKaz, ControlsAtTheirBoundsAndJustOutside) {
@@ -300,6 +335,54 @@ TEST_F(WaxKaz, SwitchAndInquiryRefusalsPrintTheirLines) {
   EXPECT_NE(out.find(" The keyword WAXCOND value is reset to undefined"), std::string::npos);
 }
 
+// A refused control and a model failure say why beyond the console: the
+// same lines on the message unit, and the reason as one report of the error
+// library. 16.2 lb/ft3 is 259.5 kg/m3, below LIQDENS's 400 kg/m3 (24.97
+// lb/ft3, printed "25.0"); its upper bound 1200 kg/m3 is 74.9 lb/ft3.
+TEST_F(WaxKaz, RefusalsReachTheMessageUnitAndTheErrorLibrary) {
+  const fs::path messages = dir / "messages.txt";
+  zwk::uio::OpenRequest req;
+  req.file = messages.string();
+  req.status = "REPLACE";
+  ASSERT_EQ(zwk::uio::open(77, req), 0);
+  pipe_setup_state().io_units[static_cast<int>(PipeUnit::NMAIN)] = 77;
+  kaz("KAZS");
+  ASSERT_EQ(initialise(), 0);
+  stream.noslip_density = 16.2;
+  ::testing::internal::CaptureStdout();
+  EXPECT_GT(segment(), 0);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(" The current value of LIQDENS is   16.2     and it is out of range"),
+            std::string::npos)
+      << out;
+  std::string item;
+  ASSERT_EQ(reports("ERRNUM", kMsgWaxPluginError, &item), 1);
+  EXPECT_EQ(item,
+            "Validation Error in WAX_CONTROL_1_PARAM routine; The current value of LIQDENS is "
+            "16.2 and it is out of range; The minimum & maximum values are: 25.0 and 74.9");
+  EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_SEGMENT"), 0);
+
+  // The model's own failure and its message.
+  stream.noslip_density = 45.0;
+  stand_in.fail("KAZ_WAXM_SEGMENT", WAX_STAND_IN_ERROR);
+  z->hx.cumulative_length += 100.0;
+  ::testing::internal::CaptureStdout();
+  EXPECT_GT(segment(), 0);
+  out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("stand-in refused the segment"), std::string::npos) << out;
+  ASSERT_EQ(reports("ERRNUM", kMsgWaxPluginError, &item), 2);
+  EXPECT_EQ(item, "non-zero status from kaz-wax-segment: 5; stand-in refused the segment");
+  zwk::uio::close(77);
+  const std::string file = slurp_text(messages);
+  EXPECT_NE(file.find(" The current value of LIQDENS is   16.2     and it is out of range"),
+            std::string::npos)
+      << file;
+  EXPECT_NE(file.find(" The minimum & maximum values are:   25.0     and   74.9"),
+            std::string::npos)
+      << file;
+  EXPECT_NE(file.find("stand-in refused the segment"), std::string::npos) << file;
+}
+
 TEST_F(WaxKaz, UnsetWaxConductivityIsAskedOnceAndKept) {
   kaz("KAZS");
   z->heat.wax_conductivity = -1e31;
@@ -312,25 +395,120 @@ TEST_F(WaxKaz, UnsetWaxConductivityIsAskedOnceAndKept) {
   EXPECT_EQ(stand_in.calls_of("WAX_INQUIRE_1_PARAM"), 1);
 }
 
-TEST_F(WaxKaz, VersionFieldOfTheDataFile) {
+// The version test passes when "1.1" or "1.2" stands anywhere in the first
+// line, as the model's users write it ("version1.2", "KAZ 1.2b").
+TEST_F(WaxKaz, VersionTextAnywhereInTheFirstLine) {
   struct Case {
     const char* line;
     bool ok;
   };
   const Case cases[] = {{"KAZ wax data, version 1.1", true}, {"version=1.2", true},
-                        {"1.2", true},                       {"version 21.1", false},
-                        {"version 1.10", false},             {"no version here", false},
-                        {"", false}};
+                        {"1.2", true},                       {"version1.2", true},
+                        {"KAZ 1.2b", true},                  {"version 21.1", true},
+                        {"version 1.10", true},              {"no version here", false},
+                        {"version 1,2", false},              {"", false}};
   for (const Case& c : cases) EXPECT_EQ(kaz_version_ok(c.line), c.ok) << c.line;
   kaz("KAZM");
-  std::ofstream(dir / "kaz.dat") << "version 21.1\n";
+  std::ofstream(dir / "kaz.dat") << "KAZ wax data, rev1.2x\n";
+  EXPECT_EQ(initialise(), 0);
+  EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_INITIALIZE"), 1);
+  std::ofstream(dir / "kaz.dat") << "version 2.0\n";
   EXPECT_GT(initialise(), 0);
   EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazVersion), 1);
-  EXPECT_EQ(stand_in.count(), 0);
-  fs::remove(dir / "kaz.dat");
+  EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_INITIALIZE"), 1);
+  // Only the first line counts: a version on the second does not pass.
+  std::ofstream(dir / "kaz.dat") << "KAZ wax data\nversion 1.2\n";
   EXPECT_GT(initialise(), 0);
   EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazVersion), 2);
-  pipe_setup_state().switches[857 - 1] = PIPE_TRUE;  // no check
+  // Switch 857 skips the version test, not the file: the model reads it.
+  pipe_setup_state().switches[857 - 1] = PIPE_TRUE;
+  EXPECT_EQ(initialise(), 0);
+  fs::remove(dir / "kaz.dat");
+  std::string item;
+  EXPECT_GT(initialise(), 0);
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgWaxUnusable, &item), 1);
+  EXPECT_NE(item.find((dir / "kaz.dat").string()), std::string::npos) << item;
+  EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_INITIALIZE"), 2);
+}
+
+// The version test reads one bounded line: a first line of a megabyte with
+// its version after the 256th character fails, one with it inside passes.
+TEST_F(WaxKaz, VersionTestReadsABoundedFirstLine) {
+  kaz("KAZM");
+  for (const std::size_t at : {std::size_t{200}, std::size_t{300}}) {
+    std::string line(std::size_t{1} << 20, 'x');
+    line.replace(at, 3, "1.2");
+    std::ofstream(dir / "kaz.dat") << line << "\n";
+    EXPECT_EQ(initialise() == 0, at + 3 <= kWaxFirstLineLimit) << at;
+  }
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazVersion), 1);
+}
+
+// A data file that cannot be one is an error of each model that reads one,
+// naming the model and the file, before its plug-in is asked to read it:
+// missing, a directory, a FIFO (which must not block), a device that never
+// ends, a file above the size bound, a blank name, and a name with text
+// after a NUL (which would name another file than the one opened).
+TEST_F(WaxKaz, DataFilesThatCannotBeReadAreErrorsOfEveryModel) {
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_directories(dir / "folder");
+  {
+    std::ofstream big(dir / "big.dat");
+    big << "KAZ wax data, version 1.2\n";
+  }
+  fs::resize_file(dir / "big.dat", static_cast<std::uintmax_t>(kWaxDataFileLimit) + 1);
+  struct Case {
+    std::string name;  // as the record holds it
+    std::string said;  // in the report
+  };
+  const std::string nul_name = (dir / "kaz.dat").string() + std::string(1, '\0') + "x";
+  const Case cases[] = {
+      {(dir / "absent.dat").string(), (dir / "absent.dat").string() + "\" cannot be read (No such"},
+      {(dir / "folder").string(), "is a directory"},
+      {(dir / "fifo").string(), "is a FIFO"},
+      {"/dev/zero", "\"/dev/zero\" is a device"},
+      {(dir / "big.dat").string(), "holds 67108865 bytes, more than the 67108864"},
+      {"", "data file not given"},
+      {nul_name, "is followed by a NUL character"}};
+  for (const char* model : {"BP", "KAZS", "KAZM"}) {
+    for (const Case& c : cases) {
+      reset_all();
+      stand_in.close();
+      bp.close();
+      ASSERT_EQ(zwkq_set_plugin_dir(plugin_dir().c_str()), 0);
+      const bool is_bp = std::string_view(model) == "BP";
+      if (is_bp) {
+        bp_model();
+      } else {
+        kaz(model);
+      }
+      std::memset(data->model_data_file, ' ', sizeof data->model_data_file);
+      std::memcpy(data->model_data_file, c.name.data(), c.name.size());
+      int32_t st = 0;
+      if (is_bp)
+        PIPE_WAX_BP_INITIALIZE(*z, st);
+      else
+        st = initialise();
+      EXPECT_GT(st, 0) << model << " " << c.name;
+      std::string item;
+      EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgWaxUnusable, &item), 1) << model << " " << c.name;
+      EXPECT_EQ(item.rfind(std::string(model) + " wax model: data file ", 0), 0u) << item;
+      EXPECT_NE(item.find(c.said), std::string::npos) << item;
+      if (is_bp) {
+        EXPECT_EQ(bp.calls_of("READDCDT"), 0) << c.name;
+        EXPECT_TRUE(wax_bp_state().first_call);
+      } else {
+        EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_INITIALIZE"), 0) << model << " " << c.name;
+      }
+    }
+  }
+  // A file of exactly the bound is read.
+  fs::resize_file(dir / "big.dat", static_cast<std::uintmax_t>(kWaxDataFileLimit));
+  reset_all();
+  stand_in.close();
+  ASSERT_EQ(zwkq_set_plugin_dir(plugin_dir().c_str()), 0);
+  kaz("KAZM");
+  assign_text(data->model_data_file, (dir / "big.dat").string());
   EXPECT_EQ(initialise(), 0);
 }
 

@@ -5,7 +5,9 @@
 #include "tests/components/pipe/heat/heat_fixture.h"
 
 #include <cmath>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace pipe_eng::heat_test {
 namespace {
@@ -38,6 +40,19 @@ class BuriedLimitTest : public HeatFixture {
   double r_o() const { return r_i() + 0.28 / 12.0; }
   double r_c() const { return r_o() + 2.0 / 12.0; }
   // Inside film, wall and coat per unit steel outer area.
+  // Nothing the calculation leaves for the results is NaN.
+  void expect_all_numbers() const {
+    EXPECT_FALSE(std::isnan(z->heat.u));
+    EXPECT_FALSE(std::isnan(z->hx.h_outside));
+    EXPECT_FALSE(std::isnan(z->hx.h_ground));
+    EXPECT_FALSE(std::isnan(z->hx.h_ambient_film));
+    EXPECT_FALSE(std::isnan(z->hx.t_inner_wall));
+    EXPECT_FALSE(std::isnan(z->hx.t_deposit_wall));
+    EXPECT_FALSE(std::isnan(z->hx.t_soil_surface));
+    for (int k = 0; k < 27; ++k) EXPECT_FALSE(std::isnan(z->hx.t_layer[k])) << k;
+    EXPECT_FALSE(std::isnan(results->heat.burial_k_l[0]));
+    EXPECT_FALSE(std::isnan(results->heat.burial_k_l[1]));
+  }
   double r_inner() const {
     return 1.0 / z->heat.film + r_o() * std::log(r_o() / r_i()) / 26.0 +
            r_o() * std::log(r_c() / r_o()) / 0.1;
@@ -127,6 +142,67 @@ TEST_F(BuriedLimitTest, PartlyBuriedBetweenExposedAndBuried) {
   EXPECT_GE(z->heat.u, lo);
   EXPECT_LE(z->heat.u, hi);
   EXPECT_LT(hi, 1.0 / r_inner());
+}
+
+// A still medium that does not expand gives the ground surface no film
+// (h_a = 0, the case of a still medium once the surface sits at the ambient
+// temperature). Before, the buried form took infinity less infinity: U and
+// the layers were NaN (the partly buried form reached its limit only because
+// a NaN fails every comparison of its branches).
+struct NoFilmCase {
+  const char* what;
+  double depth_in, earth_conductivity;
+  bool inner_chain_alone;  // else no heat leaves: U = 0
+};
+
+class NoGroundFilmTest : public BuriedLimitTest,
+                         public ::testing::WithParamInterface<NoFilmCase> {};
+
+TEST_P(NoGroundFilmTest, UStaysANumber) {
+  const NoFilmCase& c = GetParam();
+  z->heat.ambient_velocity = 0.0;
+  z->heat.air_properties[4] = 0.0;
+  z->heat.burial_depth = c.depth_in;
+  z->heat.earth_conductivity = c.earth_conductivity;
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(z->hx.h_ambient_film, 0.0);
+  expect_all_numbers();
+  if (c.inner_chain_alone) {
+    // Infinitely deep in an earth without resistance: the coat's outer
+    // surface sits at the ambient temperature.
+    EXPECT_NEAR(z->heat.u, 1.0 / r_inner(), 1e-6 / r_inner());
+    EXPECT_NEAR(z->hx.t_layer[26], 50.0, 1e-6);
+  } else {
+    // A ground surface that passes nothing: nothing leaves the pipe.
+    EXPECT_NEAR(z->heat.u, 0.0, 1e-9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Burial, NoGroundFilmTest,
+    ::testing::Values(NoFilmCase{"buried 3 ft", 36.0, 1.0, false},
+                      NoFilmCase{"half buried", 0.0, 1.0, false},
+                      NoFilmCase{"image depth and conductivity", 1.0e31, 1.0e31, true},
+                      NoFilmCase{"image depth, reset conductivity", 1.0e31, 1.0e21, true}),
+    [](const ::testing::TestParamInfo<NoFilmCase>& i) {
+      std::string n = i.param.what;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(BuriedLimitTest, AnyDepthGivesTheCylinderUnderAnIsothermalSurface) {
+  // So deep that its square overflows: the ground surface spreads the heat
+  // over a strip without bound, its film takes no part, and what is left is
+  // the soil around a cylinder under an isothermal plane, r_o acosh(H/r_c)/k_s
+  // per unit steel area, in series with the inner chain. Before, the square
+  // of the depth overflowed and U was NaN.
+  z->heat.burial_depth = 1.0e300;
+  ASSERT_EQ(run(), 0);
+  expect_all_numbers();
+  const double soil = r_o() * std::acosh(1.0e300 / 12.0 / r_c()) / 1.0;
+  const double expected = 1.0 / (r_inner() + soil);
+  EXPECT_NEAR(z->heat.u, expected, 1e-6 * expected);
 }
 
 }  // namespace

@@ -201,11 +201,10 @@ std::string mga_code(double vsg, double vsl) {
   return "??";
 }
 
-TEST_F(MapSector, MgaMapCellByCell) {
-  const std::string report = printed_map("MGA");
-  const std::vector<std::string> lines = lines_of(report);
-  const std::size_t h = first_line_with(lines, "Mandhane, Gregory & Aziz Flow Regime Map");
-  ASSERT_LT(h + 23, lines.size()) << report;
+// The twenty rows of a printed MGA map whose heading is lines[h], cell by
+// cell against the band table, with its key; how many cells hold the
+// operating point's mark.
+int expect_mga_cells(const std::vector<std::string>& lines, std::size_t h) {
   // Field output: vsl_f = 10^(1.4 - 0.1789 (f - 1)), vsg_i = 10^(0.1034 (i - 1) - 1).
   std::string cell[20][30];
   for (int f = 0; f < 20; ++f)
@@ -225,10 +224,18 @@ TEST_F(MapSector, MgaMapCellByCell) {
       EXPECT_EQ(got, want) << "row " << f + 1 << " column " << i + 1;
     }
   }
-  EXPECT_EQ(marks, 1);
   // The key lists the regimes met, in regime-number order: 1, 3, 4, 17, 23, 24.
   EXPECT_EQ(lines[h + 5].substr(73, 16), "St = Stratified ");
   EXPECT_EQ(lines[h + 10].substr(73, 12), "Dp = Dispers");
+  return marks;
+}
+
+TEST_F(MapSector, MgaMapCellByCell) {
+  const std::string report = printed_map("MGA");
+  const std::vector<std::string> lines = lines_of(report);
+  const std::size_t h = first_line_with(lines, "Mandhane, Gregory & Aziz Flow Regime Map");
+  ASSERT_LT(h + 23, lines.size()) << report;
+  EXPECT_EQ(expect_mga_cells(lines, h), 1);
 }
 
 // The case's plot file: where it goes, what a first and a later map write.
@@ -361,6 +368,64 @@ TEST_F(MapFile, GnuplotFilesRenderWithoutAShell) {
   EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
   EXPECT_GT(std::filesystem::file_size(png), 1000u);
   EXPECT_FALSE(std::filesystem::exists(dir + "x"));
+}
+
+// A blank case directory: the plot file and the gnuplot files are named
+// relative to the working directory and land there.
+TEST_F(MapFile, BlankCaseDirectoryWritesInTheWorkingDirectory) {
+  zwk::ftext::assign(sector->further.case_directory, "");
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  open_units();
+  request(0, "MGA", -17777, "A");
+  march();
+  set_switch(994);
+  march();
+  set_switch(994, false);
+  close_units();
+  std::filesystem::current_path(here);
+  EXPECT_EQ(count(file("flowline.map"), "*NEWLINE,SCALE,CONT, case 12 A"), 1u);
+  // The second map of the run: its files are all2.
+  EXPECT_FALSE(file("all2.gnuplot").empty());
+  EXPECT_FALSE(file("all2.dat").empty());
+  EXPECT_EQ(files_in_dir(), 3u);
+  EXPECT_EQ(count(read("maps_main.txt"), "Flow regime map not written"), 0u);
+}
+
+// Switch 993: the older printed map alone. The same grid, classification,
+// key and operating-point mark as the printed pass of the normal path, the
+// map's title in place of a node label, and no traced map: no plot file and
+// the case's map counter untouched.
+TEST_F(MapFile, OlderPrintedMapUnderSwitch993) {
+  open_units();
+  request(0, "MGA", -17777, "Flowline");
+  set_switch(993);
+  march();
+  set_switch(993, false);
+  close_units();
+  const std::string report = read("maps_report.txt");
+  const std::vector<std::string> lines = lines_of(report);
+  EXPECT_EQ(count(report, "Flow Regime Map at or"), 1u) << report;
+  const std::size_t h =
+      first_line_with(lines, "Mandhane, Gregory & Aziz Flow Regime Map at or leaving node   1,"
+                             "Flowline ");
+  ASSERT_LT(h + 26, lines.size()) << report;
+  EXPECT_EQ(lines[h].size(), 133u);
+  EXPECT_EQ(expect_mga_cells(lines, h), 1);
+  EXPECT_EQ(lines[h + 25].substr(16, 40), "vsg  (Superficial Gas Velocity) [ Ft/S ]");
+  EXPECT_EQ(files_in_dir(), 0u);
+  EXPECT_EQ(counter, 1);
+
+  // The normal path prints the same rows and key for the same node.
+  open_units();
+  request(0, "MGA");
+  march();
+  close_units();
+  const std::vector<std::string> normal = lines_of(read("maps_report.txt"));
+  const std::size_t n = first_line_with(normal, "Mandhane, Gregory & Aziz Flow Regime Map");
+  ASSERT_LT(n + 26, normal.size());
+  for (int k = 2; k <= 26; ++k) EXPECT_EQ(lines[h + k], normal[n + k]) << "line " << k;
+  EXPECT_EQ(files_in_dir(), 1u);
 }
 
 TEST_F(MapSector, MapsThatAreNotDrawn) {

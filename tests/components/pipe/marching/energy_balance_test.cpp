@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engines/components/pipe/marching/well_models.h"
+#include "engines/components/pipe/model/flash_cache.h"
 #include "tests/components/pipe/marching/march_records.h"
 
 namespace {
@@ -133,6 +135,103 @@ TEST_F(EnergyBalance, OscillatingIterationConvergesByBisection) {
   ASSERT_TRUE(run(1.0, u, 0.0)) << "the bisection converges";
   EXPECT_NEAR(z.seg.tout, 60.0 + 140.0 / 3.0, 0.04);
   EXPECT_GT(z.mch.energy_iterations, 6) << "a few passes of plain iteration came first";
+}
+
+// The explicit march's enthalpy gradient without exchange (u = 0): under
+// the flash method (option 2) the elevation term is the isentropic enthalpy
+// change over the segment's elevation and acceleration drops and there is no
+// kinetic term; under the other methods it is the lift term of the geometry
+// plus the mixture's kinetic term, each per foot. Per lb and ft over L =
+// 1000 ft: lift 32.18 / 25039 = 1.28519e-3 up a vertical pipe; a 30 psi drop
+// of the liquid (50 lb/ft3) 30 x 144 / (50 x 778.169 x 1000) = 1.11029e-4;
+// mixture velocity 12 to 20 ft/s 0.5 (400 - 144) / 25039 / 1000 = 5.1120e-6.
+// Tolerance 1e-6 relative (the stand-in's constant-liquid enthalpy is
+// linear); the two forms swapped move each row by its whole value.
+TEST_F(EnergyBalance, ExplicitGradientElevationTermFollowsTheEnergyMethod) {
+  struct Case {
+    const char* what;
+    int32_t option;
+    double arad, dp_elevation, vm_in, vm_out, dhdl;
+  };
+  const Case cases[] = {
+      {"lift, point-routine method", 1, kPi / 2.0, 0.0, 0.0, 0.0, 32.18 / 25039.0},
+      {"lift, flash method", 2, kPi / 2.0, 0.0, 0.0, 0.0, 0.0},
+      {"pressure drop, flash method", 2, 0.0, 30.0, 0.0, 0.0,
+       30.0 * 144.0 / (50.0 * 778.169 * 1000.0)},
+      {"pressure drop, point-routine method", 1, 0.0, 30.0, 0.0, 0.0, 0.0},
+      {"kinetic, point-routine method", 1, 0.0, 0.0, 12.0, 20.0,
+       0.5 * (400.0 - 144.0) / 25039.0 / 1000.0},
+      {"kinetic, flash method", 2, 0.0, 0.0, 12.0, 20.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    s = march_test::flashed(fluid, 1000.0, 200.0, 2.0);
+    r.section.point.given_u = 0.0;
+    r.extra.heat_input_per_length = 0.0;
+    z.heat.energy_option = c.option;
+    z.seg.arad = c.arad;
+    z.seg.pave = 1000.0;
+    z.seg.tave = 200.0;
+    z.sums.segment_dp[1] = c.dp_elevation;
+    z.mch.vm_in = c.vm_in;
+    z.mch.vm_out = c.vm_out;
+    int32_t st = -1;
+    const explicit_march::EnergyGradient e = explicit_march::energy_gradient(z, s, st);
+    ASSERT_EQ(st, 0) << c.what;
+    ASSERT_TRUE(e.valid) << c.what;
+    EXPECT_NEAR(e.enthalpy, c.dhdl, 1e-6 * std::fabs(c.dhdl) + 1e-12) << c.what;
+    EXPECT_NEAR(e.temperature, c.dhdl / 0.5, 2e-6 * std::fabs(c.dhdl) + 1e-12) << c.what;
+  }
+}
+
+// The flash method flashes the stream at the estimated outlet state of each
+// pass only for the outlet velocities (switches 598 and 817): without them
+// the state step alone checks that state, since the flash at the outlet
+// enthalpy that follows gives every property anew. Counted with the flash
+// cache off: besides the reference states (ambient, inlet temperature) one
+// full flash per pass without the switch, two with it, and the same outlet
+// either way; with it the outlet mixture velocity is that of the last
+// outlet state, m / (rho A).
+TEST_F(EnergyBalance, FlashMethodFlashesTheEstimatedOutletOnlyForItsVelocities) {
+  const double u = 0.5 * 3600.0 / (kPi * 0.5 * 1000.0);
+  z.heat.energy_option = 2;
+  z.march.ratei = 1.0;
+  std::memcpy(z.march.rate_type, "MASS", 4);
+  std::memcpy(z.march.fluid_keyword, "CONST   ", 8);
+  flash_cache_state().enabled = false;
+  struct Pass {
+    int64_t full_flashes;
+    double tout;
+    int32_t iterations;
+  };
+  auto pass = [&](bool velocities) {
+    set_switch(598, velocities);
+    z.mch.vm_out = 0.0;
+    s = march_test::flashed(fluid, 1000.0, 200.0, 1.0);
+    r.section.point.given_u = u;
+    r.extra.heat_input_per_length = 0.0;
+    z.mch.tout_estimate = 200.0;
+    z.mch.hout_estimate = h_at(200.0);
+    nesfield_testing_reset_flash_counts();
+    double te = 0.0, he = 0.0;
+    int32_t rc = 0, st = -1;
+    pipe_logical conv = PIPE_FALSE;
+    PSTEMP2(z, s, te, he, rc, conv, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_TRUE(conv & 1);
+    int64_t full = 0;
+    nesfield_testing_flash_counts(nullptr, &full);
+    return Pass{full, z.seg.tout, z.mch.energy_iterations};
+  };
+  const Pass plain = pass(false);
+  EXPECT_EQ(z.mch.vm_out, 0.0);
+  const Pass with = pass(true);
+  flash_cache_state_reset();
+  EXPECT_NEAR(plain.tout, 60.0 + 140.0 / 3.0, 0.04);
+  EXPECT_EQ(plain.tout, with.tout);
+  ASSERT_EQ(plain.iterations, with.iterations);
+  EXPECT_EQ(plain.full_flashes, 2 + plain.iterations);
+  EXPECT_EQ(with.full_flashes, 2 + 2 * with.iterations);
+  EXPECT_NEAR(z.mch.vm_out, 1.0 / (50.0 * z.seg.axid), 1e-12);
 }
 
 // The outlet temperature limits: a computed 1200 F becomes 1000 F, or stays

@@ -81,6 +81,21 @@ TEST_F(ExplicitMarch, GasLineAgreesWithTheIterativeMarch) {
   EXPECT_NEAR(outlet.pressure, iterative, 1.0);
 }
 
+// The gradients the explicit march steps with belong to one sector
+// calculation: a second calculation of the same sector starts again with the
+// 1 ft first step and gives the same segments and outlet.
+TEST_F(ExplicitMarch, SecondCalculationStartsWithTheFirstStepAgain) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 0.0}, {0.0, 1000.0}, 100.0);
+  feed(fluid, 10.0, 2000.0, 100.0);
+  ASSERT_EQ(run_explicit(20.0), 0);
+  const int32_t segments = last.segment_number;
+  const double p_out = outlet.pressure;
+  ASSERT_EQ(run_explicit(20.0), 0);
+  EXPECT_EQ(last.segment_number, segments);
+  EXPECT_EQ(outlet.pressure, p_out);
+}
+
 // A section shorter than the first step is one segment.
 TEST_F(ExplicitMarch, ShortSectionIsOneSegment) {
   const int32_t fluid = march_test::const_liquid(50.0, 2.0);

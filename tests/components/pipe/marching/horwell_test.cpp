@@ -162,6 +162,75 @@ TEST_F(Inflow, BabuOdehOilOnOneLayer) {
   EXPECT_EQ(horwell::babu_odeh_partial_skin(box, 4000.0, 0.3, 100.0, 100.0, 10.0, true), 0.0);
 }
 
+// The liquid split into oil and water through the completion's saturation
+// table when no layer saturation is given. Table: Sw 0.2 -> 0.8, kro 1 -> 0,
+// krw 0 -> 0.5, linear; oil mu B 2, water mu B 0.5. With u = (Sw - 0.2) / 0.6
+// the scaled permeabilities leave beta and the skins unchanged, so the water
+// share of the inflow is (krw / 0.5) / (kro / 2 + krw / 0.5) = 2u / (1 + u),
+// and the table's saturation for a water fraction fw is u = fw / (2 - fw):
+//   fw 0.5:  u = 1/3,       Sw 0.4,        kro 2/3,       krw 1/6
+//            PI = base (kro / 2 + krw / 0.5) = 2/3 base
+//   fw 0.05: u = 1/39,      Sw 0.21538462, kro 0.97435897, krw 0.01282051
+//            water below a tenth of the oil: PI = (base kro / 2) / 0.95 = base / 1.95
+//   fw 0.95: u = 19/21,     Sw 0.74285714, kro 0.09523810, krw 0.45238095
+//            oil below a tenth of the water: PI = (base krw / 0.5) / 0.95 = base / 1.05
+// with base the PI of unit mu B: Joshi's layer above 0.0075270944 x 1.2 =
+// 0.0090325132, Babu and Odeh's box above 0.0144338305 x 1.5 = 0.0216507458.
+TEST_F(Inflow, SaturationTableSplitsTheLiquid) {
+  c.watercut_table = PIPE_TRUE;
+  WENDRAKE_SATURATION_TABLE& t = c.saturation_table;
+  t.count = 2;
+  t.water_saturation[0] = 0.2;
+  t.water_saturation[1] = 0.8;
+  t.oil_relperm[0] = 1.0;
+  t.oil_relperm[1] = 0.0;
+  t.water_relperm[0] = 0.0;
+  t.water_relperm[1] = 0.5;
+  c.kx = c.ky = 100.0;
+  s.oil_mu_b = 2.0;
+  s.water_mu_b = 0.5;
+  struct Case {
+    double fw, sw, kro, krw, share_of_base;
+  };
+  const Case cases[] = {
+      {0.5, 0.4, 2.0 / 3.0, 1.0 / 6.0, 2.0 / 3.0},
+      {0.05, 0.21538462, 0.97435897, 0.01282051, 1.0 / 1.95},
+      {0.95, 0.74285714, 0.09523810, 0.45238095, 1.0 / 1.05},
+  };
+  for (const bool joshi : {true, false}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(joshi ? "SSOIL" : "PSSOIL") + " fw " + std::to_string(k.fw));
+      s.water_fraction_liquid = k.fw;
+      s.oil_fraction_liquid = 1.0 - k.fw;
+      s.water_rate_std = 1000.0 * k.fw;
+      s.oil_rate_std = 1000.0 * (1.0 - k.fw);
+      psr.horwell.water_saturation = kUnset;
+      int32_t st = 0;
+      double base = 0.0;
+      if (joshi) {
+        c.kz = 25.0;
+        c.thickness = 50.0;
+        c.drainage_radius = 1000.0;
+        HSSOIL(z, s, 1000.0, 0.25, 2.0, st);
+        base = 0.0090325132;
+      } else {
+        c.kz = 10.0;
+        c.box_a = 2000.0;
+        c.box_b = 4000.0;
+        c.box_h = 100.0;
+        HPSSOIL(z, s, 2000.0, 0.3, 0.0, st);
+        base = 0.0216507458;
+      }
+      ASSERT_EQ(st, 0);
+      EXPECT_NEAR(psr.horwell.water_saturation, k.sw, 1e-7);
+      EXPECT_NEAR(psr.horwell.oil_relative_permeability, k.kro, 1e-7);
+      EXPECT_NEAR(psr.horwell.water_relative_permeability, k.krw, 1e-7);
+      EXPECT_NEAR(pi(), base * k.share_of_base, 1e-7 * base);
+      EXPECT_EQ(std::string(psr.horwell.phase_word, 3), "LIQ");
+    }
+  }
+}
+
 // Skin from the geometry, k = 100 md everywhere in the layer, r_w = 0.25 ft:
 //   damage (k_d = 50 md to r_d = 1 ft): ln(1 / 0.25)(100 / 50 - 1) = 1.3862944
 //   crushed zone (k_c = 20 md, r_c = 2/48 ft around perforations of r_p =
@@ -320,6 +389,7 @@ TEST_F(Inflow, UnknownModelAndMissingPermeabilityAreErrors) {
 struct Inflows {
   std::vector<double> mass;  // signed lb/s of each segment
   std::vector<double> rate;  // mass rate of the stream leaving each segment
+  std::vector<double> from, to, length;  // horizontal positions and segmtl, ft
 };
 Inflows g_inflows;
 
@@ -328,6 +398,9 @@ extern "C" void record_inflow(const char* text, int32_t*, PIPE_SECTION*, FLUID_S
   if (std::string(text, static_cast<std::size_t>(n)) != "segment end" || !psr) return;
   g_inflows.mass.push_back(psr->horwell.mass_inflow_per_foot * psr->segmtl);
   g_inflows.rate.push_back(s ? s->mass_rate : 0.0);
+  g_inflows.from.push_back(psr->start_position[0]);
+  g_inflows.to.push_back(psr->end_position[0]);
+  g_inflows.length.push_back(psr->segmtl);
 }
 
 class CompletionSection : public march_test::SectorMarch {
@@ -377,6 +450,102 @@ TEST_F(CompletionSection, InjectionWithoutAccountingKeepsTheRate) {
   ASSERT_FALSE(g_inflows.mass.empty());
   for (double m : g_inflows.mass) EXPECT_LT(m, 0.0);
   EXPECT_NEAR(outlet.mass_rate, 5.0, 1e-9);
+}
+
+// A strong layer (kx 500 md) and a coupling tolerance of 1e-10 psi: on
+// segments of 100 ft the substitution and bisection of the coupling do not
+// get there in 20 tries. That does not end the march: the segment reports
+// message 12002 as a note and is not converged, so the segment loop marches
+// the section again with more segments, on which the coupling converges.
+TEST_F(CompletionSection, CouplingThatDoesNotConvergeIsRefinedNotFatal) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 1000.0}, {0.0, 0.0}, 150.0);
+  sector->completion->kx = 500.0;
+  sector->completion->tolerance = 1e-10;
+  feed(fluid, 5.0, 1000.0, 150.0);
+  ASSERT_EQ(run(), 0);
+  int32_t n = 0;
+  const kvo_testing_report* r = kvo_testing_reports(&n);
+  int32_t notes = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (r[i].number != 12002) continue;
+    EXPECT_STREQ(r[i].routine, "TORV_ERR_NB");
+    ++notes;
+  }
+  EXPECT_GT(notes, 0);
+  EXPECT_GT(last.segment_number, 11) << "the section was marched again with more segments";
+  EXPECT_GT(outlet.mass_rate, 5.0);
+}
+
+// What a completion section marched: per result, the horizontal inlet and
+// outlet, the length, the inflow and the rate leaving it.
+struct Marched {
+  double from, to, length, inflow, rate;
+};
+void expect_marched(const Inflows& r, const std::vector<Marched>& want) {
+  ASSERT_EQ(r.from.size(), want.size());
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    SCOPED_TRACE("result " + std::to_string(k));
+    EXPECT_NEAR(r.from[k], want[k].from, 1e-9);
+    EXPECT_NEAR(r.to[k], want[k].to, 1e-9);
+    EXPECT_NEAR(r.length[k], want[k].length, 1e-9);
+    EXPECT_NEAR(r.mass[k], want[k].inflow, 1e-12);
+    EXPECT_NEAR(r.rate[k], want[k].rate, 1e-9);
+    if (k > 0) {
+      EXPECT_EQ(r.from[k], r.to[k - 1]);  // positions joined
+    }
+  }
+}
+
+// A given inflow of 0.002 lb/s per ft into 5 lb/s, on a level section of
+// 1000 ft marched in ten segments of 100 ft (a limit of 110 ft).
+class CompletionInside : public CompletionSection {
+ protected:
+  void SetUp() override {
+    CompletionSection::SetUp();
+    sector->methods.maximum_segment_length = 110.0;
+    WELL_COMPLETION* c = sector->completion;
+    c->given_inflow = 0.002;
+    zwk::ftext::assign(c->given_inflow_rate_type, "MASS");
+  }
+  int32_t march(const std::vector<double>& x) {
+    const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+    nodes(x, std::vector<double>(x.size(), 0.0), 150.0);
+    feed(fluid, 5.0, 1000.0, 150.0);
+    return run();
+  }
+};
+
+// Start distance 250 ft: the segments ending at 100 and 200 ft lie before
+// the completion and give no result; the one from 200 to 300 ft is cut to
+// its last 50 ft (inlet 250 ft, inflow 0.1 lb/s); the seven after it are
+// whole (0.2 lb/s each). Outlet 5 + 0.002 x 750 = 6.5 lb/s.
+TEST_F(CompletionInside, StartInsideTheSection) {
+  sector->completion->start_distance = 250.0;
+  ASSERT_EQ(march({0.0, 1000.0}), 0);
+  std::vector<Marched> want{{250.0, 300.0, 50.0, 0.1, 5.1}};
+  for (int k = 3; k < 10; ++k)
+    want.push_back({100.0 * k, 100.0 * (k + 1), 100.0, 0.2, 5.1 + 0.2 * (k - 2)});
+  expect_marched(g_inflows, want);
+  EXPECT_NEAR(outlet.mass_rate, 6.5, 1e-9);
+}
+
+// The completion-stop option with start distance 100 ft and reference
+// position 850 ft: the march stops at 850 - 100 = 750 ft. The seven
+// segments to 700 ft are whole, the eighth is cut to 700 - 750 ft, and the
+// section after it is not marched. Outlet 5 + 0.002 x 750 = 6.5 lb/s.
+TEST_F(CompletionInside, StopInsideTheSection) {
+  sector->completion->start_distance = 100.0;
+  sector->completion_stop = PIPE_TRUE;
+  pipe_eng::sector_extra_ensure(*sector).completion_reference_position = 850.0;
+  ASSERT_EQ(march({0.0, 1000.0, 2000.0}), 0);
+  std::vector<Marched> want;
+  for (int k = 0; k < 7; ++k)
+    want.push_back({100.0 * k, 100.0 * (k + 1), 100.0, 0.2, 5.2 + 0.2 * k});
+  want.push_back({700.0, 750.0, 50.0, 0.1, 6.5});
+  expect_marched(g_inflows, want);
+  EXPECT_NEAR(outlet.mass_rate, 6.5, 1e-9);
+  EXPECT_NEAR(last.end_position[0], 750.0, 1e-9);
 }
 
 // The explicit march does not march completion sections: an error status,

@@ -402,7 +402,7 @@ TEST_F(SectorMarch, UnsettledLayerIterationWarnsOncePerSectionAndMarksTheSegment
   EXPECT_EQ(march_test::count(text, "did not converge"), 2u) << text;
   pipe_eng::ArrayView<PIPE_SEGMENT_RESULTS*> a(sector->results);
   ASSERT_GE(totals.record_count, 4);
-  for (int64_t k = 1; k <= totals.record_count; ++k) EXPECT_EQ(a(k)->seg_marks[0], 'U') << k;
+  for (int64_t k = 1; k <= totals.record_count; ++k) EXPECT_EQ(a(k)->march_marks[1], 'U') << k;
   free_results();
 }
 
@@ -501,6 +501,26 @@ TEST_F(SectorMarch, ShutInColumnIsHydrostatic) {
   EXPECT_GT(totals.dp_sums[1], 0.0);
   EXPECT_LT(totals.dp_sums[1], 347.222);
   EXPECT_DOUBLE_EQ(totals.dp_sums[3], 0.0);
+}
+
+// An erosion method the engine does not know marches like any other: no
+// erosional velocity (1e20) on every segment, and one note on the message
+// file for the whole calculation, however many sections.
+TEST_F(SectorMarch, UnknownErosionMethodIsNotedOnceAndGivesNoVelocity) {
+  const int32_t fluid = march_test::const_liquid(50.0, 2.0);
+  nodes({0.0, 1000.0, 2000.0}, {0.0, 0.0, 0.0}, 50.0);
+  zwk::ftext::assign(sector->methods.erosion_method, "Api2");
+  print_to(pipe_eng::PipeUnit::NMAIN, 44, "erosion_note.txt");
+  keep_results(2);
+  feed(fluid, 10.0, 1000.0, 50.0);
+  const int32_t status = run();
+  const std::string text = printed(pipe_eng::PipeUnit::NMAIN, 44, "erosion_note.txt");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(march_test::count(text, "Erosion method \"Api2\""), 1u) << text;
+  pipe_eng::ArrayView<PIPE_SEGMENT_RESULTS*> a(sector->results);
+  ASSERT_GE(totals.record_count, 3);
+  for (int64_t k = 2; k <= totals.record_count; ++k) EXPECT_EQ(a(k)->erosional_velocity, 1e20) << k;
+  free_results();
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ extern "C" void record_event(const char* text, int32_t*, PIPE_SECTION*, FLUID_ST
     g_seen.lengths.push_back(psr->segmtl);
     g_seen.pin.push_back(psr->pin);
     g_seen.pout.push_back(psr->pout);
-    g_seen.marks.push_back(std::string(psr->seg_marks, 4));
+    g_seen.marks.push_back(std::string(psr->march_marks, 2));
   }
 }
 
@@ -211,6 +211,29 @@ TEST_F(Loop, SegmentLimitKeepsTheRiseOfABackwardMarch) {
   const double p_top = 14.7;
   ASSERT_EQ(run(&p_top), 0);
   EXPECT_NEAR(inlet.pressure, p_top + 50.0 * 10000.0 / 144.0, 5.0);
+}
+
+// Where no segment converges (tolerances of 0), every segment of a backward
+// march is accepted at the limit. The march's pressure rises toward the
+// inlet, so a guard against a rise of more than a fifth (the forward
+// march's sign of a runaway iteration) would reset each segment of the
+// 10000 ft liquid column from 14.7 psia, whose 512 segments add 6.8 psi
+// each, to no rise at all and report the wellhead pressure at the bottom.
+// Only a fall of the same size is out of line: the column is 50 x 10000 /
+// 144 = 3472.2 psi (within 10 psi, the accepted segments' own error).
+TEST_F(Loop, UnconvergedBackwardSegmentsAtTheLimitKeepTheirRise) {
+  pipe_setup_state().settings.supp[140] = 0.0;
+  pipe_setup_state().settings.supp[141] = 0.0;
+  nodes({0.0, 0.0}, {0.0, 10000.0}, 100.0);
+  sector->methods.maximum_segment_length = 10000.0;
+  feed(liquid, 1.0, 5000.0, 100.0);
+  outlet = inlet;
+  const double p_top = 14.7;
+  capture_nmain_begin();
+  ASSERT_EQ(run(&p_top), 0);
+  capture_end();
+  EXPECT_EQ(g_seen.lengths.size(), 512u);
+  EXPECT_NEAR(inlet.pressure, p_top + 50.0 * 10000.0 / 144.0, 10.0);
 }
 
 // More iterations than the history table has rows: the table is bounded,

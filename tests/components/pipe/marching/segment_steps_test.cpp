@@ -129,6 +129,22 @@ TEST_F(Steps, FlashWarningMarks) {
   int32_t st = 0;
   PSRES(z, s, "dopnode", false, st);
   EXPECT_EQ(std::string(r.psr.seg_marks, 4), "*PT*");
+  EXPECT_EQ(std::string(r.psr.march_marks, 2), "  ");
+}
+
+// A segment accepted at the segment limit whose layer temperatures did not
+// settle keeps its flash marks; the march's marks stand beside them.
+TEST_F(Steps, MarchMarksLeaveTheFlashMarks) {
+  s.flash_warning_count = 0;
+  s.flash_warning_code = 1;
+  s.flash_warning_count2 = 1;
+  z.mch.limit_accepted = PIPE_TRUE;
+  z.hx.layer_iteration_status = 1;
+  int32_t st = 0;
+  PSRES(z, s, "dopnode", false, st);
+  EXPECT_EQ(std::string(r.psr.seg_marks, 4), "*P  ");
+  EXPECT_EQ(std::string(r.psr.march_marks, 2), "!U");
+  EXPECT_EQ(z.hx.layer_iteration_status, 0);
 }
 
 TEST_F(Steps, SubStepPassAddsNothing) {
