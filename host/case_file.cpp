@@ -31,6 +31,9 @@ std::string join(const std::string& path, const std::string& key) {
 // The keys the reader asked for in each object of the file being read: a
 // key of the file it never asked for is one it does not know.
 std::map<const json*, std::set<std::string>>* g_asked = nullptr;
+// Objects whose keys are entries of a table (parameter numbers) that the
+// reader checks itself: their keys are the table's, not keys of the file.
+std::set<const json*>* g_tables = nullptr;
 
 const json* member(const json& obj, const std::string& key) {
   if (g_asked) (*g_asked)[&obj].insert(key);
@@ -585,13 +588,14 @@ void read_heat(const json& root, CaseData& c) {
   }
 }
 
-// A keyword of a fixed list (compared as given, in upper case).
+// A keyword of a fixed list, given in any case like the other keywords of
+// the file; the list's own spelling is returned.
 std::string one_of(const json& o, const std::string& key, const std::string& p,
                    std::initializer_list<const char*> words) {
-  const std::string v = text(o, key, p);
+  const std::string v = upper(text(o, key, p));
   std::string list;
   for (const char* w : words) {
-    if (v == w) return v;
+    if (v == upper(w)) return w;
     list += std::string(list.empty() ? "" : ", ") + "\"" + w + "\"";
   }
   fail(join(p, key), "expected one of " + list);
@@ -683,6 +687,7 @@ void read_engine_options(const json& root, CaseData& c) {
         }
         if (used != k.size() || n < 1 || n > 200) fail(kp, "expected a parameter number from 1 to 200");
         if (g_asked) (*g_asked)[s].insert(k);
+        if (g_tables) g_tables->insert(s);
         e.supp.emplace_back(n, number_value(v, kp));
       }
     }
@@ -1032,16 +1037,18 @@ void read_completion(const json& root, CaseData& c) {
 
 namespace {
 
-// The keys asked of each object under v, by the object's path.
+// The keys asked of each object under v, by the object's path; a table's
+// entries are not keys.
 void collect_asked(const json& v, const std::string& path,
                    const std::map<const json*, std::set<std::string>>& asked,
-                   std::set<std::string>& out) {
+                   const std::set<const json*>& tables, std::set<std::string>& out) {
   if (v.is_array())
-    for (const json& e : v) collect_asked(e, path + "[]", asked, out);
-  if (!v.is_object()) return;
+    for (const json& e : v) collect_asked(e, path + "[]", asked, tables, out);
+  if (!v.is_object() || tables.count(&v)) return;
   if (const auto known = asked.find(&v); known != asked.end())
     for (const std::string& k : known->second) out.insert(join(path, k));
-  for (const auto& [key, value] : v.items()) collect_asked(value, join(path, key), asked, out);
+  for (const auto& [key, value] : v.items())
+    collect_asked(value, join(path, key), asked, tables, out);
 }
 
 }  // namespace
@@ -1058,10 +1065,17 @@ CaseData read_case(const std::string& path, std::set<std::string>* asked_keys) {
   }
   if (!root.is_object()) throw CaseError(path + ": expected a JSON object");
   std::map<const json*, std::set<std::string>> asked;
+  std::set<const json*> tables;
   struct Log {
-    explicit Log(std::map<const json*, std::set<std::string>>* a) { g_asked = a; }
-    ~Log() { g_asked = nullptr; }
-  } log(&asked);
+    Log(std::map<const json*, std::set<std::string>>* a, std::set<const json*>* t) {
+      g_asked = a;
+      g_tables = t;
+    }
+    ~Log() {
+      g_asked = nullptr;
+      g_tables = nullptr;
+    }
+  } log(&asked, &tables);
   CaseData c;
   const std::string unnamed = "case";
   c.name = text(root, "name", "", &unnamed);
@@ -1092,7 +1106,7 @@ CaseData read_case(const std::string& path, std::set<std::string>* asked_keys) {
     for (const char* key : {"api", "gas_gravity", "gor_scf_stb", "water_cut_percent"})
       if (!member(root.at("fluid"), key))
         fail(join("fluid", key), "missing (a BLACKOIL fluid has no default for it)");
-  if (asked_keys) collect_asked(root, "", asked, *asked_keys);
+  if (asked_keys) collect_asked(root, "", asked, tables, *asked_keys);
   return c;
 }
 

@@ -193,7 +193,8 @@ struct CaseData {
 
 // Reads and checks the case file; throws CaseError. With asked_keys, also
 // every key the reader asked for, as "block.key" ("geometry.nodes[].md_ft";
-// a top-level key alone): the keys docs/case-file.md must list.
+// a top-level key alone): the keys docs/case-file.md must list. The entries
+// of a table of numbered parameters (engine_settings.supp) are not keys.
 CaseData read_case(const std::string& path, std::set<std::string>* asked_keys = nullptr);
 
 }  // namespace piperun

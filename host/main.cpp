@@ -468,7 +468,9 @@ bool vertical_set(const SectionSets& s, double inclination) {
 
 // The correlation sets each section's segments used, as the engine
 // resolved them: the case's name with its map, holdup, pressure-loss and source
-// codes; and what a Tulsa-source code runs in this build.
+// codes, or, for a set the case gave by its codes, "codes" before them (the
+// name no longer says what is marched); and what a Tulsa-source code runs in
+// this build.
 std::string correlations_text(const CaseData& c, const std::vector<pipe_results_type>& results) {
   std::map<int32_t, std::vector<bool>> used;  // per section: vertical, horizontal
   for (const pipe_results_type& r : results) {
@@ -491,8 +493,10 @@ std::string correlations_text(const CaseData& c, const std::vector<pipe_results_
       const CORRELATION_SET& set = k == 0 ? s.vertical : s.horizontal;
       const std::string source = text_of(set.source_code, sizeof set.source_code);
       tulsa = tulsa || source == "TULSA";
-      o << sep << (k == 0 ? "vertical " : "horizontal ")
-        << (k == 0 ? c.vertical : c.horizontal) << ": "
+      const bool by_codes =
+          (k == 0 ? c.engine.vertical_codes : c.engine.horizontal_codes).has_value();
+      o << sep << (k == 0 ? "vertical" : "horizontal")
+        << (by_codes ? ": codes " : " " + (k == 0 ? c.vertical : c.horizontal) + ": ")
         << text_of(set.map_code, sizeof set.map_code) << ", "
         << text_of(set.holdup_code, sizeof set.holdup_code) << ", "
         << text_of(set.pressure_loss_code, sizeof set.pressure_loss_code) << ", " << source;

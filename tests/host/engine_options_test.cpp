@@ -4,10 +4,12 @@
 // settings block; and the refusals of bad values (exit 2 naming the key).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -54,14 +56,169 @@ TEST_F(EngineOptions, DirectCodesSelectBriminAndTheMgaMap) {
   c["correlations"]["horizontal_codes"] = {{"holdup", "BRIMIN"}, {"map", "MGA"}};
   const auto r = run(c, "brimin");
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_NE(r.summary.find("horizontal BBR: MGA, BRIMIN, BBR, ZWK"), std::string::npos)
+  // The set is named by the codes marched, not by the case's name, whose
+  // codes these are not.
+  EXPECT_NE(r.summary.find("horizontal: codes MGA, BRIMIN, BBR, ZWK"), std::string::npos)
       << r.summary;
+  EXPECT_EQ(r.summary.find("horizontal BBR"), std::string::npos) << r.summary;
+  EXPECT_NE(base.summary.find("horizontal BBR: BB, BBR, BBR, ZWK"), std::string::npos)
+      << base.summary;
   const auto h0 = column("bbr", "holdup"), h1 = column("brimin", "holdup");
   ASSERT_EQ(h0.size(), h1.size());
   ASSERT_FALSE(h0.empty());
   double most = 0.0;
   for (std::size_t k = 0; k < h0.size(); ++k) most = std::max(most, std::fabs(h1[k] - h0[k]));
   EXPECT_GT(most, 1e-3);
+}
+
+// A dry gas at 100 psia and 60 degF through 10,000 ft of level 6 in line: a
+// constant-property ideal gas (Z = 1, gravity 0.65), 1.5 MMscf/d, so little
+// liquid (gas-oil ratio 1e7 scf/stb) that every segment is single-phase gas.
+// The temperature stays at the ambient 60 degF, so the first row starts from
+// the inlet state whatever the options.
+json dry_gas_line() {
+  return json::parse(R"({
+    "name": "Dry gas line",
+    "fluid": {"model": "CONST", "ideal_gas": true, "gas_z": 1.0, "gas_gravity": 0.65,
+              "gor_scf_stb": 1e7, "water_cut_percent": 0.0},
+    "geometry": {"mode": "elevation", "nodes": [
+      {"distance_ft": 0.0, "elevation_ft": 0.0, "ambient_degF": 60.0},
+      {"distance_ft": 10000.0, "elevation_ft": 0.0, "ambient_degF": 60.0}]},
+    "pipe": {"inner_diameter_in": 6.0, "wall_thickness_in": 0.28, "roughness_in": 0.0006},
+    "heat_transfer": {"u_btu_hr_ft2_F": 0.0},
+    "segments": {"minimum": 3},
+    "settings": {"enthalpy_option": 0},
+    "inlet": {"pressure_psia": 100.0, "temperature_degF": 60.0, "rate": 1.5, "rate_type": "GAS"}
+  })");
+}
+
+struct GasEquation {
+  const char* method;  // as a user may write it (any case)
+  double c, a1, a2, a3, a4;  // Qg 1e6 = C E (Tb/Pb)^a1 (dP2 / (T Lmi Z))^a2 (1/gg)^a3 d^a4
+};
+void PrintTo(const GasEquation& g, std::ostream* os) { *os << g.method; }
+
+class GasEquations : public EngineOptions, public ::testing::WithParamInterface<GasEquation> {};
+
+// The Panhandle and Weymouth equations solved for d(P^2)/dL by hand:
+// (Qg 1e6 / (C E (519.67 / 14.7)^a1 (1/gg)^a3 d^a4))^(1/a2) T Z / 5280
+// (psia^2/ft, T in degR, d in in), so the efficiency E divides it by
+// E^(1/a2): E^2 for Weymouth. The first row's friction gradient is
+// (P1 - sqrt(P1^2 - d(P^2)/dL L)) / L over its length L from the inlet.
+TEST_P(GasEquations, FrictionIsTheEquationsAndFollowsTheEfficiency) {
+  const GasEquation& g = GetParam();
+  const double p1 = 100.0, qg = 1.5, gg = 0.65, t_r = 60.0 + 459.67, d_in = 6.0, z = 1.0;
+  const auto dp2_per_ft = [&](double e) {
+    const double k = qg * 1e6 /
+                     (g.c * e * std::pow(519.67 / 14.7, g.a1) * std::pow(1.0 / gg, g.a3) *
+                      std::pow(d_in, g.a4));
+    return std::pow(k, 1.0 / g.a2) * t_r * z / 5280.0;
+  };
+  for (const double e : {1.0, 0.85}) {
+    json c = dry_gas_line();
+    c["methods"] = {{"single_phase_method", g.method}, {"pipeline_efficiency", e}};
+    const std::string name = "gas" + std::to_string(static_cast<int>(e * 100));
+    const auto r = run(c, name);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto regime = column(name, "regime"), friction = column(name, "dpdl_friction_psi_ft"),
+               length = column(name, "length_ft");
+    ASSERT_FALSE(friction.empty());
+    EXPECT_EQ(regime[0], 19.0) << "not a single-phase gas segment";
+    const double l = length[0];
+    const double expected = (p1 - std::sqrt(p1 * p1 - dp2_per_ft(e) * l)) / l;
+    // The printed gradient carries 10 significant digits.
+    EXPECT_NEAR(friction[0], expected, 1e-6 * expected) << "E = " << e;
+    // And what the row implies for d(P^2)/dL scales as E^(-1/a2).
+    const double implied = (p1 * p1 - std::pow(p1 - friction[0] * l, 2)) / l;
+    EXPECT_NEAR(implied / dp2_per_ft(1.0), std::pow(e, -1.0 / g.a2), 1e-5) << "E = " << e;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, GasEquations,
+    ::testing::Values(GasEquation{"weymouth", 433.5, 1.0, 0.5, 0.5, 2.667},
+                      GasEquation{"PAN-A", 435.87, 1.0788, 0.5394, 0.4604, 2.618},
+                      GasEquation{"Pan-B", 737.0, 1.02, 0.51, 0.49, 2.53}));
+
+// The AGA equation in partially turbulent flow: 1/sqrt(f) = (Df / 2) F with
+// F = 4 log10(Re / (1.4126 F)) the smooth-pipe transmission factor, so the
+// Darcy factor, and the friction gradient f rho v^2 / (2 g D) with it, goes as
+// 1/Df^2. Here Re is about 2e5 (gas 0.34 lb/ft3 at 13 ft/s, 0.015 cP, 0.5 ft),
+// far below the rough-pipe limit 1.413 x 4 log10(b) b^(1/Df) with
+// b = 3.7 / (0.0006 / 6), some 1e6 for either factor. The mass flux
+// rho v is the same in both runs, and with it Re and F; the mean state of the
+// first segment is not (its outlet pressure differs), so the gradient is
+// compared per unit of mixture velocity: f (rho v) v / (2 g D).
+TEST_F(EngineOptions, AgaDragFactorScalesTheFrictionAsOneOverItsSquare) {
+  std::vector<double> per_velocity;
+  for (const double df : {0.98, 0.85}) {
+    json c = dry_gas_line();
+    c["methods"] = {{"single_phase_method", "AGA"}, {"aga_drag_factor", df}};
+    const std::string name = "aga" + std::to_string(static_cast<int>(df * 100));
+    const auto r = run(c, name);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto f = column(name, "dpdl_friction_psi_ft"), regime = column(name, "regime"),
+               vm = column(name, "mixture_velocity_ft_s");
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(regime[0], 19.0) << "not a single-phase gas segment";
+    per_velocity.push_back(f[0] / vm[0]);
+  }
+  // The transmission factor's iteration stops at a relative change of 1e-4
+  // whatever Df is, so the ratio is exact but for the trace of liquid, whose
+  // share of the mixture moves with the pressure (some 1e-8 here).
+  EXPECT_NEAR(per_velocity[1] / per_velocity[0], std::pow(0.98 / 0.85, 2), 1e-6);
+}
+
+// Minami and Brill's first holdup fit, given as a code (no name selects it),
+// worked by hand for each row of a constant-property oil (53 lb/ft3, 1 cP,
+// 20 dyn/cm against gas) and ideal gas in a level 4 in line:
+// HL = 1 - exp(-((ln X + 9.21) / 8.7115)^4.3374), with Eaton's abscissa
+// X = Nlv^0.575 (P / 14.7)^0.05 (Nl / 0.00226)^0.1 / (Ngv Nd^0.0277) of the
+// Ros numbers Nlv, Ngv = 1.938 v (rho / sigma)^0.25, Nd = 120.872 D
+// (rho / sigma)^0.5, Nl = 0.15726 mu / (rho sigma^3)^0.25. The superficial
+// velocities are the row's no-slip fraction of its mixture velocity; P is the
+// segment's mean pressure, taken as the mean of its end pressures (X goes
+// as P^0.05, so the difference is far inside the tolerance).
+TEST_F(EngineOptions, BriminHoldupIsMinamiBrillsFitOfTheRow) {
+  json c = json::parse(R"({
+    "name": "Oil and gas line",
+    "fluid": {"model": "CONST", "ideal_gas": true, "gas_z": 1.0, "gas_gravity": 0.7,
+              "gor_scf_stb": 500.0, "water_cut_percent": 0.0, "oil_density_lb_ft3": 53.0,
+              "oil_viscosity_cp": 1.0, "oil_gas_tension_dyn_cm": 20.0},
+    "geometry": {"mode": "elevation", "nodes": [
+      {"distance_ft": 0.0, "elevation_ft": 0.0, "ambient_degF": 100.0},
+      {"distance_ft": 6000.0, "elevation_ft": 0.0, "ambient_degF": 100.0}]},
+    "pipe": {"inner_diameter_in": 4.0, "wall_thickness_in": 0.25, "roughness_in": 0.0006},
+    "heat_transfer": {"u_btu_hr_ft2_F": 0.0},
+    "correlations": {"horizontal_codes": {"holdup": "BRIMIN", "map": "MGA"}},
+    "segments": {"minimum": 3, "maximum_length_ft": 2000.0},
+    "settings": {"enthalpy_option": 0},
+    "inlet": {"pressure_psia": 800.0, "temperature_degF": 100.0, "rate": 3000.0, "rate_type": "LIQ"}
+  })");
+  const auto r = run(c, "brimin_hand");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.summary.find("horizontal: codes MGA, BRIMIN, BBR, ZWK"), std::string::npos)
+      << r.summary;
+  const auto p = column("brimin_hand", "pressure_psia"),
+             vm = column("brimin_hand", "mixture_velocity_ft_s"),
+             lambda = column("brimin_hand", "noslip_holdup"), hl = column("brimin_hand", "holdup");
+  ASSERT_EQ(p.size(), 4u);
+  const double rho = 53.0, sigma = 20.0, mu = 1.0, d = 4.0 / 12.0;
+  const double r4 = std::pow(rho / sigma, 0.25);
+  const double nd = 120.872 * d * std::sqrt(rho / sigma);
+  const double nl = 0.15726 * mu / std::pow(rho * sigma * sigma * sigma, 0.25);
+  double p_in = 800.0;
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    const double nlv = 1.938 * lambda[k] * vm[k] * r4, ngv = 1.938 * (1.0 - lambda[k]) * vm[k] * r4;
+    const double mean_p = 0.5 * (p_in + p[k]);
+    const double x = std::pow(nlv, 0.575) * std::pow(mean_p / 14.7, 0.05) *
+                     std::pow(nl / 0.00226, 0.1) / (ngv * std::pow(nd, 0.0277));
+    const double expected = 1.0 - std::exp(-std::pow((std::log(x) + 9.21) / 8.7115, 4.3374));
+    EXPECT_NEAR(hl[k], expected, 1e-4 * expected) << "row " << k + 1;
+    // The fit, not the no-slip fraction: the liquid lags here.
+    EXPECT_GT(hl[k], lambda[k] + 0.1) << "row " << k + 1;
+    p_in = p[k];
+  }
 }
 
 // Whatever the case sets reaches every quiet trial of an outlet-pressure
@@ -130,6 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "methods.pipeline_efficiency: must be above 0 and at most 1"},
         Refusal{"drag factor 0", [](json& c) { c["methods"] = {{"aga_drag_factor", 0.0}}; },
                 "methods.aga_drag_factor: must be above 0"},
+        Refusal{"drag factor above 1", [](json& c) { c["methods"] = {{"aga_drag_factor", 1.2}}; },
+                "methods.aga_drag_factor: must be above 0 and at most 1"},
+        Refusal{"efficiency a text",
+                [](json& c) { c["methods"] = {{"pipeline_efficiency", "high"}}; },
+                "methods.pipeline_efficiency: expected a number"},
         Refusal{"unknown single-phase method",
                 [](json& c) { c["methods"] = {{"single_phase_method", "FANNING"}}; },
                 "methods.single_phase_method: expected one of \"MOODY\""},
