@@ -92,13 +92,31 @@ json dry_gas_line() {
   })");
 }
 
+// The first row of the dry gas line marched with the given methods keys.
+struct GasRow {
+  double friction = 0.0, velocity = 0.0, length = 0.0, regime = 0.0;
+};
+class GasLine : public EngineOptions {
+ protected:
+  void first_row(const json& methods, const std::string& name, GasRow& row) {
+    json c = dry_gas_line();
+    c["methods"] = methods;
+    const auto r = run(c, name);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto f = column(name, "dpdl_friction_psi_ft"), v = column(name, "mixture_velocity_ft_s"),
+               l = column(name, "length_ft"), regime = column(name, "regime");
+    ASSERT_FALSE(f.empty() || v.empty() || l.empty() || regime.empty());
+    row = {f[0], v[0], l[0], regime[0]};
+  }
+};
+
 struct GasEquation {
   const char* method;  // as a user may write it (any case)
   double c, a1, a2, a3, a4;  // Qg 1e6 = C E (Tb/Pb)^a1 (dP2 / (T Lmi Z))^a2 (1/gg)^a3 d^a4
 };
 void PrintTo(const GasEquation& g, std::ostream* os) { *os << g.method; }
 
-class GasEquations : public EngineOptions, public ::testing::WithParamInterface<GasEquation> {};
+class GasEquations : public GasLine, public ::testing::WithParamInterface<GasEquation> {};
 
 // The Panhandle and Weymouth equations solved for d(P^2)/dL by hand:
 // (Qg 1e6 / (C E (519.67 / 14.7)^a1 (1/gg)^a3 d^a4))^(1/a2) T Z / 5280
@@ -115,21 +133,17 @@ TEST_P(GasEquations, FrictionIsTheEquationsAndFollowsTheEfficiency) {
     return std::pow(k, 1.0 / g.a2) * t_r * z / 5280.0;
   };
   for (const double e : {1.0, 0.85}) {
-    json c = dry_gas_line();
-    c["methods"] = {{"single_phase_method", g.method}, {"pipeline_efficiency", e}};
-    const std::string name = "gas" + std::to_string(static_cast<int>(e * 100));
-    const auto r = run(c, name);
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-    const auto regime = column(name, "regime"), friction = column(name, "dpdl_friction_psi_ft"),
-               length = column(name, "length_ft");
-    ASSERT_FALSE(friction.empty());
-    EXPECT_EQ(regime[0], 19.0) << "not a single-phase gas segment";
-    const double l = length[0];
+    GasRow row;
+    const json methods = {{"single_phase_method", g.method}, {"pipeline_efficiency", e}};
+    ASSERT_NO_FATAL_FAILURE(
+        first_row(methods, "gas" + std::to_string(static_cast<int>(e * 100)), row));
+    EXPECT_EQ(row.regime, 19.0) << "not a single-phase gas segment";
+    const double l = row.length;
     const double expected = (p1 - std::sqrt(p1 * p1 - dp2_per_ft(e) * l)) / l;
     // The printed gradient carries 10 significant digits.
-    EXPECT_NEAR(friction[0], expected, 1e-6 * expected) << "E = " << e;
+    EXPECT_NEAR(row.friction, expected, 1e-6 * expected) << "E = " << e;
     // And what the row implies for d(P^2)/dL scales as E^(-1/a2).
-    const double implied = (p1 * p1 - std::pow(p1 - friction[0] * l, 2)) / l;
+    const double implied = (p1 * p1 - std::pow(p1 - row.friction * l, 2)) / l;
     EXPECT_NEAR(implied / dp2_per_ft(1.0), std::pow(e, -1.0 / g.a2), 1e-5) << "E = " << e;
   }
 }
@@ -149,19 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
 // rho v is the same in both runs, and with it Re and F; the mean state of the
 // first segment is not (its outlet pressure differs), so the gradient is
 // compared per unit of mixture velocity: f (rho v) v / (2 g D).
-TEST_F(EngineOptions, AgaDragFactorScalesTheFrictionAsOneOverItsSquare) {
+TEST_F(GasLine, AgaDragFactorScalesTheFrictionAsOneOverItsSquare) {
   std::vector<double> per_velocity;
   for (const double df : {0.98, 0.85}) {
-    json c = dry_gas_line();
-    c["methods"] = {{"single_phase_method", "AGA"}, {"aga_drag_factor", df}};
-    const std::string name = "aga" + std::to_string(static_cast<int>(df * 100));
-    const auto r = run(c, name);
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-    const auto f = column(name, "dpdl_friction_psi_ft"), regime = column(name, "regime"),
-               vm = column(name, "mixture_velocity_ft_s");
-    ASSERT_FALSE(f.empty());
-    EXPECT_EQ(regime[0], 19.0) << "not a single-phase gas segment";
-    per_velocity.push_back(f[0] / vm[0]);
+    GasRow row;
+    ASSERT_NO_FATAL_FAILURE(first_row({{"single_phase_method", "AGA"}, {"aga_drag_factor", df}},
+                                      "aga" + std::to_string(static_cast<int>(df * 100)), row));
+    EXPECT_EQ(row.regime, 19.0) << "not a single-phase gas segment";
+    per_velocity.push_back(row.friction / row.velocity);
   }
   // The transmission factor's iteration stops at a relative change of 1e-4
   // whatever Df is, so the ratio is exact but for the trace of liquid, whose
