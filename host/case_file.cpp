@@ -32,6 +32,9 @@ std::string join(const std::string& path, const std::string& key) {
 // The keys the reader asked for in each object of the file being read: a
 // key of the file it never asked for is one it does not know.
 std::map<const json*, std::set<std::string>>* g_asked = nullptr;
+// Objects whose keys are entries of a table (parameter numbers) that the
+// reader checks itself: their keys are the table's, not keys of the file.
+std::set<const json*>* g_tables = nullptr;
 
 const json* member(const json& obj, const std::string& key) {
   if (g_asked) (*g_asked)[&obj].insert(key);
@@ -592,6 +595,112 @@ void read_heat(const json& root, CaseData& c) {
   }
 }
 
+// A keyword of a fixed list, given in any case like the other keywords of
+// the file; the list's own spelling is returned.
+std::string one_of(const json& o, const std::string& key, const std::string& p,
+                   std::initializer_list<const char*> words) {
+  const std::string v = upper(text(o, key, p));
+  std::string list;
+  for (const char* w : words) {
+    if (v == upper(w)) return w;
+    list += std::string(list.empty() ? "" : ", ") + "\"" + w + "\"";
+  }
+  fail(join(p, key), "expected one of " + list);
+}
+
+// A factor of a gradient: above 0 and at most 1.
+std::optional<double> opt_fraction(const json& o, const std::string& key, const std::string& p) {
+  auto v = opt_number(o, key, p);
+  if (v && !(*v > 0.0 && *v <= 1.0)) fail(join(p, key), "must be above 0 and at most 1");
+  return v;
+}
+
+std::optional<CodeSet> read_codes(const json& o, const std::string& key, const std::string& p) {
+  const json* v = member(o, key);
+  if (!v) return std::nullopt;
+  const std::string cp = join(p, key);
+  if (!v->is_object()) fail(cp, "expected an object");
+  CodeSet set;
+  for (auto [field, name] : {std::pair{&set.pressure_loss, "pressure_loss"},
+                             std::pair{&set.holdup, "holdup"}, std::pair{&set.map, "map"},
+                             std::pair{&set.source, "source"}}) {
+    if (!member(*v, name)) continue;
+    const std::string t = text(*v, name, cp);
+    if (t.empty()) fail(join(cp, name), "1 to 12 characters");
+    fits_field(t, 12, join(cp, name));
+    no_control_characters(t, join(cp, name));
+    *field = t;
+  }
+  return set;
+}
+
+void read_engine_options(const json& root, CaseData& c) {
+  EngineOptions& e = c.engine;
+  if (const json* o = member(root, "methods")) {
+    const std::string p = "methods";
+    if (!o->is_object()) fail(p, "expected an object");
+    if (member(*o, "single_phase_method"))
+      e.single_phase_method = one_of(*o, "single_phase_method", p,
+                                     {"MOODY", "AGA", "HAZWILL", "PAN-A", "PAN-B", "WEYMOUTH",
+                                      "CULSMITH"});
+    e.pipeline_efficiency = opt_fraction(*o, "pipeline_efficiency", p);
+    e.aga_drag_factor = opt_fraction(*o, "aga_drag_factor", p);
+    if (const json* t = member(*o, "segment_tolerances")) {
+      const std::string tp = join(p, "segment_tolerances");
+      if (!t->is_array() || t->empty() || t->size() > 3)
+        fail(tp, "expected a list of 1 to 3 tolerance groups");
+      for (std::size_t i = 0; i < t->size(); ++i) {
+        const json& g = (*t)[i];
+        const std::string gp = tp + "[" + std::to_string(i) + "]";
+        if (!g.is_object()) fail(gp, "expected an object");
+        ToleranceGroup group;
+        if (auto v = opt_positive(g, "absolute", gp)) group.absolute = *v;
+        if (auto v = opt_positive(g, "relative", gp)) group.relative = *v;
+        group.mode = integer(g, "mode", gp, 1);
+        if (group.mode < 0 || group.mode > 100) fail(join(gp, "mode"), "expected 0 to 100");
+        e.tolerances.push_back(group);
+      }
+    }
+    e.slug_statistics = opt_boolean(*o, "slug_statistics", p);
+    if (member(*o, "slug_size_correlation"))
+      e.slug_size_correlation =
+          one_of(*o, "slug_size_correlation", p, {"OFF", "NORRISO", "BRILL", "SSB", "NORRISR"});
+    if (member(*o, "erosion_method"))
+      e.erosion_method = one_of(*o, "erosion_method", p, {"API", "SALAMA1", "SALAMA2"});
+    e.erosional_constant = opt_positive(*o, "erosional_constant", p);
+    if (member(*o, "corrosion_method"))
+      e.corrosion_method = one_of(*o, "corrosion_method", p, {"none", "DEWAARD"});
+    if (auto v = opt_number(*o, "water_ph", p)) {
+      if (!(*v >= 0.0 && *v <= 14.0)) fail(join(p, "water_ph"), "must be from 0 to 14");
+      e.water_ph = v;
+    }
+  }
+  if (const json* o = member(root, "engine_settings")) {
+    const std::string p = "engine_settings";
+    if (!o->is_object()) fail(p, "expected an object");
+    e.freeze_segment_properties = opt_boolean(*o, "freeze_segment_properties", p);
+    e.pressure_limits_off = opt_boolean(*o, "pressure_limits_off", p);
+    if (const json* s = member(*o, "supp")) {
+      const std::string sp = join(p, "supp");
+      if (!s->is_object()) fail(sp, "expected an object of parameter numbers and values");
+      for (const auto& [k, v] : s->items()) {
+        const std::string kp = sp + "." + k;
+        std::size_t used = 0;
+        int n = 0;
+        try {
+          n = std::stoi(k, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (used != k.size() || n < 1 || n > 200) fail(kp, "expected a parameter number from 1 to 200");
+        if (g_asked) (*g_asked)[s].insert(k);
+        if (g_tables) g_tables->insert(s);
+        e.supp.emplace_back(n, number_value(v, kp));
+      }
+    }
+  }
+}
+
 void read_methods(const json& root, CaseData& c) {
   if (const json* o = member(root, "correlations")) {
     const std::string p = "correlations";
@@ -617,6 +726,8 @@ void read_methods(const json& root, CaseData& c) {
     if (auto v = opt_positive(*o, "horizontal_holdup_tuning", p)) c.horizontal_holdup_tuning = *v;
     if (auto v = opt_positive(*o, "horizontal_friction_tuning", p))
       c.horizontal_friction_tuning = *v;
+    c.engine.vertical_codes = read_codes(*o, "vertical_codes", p);
+    c.engine.horizontal_codes = read_codes(*o, "horizontal_codes", p);
   }
   if (const json* o = member(root, "segments")) {
     const std::string p = "segments";
@@ -933,16 +1044,18 @@ void read_completion(const json& root, CaseData& c) {
 
 namespace {
 
-// The keys asked of each object under v, by the object's path.
+// The keys asked of each object under v, by the object's path; a table's
+// entries are not keys.
 void collect_asked(const json& v, const std::string& path,
                    const std::map<const json*, std::set<std::string>>& asked,
-                   std::set<std::string>& out) {
+                   const std::set<const json*>& tables, std::set<std::string>& out) {
   if (v.is_array())
-    for (const json& e : v) collect_asked(e, path + "[]", asked, out);
-  if (!v.is_object()) return;
+    for (const json& e : v) collect_asked(e, path + "[]", asked, tables, out);
+  if (!v.is_object() || tables.count(&v)) return;
   if (const auto known = asked.find(&v); known != asked.end())
     for (const std::string& k : known->second) out.insert(join(path, k));
-  for (const auto& [key, value] : v.items()) collect_asked(value, join(path, key), asked, out);
+  for (const auto& [key, value] : v.items())
+    collect_asked(value, join(path, key), asked, tables, out);
 }
 
 }  // namespace
@@ -959,10 +1072,17 @@ CaseData read_case(const std::string& path, std::set<std::string>* asked_keys) {
   }
   if (!root.is_object()) throw CaseError(path + ": expected a JSON object");
   std::map<const json*, std::set<std::string>> asked;
+  std::set<const json*> tables;
   struct Log {
-    explicit Log(std::map<const json*, std::set<std::string>>* a) { g_asked = a; }
-    ~Log() { g_asked = nullptr; }
-  } log(&asked);
+    Log(std::map<const json*, std::set<std::string>>* a, std::set<const json*>* t) {
+      g_asked = a;
+      g_tables = t;
+    }
+    ~Log() {
+      g_asked = nullptr;
+      g_tables = nullptr;
+    }
+  } log(&asked, &tables);
   CaseData c;
   const std::string unnamed = "case";
   c.name = text(root, "name", "", &unnamed);
@@ -972,6 +1092,7 @@ CaseData read_case(const std::string& path, std::set<std::string>* asked_keys) {
   read_pipe(root, c);
   read_heat(root, c);
   read_methods(root, c);
+  read_engine_options(root, c);
   read_inlet(root, c);
   read_maps(root, c);
   read_completion(root, c);
@@ -992,7 +1113,7 @@ CaseData read_case(const std::string& path, std::set<std::string>* asked_keys) {
     for (const char* key : {"api", "gas_gravity", "gor_scf_stb", "water_cut_percent"})
       if (!member(root.at("fluid"), key))
         fail(join("fluid", key), "missing (a BLACKOIL fluid has no default for it)");
-  if (asked_keys) collect_asked(root, "", asked, *asked_keys);
+  if (asked_keys) collect_asked(root, "", asked, tables, *asked_keys);
   return c;
 }
 

@@ -121,6 +121,43 @@ struct WaxData {
   std::vector<std::pair<double, double>> shell_table;
 };
 
+// The four codes of a correlation set given directly; an unset one keeps
+// the code the set's name resolved to.
+struct CodeSet {
+  std::optional<std::string> pressure_loss, holdup, map, source;
+};
+
+// One segment tolerance group of the methods record.
+struct ToleranceGroup {
+  double absolute = 1e31, relative = 1e31, mode = 1.0;
+};
+
+// Options of the engine's methods record that the sector data record has no
+// field for, and the engine's settings block; unset ones keep the engine's.
+struct EngineOptions {
+  std::optional<CodeSet> vertical_codes, horizontal_codes;
+  std::optional<std::string> single_phase_method;
+  std::optional<double> pipeline_efficiency, aga_drag_factor;
+  std::vector<ToleranceGroup> tolerances;  // at most 3; unset: the record's
+  std::optional<bool> slug_statistics;
+  std::optional<std::string> slug_size_correlation;
+  std::optional<std::string> erosion_method;
+  std::optional<double> erosional_constant;
+  std::optional<std::string> corrosion_method;
+  std::optional<double> water_ph;
+  // supp(k) values (k 1..200) and the two run flags of the settings block.
+  std::vector<std::pair<int, double>> supp;
+  std::optional<bool> freeze_segment_properties, pressure_limits_off;
+  bool methods_given() const {
+    return vertical_codes || horizontal_codes || single_phase_method || pipeline_efficiency ||
+           aga_drag_factor || !tolerances.empty() || slug_statistics || slug_size_correlation ||
+           erosion_method || erosional_constant || corrosion_method || water_ph;
+  }
+  bool settings_given() const {
+    return !supp.empty() || freeze_segment_properties || pressure_limits_off;
+  }
+};
+
 struct CaseData {
   std::string name;
   FluidData fluid;
@@ -151,11 +188,13 @@ struct CaseData {
   std::vector<std::string> notes;
   std::optional<WaxData> wax;
   std::optional<PluginData> plugin;
+  EngineOptions engine;
 };
 
 // Reads and checks the case file; throws CaseError. With asked_keys, also
 // every key the reader asked for, as "block.key" ("geometry.nodes[].md_ft";
-// a top-level key alone): the keys docs/case-file.md must list.
+// a top-level key alone): the keys docs/case-file.md must list. The entries
+// of a table of numbered parameters (engine_settings.supp) are not keys.
 CaseData read_case(const std::string& path, std::set<std::string>* asked_keys = nullptr);
 
 }  // namespace piperun

@@ -107,6 +107,8 @@ extern "C" void on_segment(int32_t*, PIPE_SECTION* section, FLUID_STREAM*,
                 : SegmentExtras{};
 }
 
+std::string text_of(const char* p, std::size_t n);
+
 void assign_text(char* dst, std::size_t n, const std::string& src) {
   std::memset(dst, ' ', n);
   std::memcpy(dst, src.data(), std::min(n, src.size()));
@@ -227,7 +229,21 @@ void fill_completion(const piperun::CompletionData& k, WELL_COMPLETION& w) {
   w.interval_end = k.interval_end;
 }
 
-// A correlation name the engine cannot resolve is refused before the run.
+// The names the engine accepts, as it lists them.
+std::string accepted_names() {
+  std::string list;
+  for (int32_t row = 1;; ++row) {
+    char name[32];
+    int32_t st = 0;
+    pipe_correlation_name(row, name, sizeof name, &st);
+    if (st != 0) break;
+    list += (list.empty() ? "" : ", ") + text_of(name, sizeof name);
+  }
+  return list;
+}
+
+// A correlation name the engine cannot resolve is refused before the run,
+// with the names it accepts.
 void check_correlation_name(const std::string& name, const std::string& field) {
   PIPE_SECTOR* probe = nullptr;
   int32_t status = 0;
@@ -235,7 +251,85 @@ void check_correlation_name(const std::string& name, const std::string& field) {
                         nullptr, static_cast<int64_t>(name.size()), 0);
   int32_t st = 0;
   if (probe) PIPE_SECTOR_DESTROY(&probe, &st);
-  if (status != 0) throw CaseError(field + ": \"" + name + "\" is not a correlation name");
+  if (status != 0)
+    throw CaseError(field + ": \"" + name + "\" is not a correlation name (accepted: " +
+                    accepted_names() + ", an abbreviation of one taking the first that matches, "
+                    "or a name beginning with USER for the plug-in)");
+}
+
+// Given codes over those a set's name resolved to, checked as the engine
+// checks a set's codes.
+void put_codes(const std::optional<piperun::CodeSet>& given, CORRELATION_SET& set,
+               const std::string& field) {
+  if (!given) return;
+  for (auto [code, into] : {std::pair{&given->pressure_loss, set.pressure_loss_code},
+                            std::pair{&given->holdup, set.holdup_code},
+                            std::pair{&given->map, set.map_code},
+                            std::pair{&given->source, set.source_code}})
+    if (*code) assign_text(into, 12, **code);
+  int32_t st = 0;
+  const char header[] = "pipe-run";
+  PIPE_FCVAL(set.pressure_loss_code, set.holdup_code, set.map_code, set.source_code, header, &st,
+             12, 12, 12, 12, static_cast<int64_t>(sizeof header - 1));
+  if (st != 0)
+    throw CaseError(field + ": the engine refuses the codes (pressure loss \"" +
+                    text_of(set.pressure_loss_code, 12) + "\", holdup \"" +
+                    text_of(set.holdup_code, 12) + "\", map \"" + text_of(set.map_code, 12) +
+                    "\", source \"" + text_of(set.source_code, 12) + "\")");
+}
+
+// The methods record of the case, made by the engine's sector routine from
+// the case's correlation names, with the options the sector data record has
+// no field for; handed to the engine for the sector it builds.
+void give_methods(const CaseData& c) {
+  const piperun::EngineOptions& e = c.engine;
+  if (!e.methods_given()) return;
+  PIPE_SECTOR* probe = nullptr;
+  int32_t status = 0;
+  PIPE_SECTOR_CONSTRUCT(&probe, &status, nullptr, c.vertical.data(), c.horizontal.data(),
+                        nullptr, nullptr, nullptr, static_cast<int64_t>(c.vertical.size()),
+                        static_cast<int64_t>(c.horizontal.size()));
+  if (!probe || status != 0) {
+    int32_t st = 0;
+    if (probe) PIPE_SECTOR_DESTROY(&probe, &st);
+    throw CaseError("correlations: the engine could not make a sector from the names");
+  }
+  PIPE_METHODS_DATA m = probe->methods;
+  int32_t st = 0;
+  PIPE_SECTOR_DESTROY(&probe, &st);
+  put_codes(e.vertical_codes, m.vertical, "correlations.vertical_codes");
+  put_codes(e.horizontal_codes, m.horizontal, "correlations.horizontal_codes");
+  if (e.single_phase_method)
+    assign_text(m.single_phase_method, sizeof m.single_phase_method, *e.single_phase_method);
+  if (e.pipeline_efficiency) m.pipeline_efficiency = *e.pipeline_efficiency;
+  if (e.aga_drag_factor) m.aga_drag_factor = *e.aga_drag_factor;
+  for (std::size_t k = 0; k < e.tolerances.size() && k < 3; ++k)
+    m.tolerance[k] = PIPE_TOLERANCE_GROUP{e.tolerances[k].absolute, e.tolerances[k].relative,
+                                          e.tolerances[k].mode};
+  if (e.slug_statistics) m.slug_statistics = *e.slug_statistics ? PIPE_TRUE : PIPE_FALSE;
+  if (e.slug_size_correlation)
+    assign_text(m.slug_size_corr, sizeof m.slug_size_corr, *e.slug_size_correlation);
+  if (e.erosion_method) assign_text(m.erosion_method, sizeof m.erosion_method, *e.erosion_method);
+  if (e.erosional_constant) m.erosional_constant = *e.erosional_constant;
+  if (e.corrosion_method)
+    assign_text(m.corrosion_method, sizeof m.corrosion_method, *e.corrosion_method);
+  if (e.water_ph) m.water_ph = *e.water_ph;
+  pipe_sector_c_methods(&m, &status);
+  if (status != 0) throw CaseError("methods: the engine refused the methods record");
+}
+
+// The engine's settings block: the built-in one with the case's values.
+void give_settings(const CaseData& c) {
+  const piperun::EngineOptions& e = c.engine;
+  if (!e.settings_given()) return;
+  HOST_SETTINGS s;
+  pipe_settings_image(&s);
+  for (const auto& [k, v] : e.supp) s.supp[k - 1] = v;
+  if (e.freeze_segment_properties)
+    s.freeze_segment_properties = *e.freeze_segment_properties ? PIPE_TRUE : PIPE_FALSE;
+  if (e.pressure_limits_off) s.pressure_limits_off = *e.pressure_limits_off ? PIPE_TRUE : PIPE_FALSE;
+  PIPE_SETUP(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &s, nullptr, nullptr, nullptr,
+             nullptr, nullptr);
 }
 
 // The heat-transfer record's fields the case file sets; the others keep the
@@ -396,7 +490,9 @@ bool vertical_set(const SectionSets& s, double inclination) {
 
 // The correlation sets each section's segments used, as the engine
 // resolved them: the case's name with its map, holdup, pressure-loss and source
-// codes; and what a Tulsa-source code runs in this build.
+// codes, or, for a set the case gave by its codes, "codes" before them (the
+// name no longer says what is marched); and what a Tulsa-source code runs in
+// this build.
 std::string correlations_text(const CaseData& c, const std::vector<pipe_results_type>& results) {
   std::map<int32_t, std::vector<bool>> used;  // per section: vertical, horizontal
   for (const pipe_results_type& r : results) {
@@ -419,8 +515,10 @@ std::string correlations_text(const CaseData& c, const std::vector<pipe_results_
       const CORRELATION_SET& set = k == 0 ? s.vertical : s.horizontal;
       const std::string source = text_of(set.source_code, sizeof set.source_code);
       tulsa = tulsa || source == "TULSA";
-      o << sep << (k == 0 ? "vertical " : "horizontal ")
-        << (k == 0 ? c.vertical : c.horizontal) << ": "
+      const bool by_codes =
+          (k == 0 ? c.engine.vertical_codes : c.engine.horizontal_codes).has_value();
+      o << sep << (k == 0 ? "vertical" : "horizontal")
+        << (by_codes ? ": codes " : " " + (k == 0 ? c.vertical : c.horizontal) + ": ")
         << text_of(set.map_code, sizeof set.map_code) << ", "
         << text_of(set.holdup_code, sizeof set.holdup_code) << ", "
         << text_of(set.pressure_loss_code, sizeof set.pressure_loss_code) << ", " << source;
@@ -591,6 +689,7 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   const CaseData c = piperun::read_case(case_path);
   check_correlation_name(c.vertical, "correlations.vertical");
   check_correlation_name(c.horizontal, "correlations.horizontal");
+  give_methods(c);
 
   // The directory is this run's alone until it ends; what an earlier run
   // left there goes first, so that no old plot stands beside new results.
@@ -744,6 +843,7 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   }
 
   for (int k : c.switches) pipe_setup_c(2, k);
+  give_settings(c);
 
   WELL_COMPLETION completion;
   if (c.completion) fill_completion(*c.completion, completion);

@@ -52,7 +52,11 @@ std::string full_case(const fs::path& examples) {
   "heat_transfer": {"detailed": {"ambient_medium": "water", "water": {"density_lb_ft3": 64.0},
                                  "air": {"density_lb_ft3": 0.07},
                                  "coats": [{"thickness_in": 1.0, "conductivity": 0.1}]}},
-  "correlations": {"vertical": "USER1", "horizontal": "BBR"},
+  "correlations": {"vertical": "USER1", "horizontal": "BBR",
+                   "vertical_codes": {"holdup": "BRIMIN"},
+                   "horizontal_codes": {"map": "MGA", "source": "ZWK"}},
+  "methods": {"single_phase_method": "AGA", "segment_tolerances": [{"mode": 1}]},
+  "engine_settings": {"supp": {"88": 200}, "pressure_limits_off": false},
   "segments": {"minimum": 2},
   "settings": {"enthalpy_option": 2, "switches": [22]},
   "inlet": {"pressure_psia": 2000.0, "temperature_degF": 150.0, "rate": 100.0, "rate_type": "LIQ"},
@@ -101,10 +105,15 @@ TEST_F(CaseFileDoc, TheReaderReportsTheKeysOfEachBlockByTheirPath) {
   for (const char* key : {"name", "fluid", "fluid.model", "geometry.nodes[].distance_ft",
                           "geometry.nodes[].md_ft", "heat_transfer.detailed.coats[].thickness_in",
                           "heat_transfer.detailed.water.density_lb_ft3", "flow_regime_maps[].node",
-                          "wax.data_file", "plugin.routine", "completion.interval_end_ft"})
+                          "wax.data_file", "plugin.routine", "completion.interval_end_ft",
+                          "correlations.vertical_codes.holdup", "methods.segment_tolerances[].mode",
+                          "engine_settings.supp"})
     EXPECT_TRUE(asked_.count(key)) << key;
   EXPECT_FALSE(asked_.count("nodes[].md_ft"));
   EXPECT_FALSE(asked_.count("md_ft"));
+  // A parameter number of the settings block is an entry of its table, not a
+  // key of its own.
+  EXPECT_FALSE(asked_.count("engine_settings.supp.88"));
 }
 
 TEST_F(CaseFileDoc, EveryKeyTheReaderAsksForIsDocumented) {

@@ -102,6 +102,16 @@ if(TARGET tests_host_case_checks_test AND TARGET pipe-run)
     PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
 
+# The engine options run the built pipe-run on the bundled flowline, edited
+# as JSON.
+if(TARGET tests_host_engine_options_test AND TARGET pipe-run)
+  add_dependencies(tests_host_engine_options_test pipe-run)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(tests_host_engine_options_test PRIVATE nlohmann_json::nlohmann_json)
+  target_compile_definitions(tests_host_engine_options_test PRIVATE
+    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
+
 # The case-file document's keys are checked against the reader's, compiled
 # into the test; the help text is that of the built pipe-run.
 if(TARGET tests_host_case_file_doc_test)

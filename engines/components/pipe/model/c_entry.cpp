@@ -189,6 +189,9 @@ void rebuild(pipe_c_data_type& data, const double* arg3, const double* arg4, con
                             zwk::ftext::view(data.horizontal_name));
   }
   PIPE_METHODS_DATA& m = s->methods;
+  // The host's methods record (made from these names by the sector
+  // routines) carries what this record has no field for.
+  if (c_entry_state().methods_given) m = c_entry_state().methods;
   m.end_segments = PIPE_FALSE;
   m.minimum_segments = data.minimum_segments;
   m.maximum_segment_length = data.maximum_segment_length;
@@ -499,6 +502,36 @@ void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* ar
   PIPE_SECTOR_A(*data.kept_sector, inlet, data.direction, status, outlet, opt);
 }
 
+void pipe_sector_c_methods(const PIPE_METHODS_DATA* methods, int32_t& status) {
+  status = 0;
+  if (!methods) {
+    c_entry_state().methods_given = false;
+    return;
+  }
+  const PIPE_METHODS_DATA& m = *methods;
+  auto bad = [&](std::string_view field) {
+    const std::string text = "pipe_sector_c_methods: " + std::string(field);
+    KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
+    status = 1;
+  };
+  if (m.magic[0] != PIPE_RECORD_MAGIC_1 || m.magic[1] != PIPE_RECORD_MAGIC_2 ||
+      std::memcmp(m.end_mark, PIPE_END_MARK, 8) != 0)
+    return bad("is not a methods record (magic numbers or end mark)");
+  // The factors divide or scale a gradient: a value that is no number or
+  // not above 0 would march a meaningless line.
+  const std::pair<double, const char*> factors[] = {
+      {m.pipeline_efficiency, "pipeline_efficiency"}, {m.aga_drag_factor, "aga_drag_factor"},
+      {m.hazen_williams, "hazen_williams"}, {m.erosional_constant, "erosional_constant"}};
+  for (const auto& [v, name] : factors)
+    if (!(std::isfinite(v) && v > 0.0)) return bad(std::string(name) + " is not above 0");
+  for (int k = 0; k < 3; ++k)
+    for (double v : {m.tolerance[k].absolute, m.tolerance[k].relative, m.tolerance[k].mode})
+      if (std::isnan(v))
+        return bad("tolerance group " + std::to_string(k + 1) + " holds a value that is no number");
+  c_entry_state().methods = m;
+  c_entry_state().methods_given = true;
+}
+
 void pipe_sector_c_maps(std::string_view key1, std::string_view title1, std::string_view key2,
                         std::string_view title2, int32_t node2, std::string_view case_directory,
                         std::string_view case_base_name, int32_t case_number,
@@ -591,6 +624,14 @@ extern "C" PIPE_API void pipe_sector_c(pipe_c_data_type* data, FLUID_STREAM* inl
                               node_htc, completion, heat_transfer, coats, pipe_results,
                               pout1_callback, *outlet, st);
     }
+    if (status) *status = st;
+  });
+}
+
+extern "C" PIPE_API void pipe_sector_c_methods(const PIPE_METHODS_DATA* methods, int32_t* status) {
+  zwk::c_entry_guard(status, [&] {
+    int32_t st = 0;
+    pipe_eng::pipe_sector_c_methods(methods, st);
     if (status) *status = st;
   });
 }

@@ -25,6 +25,10 @@ struct CEntryState {
     int32_t case_number = 0;
     int32_t* map_file_counter = nullptr;
   } maps;
+  // The host's methods record that each rebuild takes before the sector
+  // data record's own fields.
+  bool methods_given = false;
+  PIPE_METHODS_DATA methods{};
 };
 CEntryState& c_entry_state();
 void c_entry_state_reset();
@@ -51,6 +55,11 @@ void pipe_sector_c_maps(std::string_view key1, std::string_view title1, std::str
                         std::string_view title2, int32_t node2, std::string_view case_directory,
                         std::string_view case_base_name, int32_t case_number,
                         int32_t* map_file_counter, int32_t& status);
+
+// Records the methods record of the following rebuilds (null: none).
+// status 1 with a message for a record that is not one or holds a value no
+// calculation can take.
+void pipe_sector_c_methods(const PIPE_METHODS_DATA* methods, int32_t& status);
 
 // Checks the values of the record that a rebuild copies: status 0, or 1
 // with a message naming the first field that is unset or out of range.

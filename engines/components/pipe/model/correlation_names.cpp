@@ -202,3 +202,27 @@ void PIPE_SECTOR_UNPACK_CORRS_I(PIPE_SECTOR* sector, int32_t& status) {
 }
 
 }  // namespace pipe_eng
+
+// The accepted correlation names, for a host that lists them: rows 1 to 39
+// the keywords of the table (which a name may abbreviate, the first matching
+// row taken), rows 40 to 50 the long names. A name beginning with "USER" is
+// a plug-in correlation and has no row.
+extern "C" PIPE_API void pipe_correlation_name(int32_t row, char* name, int64_t name_len,
+                                               int32_t* status) {
+  zwk::c_entry_guard(status, [&] {
+    int32_t st = 1;
+    std::string_view text;
+    if (row >= 1 && row <= pipe_eng::kCorrelationRows) {
+      text = pipe_eng::comparison_text(
+          pipe_eng::ft::view(pipe_eng::correlation_names_state().table[row - 1].keyword));
+      st = 0;
+    } else if (row > pipe_eng::kCorrelationRows &&
+               row <= pipe_eng::kCorrelationRows + pipe_eng::kLongNames) {
+      text = pipe_eng::kLong[row - pipe_eng::kCorrelationRows - 1].name;
+      st = 0;
+    }
+    if (st == 0 && name && name_len > 0)
+      pipe_eng::ft::assign(std::span<char>(name, static_cast<std::size_t>(name_len)), text);
+    if (status) *status = st;
+  });
+}

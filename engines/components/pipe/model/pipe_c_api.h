@@ -1590,6 +1590,36 @@ PIPE_API void pipe_sector_c_maps(const char* key1, const char* title1, const cha
                                  int64_t key2_len, int64_t title2_len,
                                  int64_t case_directory_len, int64_t case_base_name_len);
 
+/* The methods record that the following pipe_sector_c builds of a kept
+ * sector take whole, before the fields the sector data record carries (the
+ * minimum segments and maximum segment length, the threshold angle, the
+ * tuning factors, the enthalpy option, the ambient profile flag and the
+ * option words): a host reaches this way what the sector data record has no
+ * field for (single-phase method, pipeline efficiency, drag factor, segment
+ * tolerances, slug, erosion and corrosion options, correlation codes). A
+ * host makes the record with the sector routines (PIPE_SECTOR_CONSTRUCT with
+ * the record's correlation names), changes what it needs, and marks its
+ * sector data record for a rebuild. Null: the builds start from the
+ * correlation names alone again. status 1 for a record without its magic
+ * numbers and end mark, or with a value no calculation can take. */
+PIPE_API void pipe_sector_c_methods(const PIPE_METHODS_DATA* methods, int32_t* status);
+
+/* Checks the four codes of a correlation set (texts with their lengths
+ * trailing); ierr 0 when the engine can march them, else the refusal is
+ * reported on the engine's units and ierr is positive. */
+PIPE_API void PIPE_FCVAL(const char* ploss, const char* holdup, const char* map, const char* source,
+                         const char* header, int32_t* ierr, int64_t ploss_len, int64_t holdup_len,
+                         int64_t map_len, int64_t source_len, int64_t header_len);
+
+/* The built-in settings block (the block a host changes and hands to
+ * PIPE_SETUP, argument 7). */
+PIPE_API void pipe_settings_image(HOST_SETTINGS* settings);
+
+/* The accepted correlation names, by row: 1 to 39 the keywords of the names
+ * table, 40 to 50 the long names; the name is blank-padded to name_len.
+ * status 0, or 1 beyond the last row. */
+PIPE_API void pipe_correlation_name(int32_t row, char* name, int64_t name_len, int32_t* status);
+
 /* Prescribed-profile output array: created (count elements, default 10) or
  * resized (to count, default twice its size). */
 PIPE_API void PIPE_MARCH_MODE_GROW(pipe_array_desc* array, const int32_t* count);

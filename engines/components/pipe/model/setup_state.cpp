@@ -107,3 +107,7 @@ PipeTrace::~PipeTrace() {
 }
 
 }  // namespace pipe_eng
+
+extern "C" PIPE_API void pipe_settings_image(HOST_SETTINGS* settings) {
+  if (settings) *settings = pipe_eng::host_settings_image();
+}
