@@ -339,23 +339,45 @@ constexpr int kMapWidth = 900, kMapHeight = 700;
 constexpr double kMapLeft = 0.10, kMapRight = 0.97, kMapBottom = 0.17, kMapTop = 0.87;
 
 
-// Key entries (no data) naming each regime's colour; the colour of each
-// point's segment goes into colours.
-std::string regime_keys(const std::vector<ProfilePoint>& points, std::vector<unsigned>& colours) {
+// Key entries (no data) naming each regime's colour, how many and the
+// length of the longest name; the colour of each point's segment goes into
+// colours.
+struct RegimeKeys {
+  std::string terms;
+  std::size_t count = 0, longest = 0;
+};
+RegimeKeys regime_keys(const std::vector<ProfilePoint>& points, std::vector<unsigned>& colours) {
   std::vector<std::string> seen;
-  std::string keys;
+  RegimeKeys keys;
   for (const ProfilePoint& p : points) {
     auto at = std::find(seen.begin(), seen.end(), p.regime);
     if (at == seen.end()) {
       seen.push_back(p.regime);
       at = seen.end() - 1;
-      const std::string name = p.regime.empty() ? "(no regime)" : p.regime.substr(0, 24);
-      keys += ", \\\n     NaN with lines lw 3 lc " + rgb(curve_colour(seen.size() - 1)) +
-              " title '" + plot_safe_title(name) + "'";
+      const std::string name =
+          plot_safe_title(p.regime.empty() ? "(no regime)" : p.regime.substr(0, 24));
+      keys.longest = std::max(keys.longest, name.size());
+      ++keys.count;
+      keys.terms += ", \\\n     NaN with lines lw 3 lc " + rgb(curve_colour(seen.size() - 1)) +
+              " title '" + name + "'";
     }
     colours.push_back(curve_colour(static_cast<std::size_t>(at - seen.begin())));
   }
   return keys;
+}
+
+// A key's entries in the picture's font: the sample line and the gaps
+// before the text, and the width of a character at most (a capital; the
+// few wider letters are made up for by the narrow ones and the blanks).
+constexpr double kKeySamplePx = 56.0, kKeyCharPx = 10.0, kKeyEdgePx = 8.0;
+
+// Where a key's left edge stands (a fraction of the picture's width): at
+// wanted, or as far left of it as its columns of entries of up to longest
+// characters need to end inside the picture.
+double key_left(double wanted, int width_px, std::size_t longest, std::size_t columns = 1) {
+  const double key_px =
+      static_cast<double>(columns) * (kKeySamplePx + kKeyCharPx * static_cast<double>(longest));
+  return std::min(wanted, (width_px - kKeyEdgePx - key_px) / width_px);
 }
 
 // An axis from `from` to `to` (to below from runs it backward).
@@ -374,7 +396,7 @@ std::string write_profile_files(const std::filesystem::path& out_dir, const std:
   const std::filesystem::path dat = dir / "profile.dat";
   const std::filesystem::path png = dir / "profile.png";
   std::vector<unsigned> colours;
-  const std::string regimes = regime_keys(points, colours);
+  const RegimeKeys regimes = regime_keys(points, colours);
   {
     std::ostringstream d;
     d << "# position_ft pressure_psia temperature_degF level_ft holdup next_position_ft "
@@ -410,7 +432,10 @@ std::string write_profile_files(const std::filesystem::path& out_dir, const std:
   s << std::setprecision(10);
   if (geometry_mode == 1) {
     // A well: depth downward, pressure and temperature on the left, holdup
-    // on the right, both keys under their panels.
+    // on the right, both keys under their panels, the holdup key in columns
+    // of four entries moved left as far as they need.
+    const double holdup_key =
+        key_left(0.67, 900, std::max<std::size_t>(regimes.longest, 6), (1 + regimes.count + 3) / 4);
     s << terminal_line(900, 680) << "set output " << qpng << "\n"
       << "set multiplot title '" << plot_safe_title(title) << "'\n"
       << "set grid\nset tmargin at screen 0.84\nset bmargin at screen 0.22\n"
@@ -424,35 +449,36 @@ std::string write_profile_files(const std::filesystem::path& out_dir, const std:
       << "set lmargin at screen 0.67\nset rmargin at screen 0.96\n"
       << "set format y ''\nunset ylabel\n" << range("xrange", 0.0, 1.05)
       << "set xlabel 'liquid holdup, by flow regime'\n"
-      << "set key at screen 0.67,0.11 left top vertical maxrows 4 Left reverse\n"
+      << "set key at screen " << holdup_key << ",0.11 left top vertical maxrows 4 Left reverse\n"
       << "plot " << q << " using 5:1 with fsteps lc rgb 'black' title 'holdup', \\\n     " << q
       << " using 5:1:(0):(column(6) - column(1)):7 with vectors nohead lw 3 lc rgb variable "
          "notitle"
-      << regimes << "\n";
+      << regimes.terms << "\n";
   } else {
     // A line along its distance: three panels on one distance axis, their
-    // keys to the right of them.
+    // keys to the right of them; the axes end left of the widest key entry.
+    const double key = key_left(0.82, 960, std::max<std::size_t>(regimes.longest, 14));
     s << terminal_line(960, 800) << "set output " << qpng << "\n"
       << "set multiplot title '" << plot_safe_title(title) << "'\n"
-      << "set grid\nset lmargin at screen 0.09\nset rmargin at screen 0.76\n"
+      << "set grid\nset lmargin at screen 0.09\nset rmargin at screen " << key - 0.06 << "\n"
       << range("xrange", x0, x1) << "set format x ''\n"
       << "set tmargin at screen 0.91\nset bmargin at screen 0.63\n"
       << "set ylabel 'pressure, psia'\nset y2label 'temperature, degF'\n"
       << "set ytics nomirror\nset y2tics\n" << range("yrange", p0, p1) << range("y2range", t0, t1)
-      << "set key at screen 0.82,0.91 left top Left reverse\n"
+      << "set key at screen " << key << ",0.91 left top Left reverse\n"
       << "plot " << pressure << " axes x1y1, \\\n     " << temperature << " axes x1y2\n"
       << "unset y2tics\nunset y2label\nset ytics mirror\n"
       << "set tmargin at screen 0.60\nset bmargin at screen 0.36\n"
       << "set ylabel 'liquid holdup'\n" << range("yrange", 0.0, 1.05)
-      << "set key at screen 0.82,0.60 left top Left reverse title 'by flow regime'\n"
+      << "set key at screen " << key << ",0.60 left top Left reverse title 'by flow regime'\n"
       << "plot " << q << " using 1:5 with steps lc rgb 'black' title 'holdup', \\\n     " << q
       << " using 1:5:(column(6) - column(1)):(0):7 with vectors nohead lw 3 lc rgb variable "
          "notitle"
-      << regimes << "\n"
+      << regimes.terms << "\n"
       << "set tmargin at screen 0.33\nset bmargin at screen 0.08\n"
       << "set format x '% h'\nset xlabel 'horizontal distance, ft'\n"
       << "set ylabel 'elevation, ft'\n" << range("yrange", z0, z1)
-      << "set key at screen 0.82,0.33 left top Left reverse notitle\n"
+      << "set key at screen " << key << ",0.33 left top Left reverse notitle\n"
       << "plot " << q << " using 1:4 with lines lw 2 lc " << rgb(curve_colour(5))
       << " title 'elevation'\n";
   }
