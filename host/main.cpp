@@ -29,6 +29,7 @@
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -626,30 +627,55 @@ bool request_maps(const CaseData& c) {
 // directory, so that gnuplot, which opens files by name, writes there too.
 const std::filesystem::path kHere = ".";
 
-// Each map of maps.map drawn as map_<k>.png; what was drawn, for the summary.
-std::string draw_maps(int out_fd) {
+// A line of the summary about a picture: known once gnuplot has answered
+// for it (a plain line when no picture stands behind it).
+struct PictureLine {
+  std::string drawn;      // the line when the picture was drawn
+  std::string not_drawn;  // its start when not, before "(why)"
+  std::string why;        // why not, known before gnuplot was asked
+  std::optional<piperun::QueuedPicture> picture;
+  std::string text() const {
+    const std::string failed = picture ? piperun::picture_answer(*picture) : why;
+    return failed.empty() ? drawn : not_drawn + "(" + failed + ")\n";
+  }
+};
+
+PictureLine plain_line(std::string text) { return {std::move(text), {}, {}, std::nullopt}; }
+
+// The picture whose files write_files wrote (or why not), handed to
+// gnuplot without waiting for it to be drawn.
+PictureLine queue_picture(std::string drawn, std::string not_drawn, const std::string& write_why,
+                          const std::filesystem::path& script) {
+  PictureLine line{std::move(drawn), std::move(not_drawn), write_why, std::nullopt};
+  if (write_why.empty()) line.picture = piperun::queue_gnuplot(script);
+  return line;
+}
+
+// Each map of maps.map to be drawn as map_<k>.png; the summary's lines.
+std::vector<PictureLine> draw_maps(int out_fd) {
   std::string text;
   if (!piperun::read_file_at(out_fd, kMapFileName, text))
-    return "maps: no pictures (the engine wrote no " + std::string(kMapFileName) + ")\n";
+    return {plain_line("maps: no pictures (the engine wrote no " + std::string(kMapFileName) +
+                       ")\n")};
   std::string why;
   std::vector<piperun::TracedMap> maps = piperun::parse_map_file(text, why);
   if (!why.empty())
-    return "maps: no pictures (" + std::string(kMapFileName) + " " + why + ")\n";
+    return {plain_line("maps: no pictures (" + std::string(kMapFileName) + " " + why + ")\n")};
   // Each map's method and side of its node stand in its printed heading.
   std::string report;
   if (piperun::read_file_at(out_fd, "report.txt", report)) piperun::name_maps(maps, report);
-  std::string said;
+  std::vector<PictureLine> said;
   for (std::size_t k = 0; k < maps.size() && k < piperun::kMapPictures; ++k) {
     const std::string stem = "map_" + std::to_string(k + 1);
     const std::string title =
         "Flow-regime map " + std::to_string(k + 1) + ", " + maps[k].case_label;
-    const std::string failed = piperun::write_map_plot(kHere, stem, title, maps[k]);
-    said += failed.empty() ? "map: " + stem + ".png\n"
-                           : "map: " + stem + " not drawn (" + failed + ")\n";
+    said.push_back(queue_picture("map: " + stem + ".png\n", "map: " + stem + " not drawn ",
+                                 piperun::write_map_files(kHere, stem, title, maps[k]),
+                                 kHere / (stem + ".gp")));
   }
   if (maps.size() > piperun::kMapPictures)
-    said += "maps: " + std::to_string(maps.size() - piperun::kMapPictures) + " more in " +
-            kMapFileName + " not drawn\n";
+    said.push_back(plain_line("maps: " + std::to_string(maps.size() - piperun::kMapPictures) +
+                              " more in " + kMapFileName + " not drawn\n"));
   return said;
 }
 
@@ -915,12 +941,18 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
     }
     sum << std::defaultfloat << std::setprecision(8);
   }
-  if (!g_results.empty()) {
-    const std::string why = piperun::write_profile_plot(
-        kHere, c.name, c.geometry_mode, piperun::profile_points(g_results, c.geometry_mode));
-    sum << (why.empty() ? "plot: profile.png\n" : "plot: not drawn (" + why + ")\n");
-  }
-  if (maps_asked(c)) sum << draw_maps(out.fd());
+  // gnuplot draws each picture while the next one is written; the summary
+  // takes every picture's own answer.
+  std::vector<PictureLine> picture_lines;
+  if (!g_results.empty())
+    picture_lines.push_back(queue_picture(
+        "plot: profile.png\n", "plot: not drawn ",
+        piperun::write_profile_files(kHere, c.name, c.geometry_mode,
+                                     piperun::profile_points(g_results, c.geometry_mode)),
+        kHere / "profile.gp"));
+  if (maps_asked(c))
+    for (PictureLine& line : draw_maps(out.fd())) picture_lines.push_back(std::move(line));
+  for (const PictureLine& line : picture_lines) sum << line.text();
   for (const std::string& note : c.notes) sum << "note: " << note << "\n";
   sum << piperun::non_finite_notes(non_finite, "segments.csv");
   if (!wax_summary.empty()) sum << "\n" << wax_summary;

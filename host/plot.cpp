@@ -88,7 +88,7 @@ void shown_range(double span, double& lo, double& hi) {
 
 std::string terminal_line(int width, int height) {
   return "set terminal png size " + std::to_string(width) + "," + std::to_string(height) +
-         " noenhanced font 'Nimbus Sans,11'\n";
+         " noenhanced butt font 'Nimbus Sans,11'\n";
 }
 
 std::string rgb(unsigned colour) {
@@ -179,6 +179,9 @@ std::string GnuplotSession::start() {
   fd_ = sv[0];
   pid_ = pid;
   pending_.clear();
+  // The terminal and its font are set up while the engine marches, not
+  // when the first picture is asked for; each script sets its own again.
+  send(terminal_line(64, 64));
   return {};
 }
 
@@ -211,49 +214,122 @@ bool GnuplotSession::send(const std::string& text) {
   return true;
 }
 
-std::string GnuplotSession::render(const std::filesystem::path& gp) {
-  if (fd_ < 0) {
-    if (!why_not_started_.empty()) return why_not_started_;
-    if (std::string why = start(); !why.empty()) return why;
-  }
+bool GnuplotSession::send_picture(const Sent& picture) {
   std::string q;
-  if (!quoted_path(gp, q)) return "output path cannot be quoted";
-  const std::string n = std::to_string(++count_);
-  const std::string answer = kAnswer + n + ' ';
+  if (!quoted_path(picture.script, q)) return false;
   // Errors of the script leave gnuplot reading on: the error number, read
   // before "reset" clears it, says whether this script had one. "set output"
   // closes the picture's file before the answer; "reset" keeps the terminal.
-  const std::string commands = "reset errors\nload " + q +
-                               "\nunset multiplot\nset output\nset print '-'\n"
-                               "print sprintf('" + answer + "%d', GPVAL_ERRNO)\nreset\n";
+  return send("reset errors\nload " + q +
+              "\nunset multiplot\nset output\nset print '-'\n"
+              "print sprintf('" + kAnswer + std::to_string(picture.number) +
+              " %d', GPVAL_ERRNO)\nreset\n");
+}
+
+int GnuplotSession::submit(const std::filesystem::path& gp) {
+  const int n = ++count_;
   const std::string failed = "gnuplot failed on " + gp.filename().string();
-  if (!send(commands)) {
-    stop();
-    return failed + " (gnuplot ended)";
+  std::string q;
+  if (!quoted_path(gp, q)) {
+    answers_.emplace_back(n, "output path cannot be quoted");
+    return n;
   }
-  for (;;) {
-    const std::size_t at = pending_.find(answer);
-    const std::size_t eol = at == std::string::npos ? at : pending_.find('\n', at);
-    if (eol != std::string::npos) {
-      const bool ok = pending_.compare(at + answer.size(), eol - at - answer.size(), "0") == 0;
-      pending_.erase(0, eol + 1);
-      return ok ? std::string() : failed;
+  if (fd_ < 0) {
+    std::string why = why_not_started_.empty() ? start() : why_not_started_;
+    if (!why.empty()) {
+      answers_.emplace_back(n, why);
+      return n;
     }
+  }
+  unanswered_.push_back({n, gp});
+  if (!send_picture(unanswered_.back())) ended();
+  return n;
+}
+
+void GnuplotSession::take_answers() {
+  for (std::size_t eol; (eol = pending_.find('\n')) != std::string::npos;
+       pending_.erase(0, eol + 1)) {
+    const std::string line = pending_.substr(0, eol);
+    if (line.rfind(kAnswer, 0) != 0) continue;
+    std::istringstream in(line.substr(sizeof kAnswer - 1));
+    int n = 0, error = 1;
+    if (!(in >> n >> error)) continue;
+    auto it = std::find_if(unanswered_.begin(), unanswered_.end(),
+                           [n](const Sent& s) { return s.number == n; });
+    if (it == unanswered_.end()) continue;
+    answers_.emplace_back(n, error == 0 ? std::string()
+                                        : "gnuplot failed on " + it->script.filename().string());
+    unanswered_.erase(it);
+  }
+}
+
+void GnuplotSession::ended() {
+  // What it answered before it ended still counts.
+  for (char buf[512];;) {
+    const ssize_t got = fd_ < 0 ? 0 : ::read(fd_, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    pending_.append(buf, static_cast<std::size_t>(got));
+  }
+  take_answers();
+  stop();
+  pending_.clear();
+  if (unanswered_.empty()) return;
+  // The first picture without an answer is the one the process ended on;
+  // the later ones go to a new process.
+  answers_.emplace_back(unanswered_.front().number,
+                        "gnuplot failed on " + unanswered_.front().script.filename().string() +
+                            " (gnuplot ended)");
+  std::vector<Sent> again(unanswered_.begin() + 1, unanswered_.end());
+  unanswered_.clear();
+  if (again.empty()) return;
+  if (std::string why = start(); !why.empty()) {
+    for (const Sent& s : again) answers_.emplace_back(s.number, why);
+    return;
+  }
+  for (const Sent& s : again) {
+    unanswered_.push_back(s);
+    if (!send_picture(s)) {
+      ended();
+      return;
+    }
+  }
+}
+
+std::string GnuplotSession::answer(int picture) {
+  for (;;) {
+    auto it = std::find_if(answers_.begin(), answers_.end(),
+                           [picture](const auto& a) { return a.first == picture; });
+    if (it != answers_.end()) {
+      std::string why = std::move(it->second);
+      answers_.erase(it);
+      return why;
+    }
+    if (fd_ < 0) return "gnuplot failed (no answer for picture " + std::to_string(picture) + ")";
     char buf[512];
     const ssize_t got = ::read(fd_, buf, sizeof buf);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      stop();
-      return failed + " (gnuplot ended)";
+      ended();
+      continue;
     }
     pending_.append(buf, static_cast<std::size_t>(got));
+    take_answers();
   }
 }
 
-std::string run_gnuplot(const std::filesystem::path& gp) {
-  if (g_session) return g_session->render(gp);
+QueuedPicture queue_gnuplot(const std::filesystem::path& gp) {
+  if (g_session) return {g_session, g_session->submit(gp), {}};
   GnuplotSession own;
-  return own.render(gp);
+  return {nullptr, 0, own.render(gp)};
+}
+
+std::string picture_answer(const QueuedPicture& picture) {
+  return picture.session ? picture.session->answer(picture.number) : picture.answer;
+}
+
+std::string run_gnuplot(const std::filesystem::path& gp) {
+  return picture_answer(queue_gnuplot(gp));
 }
 
 namespace {
@@ -263,23 +339,45 @@ constexpr int kMapWidth = 900, kMapHeight = 700;
 constexpr double kMapLeft = 0.10, kMapRight = 0.97, kMapBottom = 0.17, kMapTop = 0.87;
 
 
-// Key entries (no data) naming each regime's colour; the colour of each
-// point's segment goes into colours.
-std::string regime_keys(const std::vector<ProfilePoint>& points, std::vector<unsigned>& colours) {
+// Key entries (no data) naming each regime's colour, how many and the
+// length of the longest name; the colour of each point's segment goes into
+// colours.
+struct RegimeKeys {
+  std::string terms;
+  std::size_t count = 0, longest = 0;
+};
+RegimeKeys regime_keys(const std::vector<ProfilePoint>& points, std::vector<unsigned>& colours) {
   std::vector<std::string> seen;
-  std::string keys;
+  RegimeKeys keys;
   for (const ProfilePoint& p : points) {
     auto at = std::find(seen.begin(), seen.end(), p.regime);
     if (at == seen.end()) {
       seen.push_back(p.regime);
       at = seen.end() - 1;
-      const std::string name = p.regime.empty() ? "(no regime)" : p.regime.substr(0, 24);
-      keys += ", \\\n     NaN with lines lw 3 lc " + rgb(curve_colour(seen.size() - 1)) +
-              " title '" + plot_safe_title(name) + "'";
+      const std::string name =
+          plot_safe_title(p.regime.empty() ? "(no regime)" : p.regime.substr(0, 24));
+      keys.longest = std::max(keys.longest, name.size());
+      ++keys.count;
+      keys.terms += ", \\\n     NaN with lines lw 3 lc " + rgb(curve_colour(seen.size() - 1)) +
+              " title '" + name + "'";
     }
     colours.push_back(curve_colour(static_cast<std::size_t>(at - seen.begin())));
   }
   return keys;
+}
+
+// A key's entries in the picture's font: the sample line and the gaps
+// before the text, and the width of a character at most (a capital; the
+// few wider letters are made up for by the narrow ones and the blanks).
+constexpr double kKeySamplePx = 56.0, kKeyCharPx = 10.0, kKeyEdgePx = 8.0;
+
+// Where a key's left edge stands (a fraction of the picture's width): at
+// wanted, or as far left of it as its columns of entries of up to longest
+// characters need to end inside the picture.
+double key_left(double wanted, int width_px, std::size_t longest, std::size_t columns = 1) {
+  const double key_px =
+      static_cast<double>(columns) * (kKeySamplePx + kKeyCharPx * static_cast<double>(longest));
+  return std::min(wanted, (width_px - kKeyEdgePx - key_px) / width_px);
 }
 
 // An axis from `from` to `to` (to below from runs it backward).
@@ -291,15 +389,14 @@ std::string range(const char* axis, double from, double to) {
 
 }  // namespace
 
-std::string write_profile_plot(const std::filesystem::path& out_dir, const std::string& title,
-                               int geometry_mode, const std::vector<ProfilePoint>& points) {
+std::string write_profile_files(const std::filesystem::path& out_dir, const std::string& title,
+                                int geometry_mode, const std::vector<ProfilePoint>& points) {
   if (points.empty()) return "no segment results to plot";
   const std::filesystem::path& dir = out_dir;
   const std::filesystem::path dat = dir / "profile.dat";
-  const std::filesystem::path gp = dir / "profile.gp";
   const std::filesystem::path png = dir / "profile.png";
   std::vector<unsigned> colours;
-  const std::string regimes = regime_keys(points, colours);
+  const RegimeKeys regimes = regime_keys(points, colours);
   {
     std::ostringstream d;
     d << "# position_ft pressure_psia temperature_degF level_ft holdup next_position_ft "
@@ -335,7 +432,10 @@ std::string write_profile_plot(const std::filesystem::path& out_dir, const std::
   s << std::setprecision(10);
   if (geometry_mode == 1) {
     // A well: depth downward, pressure and temperature on the left, holdup
-    // on the right, both keys under their panels.
+    // on the right, both keys under their panels, the holdup key in columns
+    // of four entries moved left as far as they need.
+    const double holdup_key =
+        key_left(0.67, 900, std::max<std::size_t>(regimes.longest, 6), (1 + regimes.count + 3) / 4);
     s << terminal_line(900, 680) << "set output " << qpng << "\n"
       << "set multiplot title '" << plot_safe_title(title) << "'\n"
       << "set grid\nset tmargin at screen 0.84\nset bmargin at screen 0.22\n"
@@ -349,41 +449,48 @@ std::string write_profile_plot(const std::filesystem::path& out_dir, const std::
       << "set lmargin at screen 0.67\nset rmargin at screen 0.96\n"
       << "set format y ''\nunset ylabel\n" << range("xrange", 0.0, 1.05)
       << "set xlabel 'liquid holdup, by flow regime'\n"
-      << "set key at screen 0.67,0.11 left top vertical maxrows 4 Left reverse\n"
+      << "set key at screen " << holdup_key << ",0.11 left top vertical maxrows 4 Left reverse\n"
       << "plot " << q << " using 5:1 with fsteps lc rgb 'black' title 'holdup', \\\n     " << q
       << " using 5:1:(0):(column(6) - column(1)):7 with vectors nohead lw 3 lc rgb variable "
          "notitle"
-      << regimes << "\n";
+      << regimes.terms << "\n";
   } else {
     // A line along its distance: three panels on one distance axis, their
-    // keys to the right of them.
+    // keys to the right of them; the axes end left of the widest key entry.
+    const double key = key_left(0.82, 960, std::max<std::size_t>(regimes.longest, 14));
     s << terminal_line(960, 800) << "set output " << qpng << "\n"
       << "set multiplot title '" << plot_safe_title(title) << "'\n"
-      << "set grid\nset lmargin at screen 0.09\nset rmargin at screen 0.76\n"
+      << "set grid\nset lmargin at screen 0.09\nset rmargin at screen " << key - 0.06 << "\n"
       << range("xrange", x0, x1) << "set format x ''\n"
       << "set tmargin at screen 0.91\nset bmargin at screen 0.63\n"
       << "set ylabel 'pressure, psia'\nset y2label 'temperature, degF'\n"
       << "set ytics nomirror\nset y2tics\n" << range("yrange", p0, p1) << range("y2range", t0, t1)
-      << "set key at screen 0.82,0.91 left top Left reverse\n"
+      << "set key at screen " << key << ",0.91 left top Left reverse\n"
       << "plot " << pressure << " axes x1y1, \\\n     " << temperature << " axes x1y2\n"
       << "unset y2tics\nunset y2label\nset ytics mirror\n"
       << "set tmargin at screen 0.60\nset bmargin at screen 0.36\n"
       << "set ylabel 'liquid holdup'\n" << range("yrange", 0.0, 1.05)
-      << "set key at screen 0.82,0.60 left top Left reverse title 'by flow regime'\n"
+      << "set key at screen " << key << ",0.60 left top Left reverse title 'by flow regime'\n"
       << "plot " << q << " using 1:5 with steps lc rgb 'black' title 'holdup', \\\n     " << q
       << " using 1:5:(column(6) - column(1)):(0):7 with vectors nohead lw 3 lc rgb variable "
          "notitle"
-      << regimes << "\n"
+      << regimes.terms << "\n"
       << "set tmargin at screen 0.33\nset bmargin at screen 0.08\n"
       << "set format x '% h'\nset xlabel 'horizontal distance, ft'\n"
       << "set ylabel 'elevation, ft'\n" << range("yrange", z0, z1)
-      << "set key at screen 0.82,0.33 left top Left reverse notitle\n"
+      << "set key at screen " << key << ",0.33 left top Left reverse notitle\n"
       << "plot " << q << " using 1:4 with lines lw 2 lc " << rgb(curve_colour(5))
       << " title 'elevation'\n";
   }
   s << "unset multiplot\n";
-  if (std::string why = write_new_file(dir, "profile.gp", s.str()); !why.empty()) return why;
-  return run_gnuplot(gp);
+  return write_new_file(dir, "profile.gp", s.str());
+}
+
+std::string write_profile_plot(const std::filesystem::path& out_dir, const std::string& title,
+                               int geometry_mode, const std::vector<ProfilePoint>& points) {
+  if (std::string why = write_profile_files(out_dir, title, geometry_mode, points); !why.empty())
+    return why;
+  return run_gnuplot(out_dir / "profile.gp");
 }
 
 namespace {
@@ -561,8 +668,8 @@ std::vector<std::optional<PlacedLabel>> place_map_labels(const TracedMap& map,
   return placed;
 }
 
-std::string write_map_plot(const std::filesystem::path& out_dir, const std::string& stem,
-                           const std::string& title, const TracedMap& map) {
+std::string write_map_files(const std::filesystem::path& out_dir, const std::string& stem,
+                            const std::string& title, const TracedMap& map) {
   // Log axes take positive values only; the window spans every point drawn.
   double lo_g = 0.0, hi_g = 0.0, lo_l = 0.0, hi_l = 0.0;
   bool any = false;
@@ -663,9 +770,14 @@ std::string write_map_plot(const std::filesystem::path& out_dir, const std::stri
                "title 'operating point'";
     }
     s << "plot " << (terms.empty() ? std::string("1/0 notitle") : terms) << "\n";
-    if (std::string why = write_new_file(dir, gp_name, s.str()); !why.empty()) return why;
+    return write_new_file(dir, gp_name, s.str());
   }
-  return run_gnuplot(dir / gp_name);
+}
+
+std::string write_map_plot(const std::filesystem::path& out_dir, const std::string& stem,
+                           const std::string& title, const TracedMap& map) {
+  if (std::string why = write_map_files(out_dir, stem, title, map); !why.empty()) return why;
+  return run_gnuplot(out_dir / (stem + ".gp"));
 }
 
 }  // namespace piperun

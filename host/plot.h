@@ -57,8 +57,11 @@ bool quoted_path(const std::filesystem::path& p, std::string& out);
 // socket for its standard input and output; each picture's script is loaded
 // in turn, then the process closes the picture's file, resets every setting
 // but the terminal (each script sets its own) and answers with the error
-// state of that script. While a session is open, run_gnuplot draws through
-// it; a process that ended is started again for the next picture.
+// state of that script. Pictures may be handed over before the answers of
+// the earlier ones are read (gnuplot draws while the caller goes on), each
+// answer is still read for its own picture. While a session is open,
+// run_gnuplot draws through it; a process that ended is started again for
+// the pictures after the one it ended on.
 class GnuplotSession {
  public:
   GnuplotSession();   // starts gnuplot at once, so that it is ready by the first picture
@@ -66,21 +69,45 @@ class GnuplotSession {
   GnuplotSession(const GnuplotSession&) = delete;
   GnuplotSession& operator=(const GnuplotSession&) = delete;
 
+  // Hands the script to gnuplot; the picture's number for answer().
+  int submit(const std::filesystem::path& script);
+  // The answer of a submitted picture, waiting for it: empty on success,
+  // else why not.
+  std::string answer(int picture);
   // Runs the script. Empty on success, else why not.
-  std::string render(const std::filesystem::path& script);
+  std::string render(const std::filesystem::path& script) { return answer(submit(script)); }
 
  private:
+  struct Sent {
+    int number;
+    std::filesystem::path script;
+  };
   std::string start();
   void stop();
   bool send(const std::string& text);
+  bool send_picture(const Sent& picture);
+  void take_answers();  // the complete answers in pending_ into answers_
+  void ended();         // the process ended: its picture fails, the later ones go again
 
   int fd_ = -1;    // our end of the socket
   int pid_ = -1;   // the process, -1 when none runs
   int count_ = 0;  // the pictures asked for so far
   std::string why_not_started_;
-  std::string pending_;  // what gnuplot wrote after the last answer
+  std::string pending_;         // what gnuplot wrote after the last answer read
+  std::vector<Sent> unanswered_;  // sent, in order, no answer yet
+  std::vector<std::pair<int, std::string>> answers_;  // answered, not yet asked for
   GnuplotSession* outer_ = nullptr;  // the session open before this one
 };
+
+// A picture handed to gnuplot, its answer read by picture_answer: through
+// the open session, else drawn at once by a process of its own.
+struct QueuedPicture {
+  GnuplotSession* session = nullptr;
+  int number = 0;
+  std::string answer;  // the answer when there was no session
+};
+QueuedPicture queue_gnuplot(const std::filesystem::path& script);
+std::string picture_answer(const QueuedPicture& picture);
 
 // Runs gnuplot on the script: through the open session, else through a
 // process of its own. Empty on success, else why not.
@@ -117,6 +144,9 @@ int curve_point_type(std::size_t k);
 // drawn.
 std::string write_profile_plot(const std::filesystem::path& out_dir, const std::string& title,
                                int geometry_mode, const std::vector<ProfilePoint>& points);
+// The files of that picture (profile.dat, profile.gp) without drawing it.
+std::string write_profile_files(const std::filesystem::path& out_dir, const std::string& title,
+                                int geometry_mode, const std::vector<ProfilePoint>& points);
 
 // The window of a map picture (ft/s), the size of its axes in pixels and
 // of its text, for placing the regime names.
@@ -153,5 +183,8 @@ std::vector<std::optional<PlacedLabel>> place_map_labels(const TracedMap& map,
 // picture was drawn.
 std::string write_map_plot(const std::filesystem::path& out_dir, const std::string& stem,
                            const std::string& title, const TracedMap& map);
+// The files of that picture (<stem>.dat, <stem>.gp) without drawing it.
+std::string write_map_files(const std::filesystem::path& out_dir, const std::string& stem,
+                            const std::string& title, const TracedMap& map);
 
 }  // namespace piperun

@@ -6,6 +6,7 @@
 // axes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -92,6 +93,54 @@ TEST_F(Pictures, ALineRunsAlongItsDistanceAboveItsElevation) {
   for (const auto& k : keys) EXPECT_GT(k.first, right[0] + 0.04) << k.first;
   // The title above the top panel with room for a line between them.
   EXPECT_LE(margins(gp, "tmargin").front(), 0.92);
+}
+
+// Each key of a script with the titles of the plot it names, and whether
+// every entry ends inside the picture: Nimbus Sans at 11 pt, the pictures'
+// font, draws a capital about 9.9 px wide (20 of them measure 198 px) and
+// a key entry's text starts 56 px right of the key's left edge; a key in
+// columns (horizontal, or more entries than its maxrows) gives each column
+// that room.
+void expect_keys_inside(const std::string& gp) {
+  const std::regex size_re("set terminal png size ([0-9]+),");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(gp, m, size_re)) << gp;
+  const double width = std::stod(m[1]);
+  const std::regex key_re("set key at screen ([0-9.]+),[0-9.]+ ([^\n]*)");
+  const std::regex title_re(" title '([^']*)'");
+  int keys = 0;
+  for (auto it = std::sregex_iterator(gp.begin(), gp.end(), key_re); it != std::sregex_iterator();
+       ++it, ++keys) {
+    const double left = std::stod((*it)[1]);
+    const std::string how = (*it)[2];
+    // The plot command after the key, to its last continued line.
+    const std::size_t from = gp.find("\nplot ", static_cast<std::size_t>(it->position()));
+    ASSERT_NE(from, std::string::npos);
+    std::size_t to = from + 1;
+    while ((to = gp.find('\n', to)) != std::string::npos && gp[to - 1] == '\\') ++to;
+    const std::string plot = gp.substr(from, to - from);
+    std::size_t entries = 0, longest = 0;
+    for (auto t = std::sregex_iterator(plot.begin(), plot.end(), title_re);
+         t != std::sregex_iterator(); ++t, ++entries)
+      longest = std::max(longest, static_cast<std::size_t>((*t)[1].length()));
+    std::size_t columns = 1;
+    if (how.find("horizontal") != std::string::npos) columns = entries;
+    if (how.find("maxrows 4") != std::string::npos) columns = (entries + 3) / 4;
+    const double needed = static_cast<double>(columns) * (56.0 + 9.9 * static_cast<double>(longest));
+    EXPECT_LE(left * width + needed, width) << "key at " << left << " (" << entries
+                                            << " entries, the longest " << longest << ")\n"
+                                            << plot;
+  }
+  EXPECT_GT(keys, 0) << gp;
+}
+
+TEST_F(Pictures, EveryKeyEntryEndsInsideThePicture) {
+  // The flowline's regime "B/B INTERMITTENT" is its widest entry; the
+  // oil well names three regimes under its holdup.
+  for (const char* example : {"flowline", "oil_well", "horizontal_oil_well"}) {
+    SCOPED_TRACE(example);
+    expect_keys_inside(profile_of(example));
+  }
 }
 
 TEST_F(Pictures, AWellKeepsItsDepthDownward) {

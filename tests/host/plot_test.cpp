@@ -209,6 +209,22 @@ TEST_F(Session, AFailedPictureIsSaidAndTheNextOneIsDrawn) {
   EXPECT_TRUE(drawn("again"));
 }
 
+TEST_F(Session, PicturesHandedOverTogetherGetTheirOwnAnswers) {
+  piperun::GnuplotSession session;
+  // All four are sent before any answer is read; the third ends gnuplot,
+  // so the fourth goes again to a new process.
+  const int good = session.submit(script("first", "plot x\n"));
+  const int bad = session.submit(script("bad", "plot no_such_function(x)\n"));
+  const int quit = session.submit(script("quit", "exit gnuplot\n"));
+  const int after = session.submit(script("after", "plot x\n"));
+  EXPECT_EQ(session.answer(after), "");
+  EXPECT_EQ(session.answer(quit), "gnuplot failed on quit.gp (gnuplot ended)");
+  EXPECT_EQ(session.answer(bad), "gnuplot failed on bad.gp");
+  EXPECT_EQ(session.answer(good), "");
+  EXPECT_TRUE(drawn("first"));
+  EXPECT_TRUE(drawn("after"));
+}
+
 TEST_F(Session, APictureWithoutASessionDrawsThroughAProcessOfItsOwn) {
   EXPECT_EQ(piperun::run_gnuplot(script("alone", "plot x\n")), "");
   EXPECT_TRUE(drawn("alone"));
