@@ -1,5 +1,5 @@
-// Cost of whole calculations of the bundled example cases, run as a host
-// runs them (case_run_support.h):
+// Cost of whole calculations of the bundled example cases, run as pipe-run
+// runs them (its case-file reader and record building, host/case_records.h):
 //   OilWell81        the oil well as shipped, cut into 20 segments per
 //                    section (80 segments, 81 points)
 //   OilWellBackward  the same well marched backward from its wellhead
@@ -11,22 +11,54 @@
 // Each prints the stream manager's full flashes and state steps per
 // reported segment of one calculation besides its time.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "host/case_records.h"
+#include "host/wax_steps.h"
 #include "platform/nesfield/testing.h"
-#include "platform/zwkq/zwkq.h"
-#include "tests/components/pipe/case_run_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using case_run::CaseData;
-using case_run::CaseRun;
-using case_run::put_text;
+using piperun::CaseData;
 
-CaseData bundled(const char* name) { return case_run::bundled(PIPE_BENCH_SOURCE_DIR, name); }
+std::vector<pipe_results_type> g_results;
+extern "C" void keep_result(FLUID_STREAM*, pipe_results_type* r) {
+  if (r) g_results.push_back(*r);
+}
+
+// One bundled case with its records; its map and wax model files go to a
+// directory of its own, removed after the engine's sector is freed.
+struct BenchCase {
+  struct Dir {
+    fs::path path;
+    ~Dir() {
+      std::error_code ec;
+      if (!path.empty()) fs::remove_all(path, ec);
+    }
+  } dir;
+  CaseData c;
+  piperun::CaseRecords records;
+  FLUID_STREAM inlet{}, outlet{};
+
+  BenchCase(const char* name, void (*edit)(CaseData&) = nullptr)
+      : c(piperun::read_case(std::string(PIPE_BENCH_SOURCE_DIR "/examples/") + name + ".json")) {
+    char tmpl[] = "/tmp/pipe-bench-XXXXXX";
+    if (mkdtemp(tmpl)) dir.path = tmpl;
+    if (edit) edit(c);
+    piperun::build_case_records(c, dir.path.string(), records);
+  }
+  int32_t march() {
+    g_results.clear();
+    return records.march(inlet, outlet, reinterpret_cast<pipe_host_routine>(&keep_result),
+                         nullptr);
+  }
+};
 
 // The counts of one calculation, then its time over the benchmark's runs.
 template <typename Run>
@@ -38,7 +70,7 @@ void measure(benchmark::State& state, Run&& run) {
   }
   int64_t steps = 0, flashes = 0;
   nesfield_testing_flash_counts(&steps, &flashes);
-  const int64_t n = static_cast<int64_t>(case_run::results().size());
+  const int64_t n = static_cast<int64_t>(g_results.size());
   const double segments = static_cast<double>(n > 0 ? n : 1);
   for (auto _ : state) {
     int32_t st = run();
@@ -50,34 +82,32 @@ void measure(benchmark::State& state, Run&& run) {
 }
 
 void BM_OilWell81(benchmark::State& state) {
-  CaseData c = bundled("oil_well");
-  c.minimum_segments = 20;
-  CaseRun r(std::move(c));
+  BenchCase r("oil_well", [](CaseData& c) { c.minimum_segments = 20; });
   measure(state, [&] { return r.march(); });
   state.counters["outlet_psia"] = r.outlet.pressure;
 }
 BENCHMARK(BM_OilWell81)->Unit(benchmark::kMillisecond);
 
 void BM_OilWellBackward(benchmark::State& state) {
-  CaseData c = bundled("oil_well");
-  c.minimum_segments = 20;
-  c.enthalpy_option = 0;
-  c.outlet_pressure = 659.0;
-  CaseRun r(std::move(c));
+  BenchCase r("oil_well", [](CaseData& c) {
+    c.minimum_segments = 20;
+    c.enthalpy_option = 0;
+    c.outlet_pressure = 659.0;
+  });
   measure(state, [&] { return r.march(); });
   state.counters["inlet_psia"] = r.inlet.pressure;
 }
 BENCHMARK(BM_OilWellBackward)->Unit(benchmark::kMillisecond);
 
 void BM_GasWellSearch(benchmark::State& state) {
-  CaseRun r(bundled("gas_well"));
+  BenchCase r("gas_well");
   measure(state, [&] { return r.march(); });
   state.counters["inlet_psia"] = r.inlet.pressure;
 }
 BENCHMARK(BM_GasWellSearch)->Unit(benchmark::kMillisecond);
 
 void BM_FlowlineMapTrace(benchmark::State& state) {
-  CaseRun r(bundled("flowline"));
+  BenchCase r("flowline");
   measure(state, [&] { return r.march(); });
   state.counters["outlet_psia"] = r.outlet.pressure;
 }
@@ -88,50 +118,19 @@ BENCHMARK(BM_FlowlineMapTrace)->Unit(benchmark::kMillisecond);
 void BM_WaxTimeStep(benchmark::State& state) {
   // The wax model's plug-in from the build's lib/plugins beside bin/, as
   // pipe-run finds it.
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec && !std::getenv("ZWKQ_PLUGIN_DIR"))
-    zwkq_set_plugin_dir((exe.parent_path().parent_path() / "lib" / "plugins").c_str());
-  CaseRun r(bundled("waxy_flowline"));
-  if (r.march() > 0 || !r.d.kept_sector) {
+  piperun::use_build_plugins();
+  BenchCase r("waxy_flowline");
+  if (r.march() > 0 || !r.records.data.kept_sector) {
     state.SkipWithError("the clean-pipe calculation did not complete");
     return;
   }
-  r.d.state = PIPE_FALSE;
-  PIPE_WAX_DEPOSITION_DATA* data = nullptr;
-  PIPE_WAX_DEPOSITION_RESULTS* results = nullptr;
-  int32_t st = 0;
-  PIPE_WAX_DEPOSITION_DATA_CONSTRUCT(&data, &st);
-  PIPE_WAX_DEPOSITION_RESULTS_CONSTRUCT(&results, &st);
-  const piperun::WaxData& w = *r.c.wax;
-  put_text(data->model_keyword, sizeof data->model_keyword, w.model);
-  data->time_step = w.time_step_h;
-  data->model_time_step = w.time_step_h * 3600.0;
-  data->wax_density = w.wax_density;
-  data->roughness_option = w.roughness_option;
-  data->model_parameters_3808[2] = 0.0;
-  data->model_parameters_3808[3] = 1.0;
-  put_text(data->model_data_file, sizeof data->model_data_file, w.data_file);
-  PIPE_SECTOR* sector = r.d.kept_sector;
-  put_text(sector->further.case_directory, sizeof sector->further.case_directory,
-           r.dir.string());
-  sector->wax_data = data;
-  sector->wax_results = results;
+  r.records.data.state = PIPE_FALSE;
+  const piperun::WaxRecords wax(*r.c.wax, *r.records.data.kept_sector, r.dir.path.string());
   measure(state, [&] {
-    data->profile_position[0] = 0.0;
-    data->profile_thickness[0] = 0.0;
-    data->profile_roughness[0] = -1.0;
-    data->profile_position[1] = 1e30;
-    results->total_volume = results->total_volume_rate = 0.0;
-    results->minimum_diameter = 1e31;
-    results->maximum_thickness = 0.0;
+    piperun::wax_no_deposit(*wax.results, *wax.data);
     return r.march();
   });
   state.counters["outlet_psia"] = r.outlet.pressure;
-  sector->wax_data = nullptr;
-  sector->wax_results = nullptr;
-  PIPE_WAX_DEPOSITION_DATA_DESTROY(&data, &st);
-  PIPE_WAX_DEPOSITION_RESULTS_DESTROY(&results, &st);
 }
 BENCHMARK(BM_WaxTimeStep)->Unit(benchmark::kMillisecond);
 

@@ -36,6 +36,7 @@
 
 #include "engines/components/pipe/model/pipe_c_api.h"
 #include "host/case_file.h"
+#include "host/case_records.h"
 #include "host/map_file.h"
 #include "host/output_files.h"
 #include "host/plot.h"
@@ -49,6 +50,7 @@ namespace {
 
 using piperun::CaseData;
 using piperun::CaseError;
+using piperun::assign_text;
 
 std::vector<pipe_results_type> g_results;
 // Values of each reported segment that only the engine's segment record
@@ -79,12 +81,7 @@ SectionSets g_pending_sets;
 // The traced maps go to <case directory>/<base name>.map, in the output
 // directory like every file the engine names itself.
 constexpr const char* kMapCaseDirectory = piperun::kEngineCaseDirectory;
-constexpr char kMapBaseName[] = "maps";
 constexpr char kMapFileName[] = "maps.map";
-constexpr int32_t kMapCaseNumber = 1;
-// The engine counts the maps it writes here: the first creates the file,
-// the later ones are appended to it.
-int32_t g_map_file_counter = 1;
 
 extern "C" void on_results(FLUID_STREAM*, pipe_results_type* record) {
   if (!record) return;
@@ -109,11 +106,6 @@ extern "C" void on_segment(int32_t*, PIPE_SECTION* section, FLUID_STREAM*,
 }
 
 std::string text_of(const char* p, std::size_t n);
-
-void assign_text(char* dst, std::size_t n, const std::string& src) {
-  std::memset(dst, ' ', n);
-  std::memcpy(dst, src.data(), std::min(n, src.size()));
-}
 
 // The plug-in correlation of the case: the library is loaded from the path
 // the case file gives (never searched for) and the routine's address goes
@@ -175,59 +167,6 @@ constexpr const char* kUsage =
 int usage(const char* what) {
   std::cerr << "pipe-run: " << what << "\n" << kUsage;
   return 2;
-}
-
-int32_t register_fluid(const CaseData& c) {
-  nsfd_fluid_desc desc;
-  nsfd_fluid_desc_init(&desc, c.fluid.model.c_str());
-  const piperun::FluidData& f = c.fluid;
-  desc.gas_sg = f.gas_sg;
-  desc.gor = f.gor;
-  desc.water_cut = f.water_cut;
-  desc.api = f.api;
-  desc.water_sg = f.water_sg;
-  desc.pb_cal = f.bubble_point_cal;
-  desc.t_cal = f.t_cal;
-  desc.y_co2 = f.y_co2;
-  desc.oil_density = f.oil_density;
-  desc.water_density = f.water_density;
-  desc.gas_density = f.gas_density;
-  desc.oil_viscosity = f.oil_viscosity;
-  desc.water_viscosity = f.water_viscosity;
-  desc.gas_viscosity = f.gas_viscosity;
-  desc.ideal_gas = f.ideal_gas ? -1 : 0;
-  desc.gas_z = f.gas_z;
-  if (f.bomodel > 0) desc.bomodel = f.bomodel;
-  desc.cp_oil = f.cp_oil;
-  desc.cp_gas = f.cp_gas;
-  desc.cp_water = f.cp_water;
-  desc.k_oil = f.k_oil;
-  desc.k_gas = f.k_gas;
-  desc.k_water = f.k_water;
-  desc.oil_water_tension = f.oil_water_tension;
-  desc.oil_gas_tension = f.oil_gas_tension;
-  desc.water_gas_tension = f.water_gas_tension;
-  desc.bubble_point = f.bubble_point;
-  int32_t id = 0;
-  if (nsfd_register_fluid(&desc, &id) != NSFD_OK)
-    throw CaseError("fluid: the stream manager refused the fluid description");
-  return id;
-}
-
-// The completion record of the case's completion.
-void fill_completion(const piperun::CompletionData& k, WELL_COMPLETION& w) {
-  wendrake_completion_init(&w, k.layer_pressure);
-  assign_text(w.inflow_model, sizeof w.inflow_model, k.inflow_model);
-  assign_text(w.skin_model, sizeof w.skin_model, "UNUSED");
-  w.given_skin = k.skin;
-  w.kx = k.permeability;
-  w.kz = k.vertical_permeability;
-  w.thickness = k.thickness;
-  w.drainage_radius = k.drainage_radius;
-  w.given_pi = k.productivity_index;
-  assign_text(w.given_pi_phase, sizeof w.given_pi_phase, k.productivity_phase);
-  w.interval_start = k.interval_start;
-  w.interval_end = k.interval_end;
 }
 
 // The names the engine accepts, as it lists them.
@@ -317,49 +256,6 @@ void give_methods(const CaseData& c) {
   if (e.water_ph) m.water_ph = *e.water_ph;
   pipe_sector_c_methods(&m, &status);
   if (status != 0) throw CaseError("methods: the engine refused the methods record");
-}
-
-// The engine's settings block: the built-in one with the case's values.
-void give_settings(const CaseData& c) {
-  const piperun::EngineOptions& e = c.engine;
-  if (!e.settings_given()) return;
-  HOST_SETTINGS s;
-  pipe_settings_image(&s);
-  for (const auto& [k, v] : e.supp) s.supp[k - 1] = v;
-  if (e.freeze_segment_properties)
-    s.freeze_segment_properties = *e.freeze_segment_properties ? PIPE_TRUE : PIPE_FALSE;
-  if (e.pressure_limits_off) s.pressure_limits_off = *e.pressure_limits_off ? PIPE_TRUE : PIPE_FALSE;
-  PIPE_SETUP(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &s, nullptr, nullptr, nullptr,
-             nullptr, nullptr);
-}
-
-// The heat-transfer record's fields the case file sets; the others keep the
-// record's default image.
-void fill_heat_record(const piperun::HeatData& h, pipe_detailed_heat_transfer_data_type& d) {
-  auto put = [](const auto& from, auto& to) {
-    if (from) to = *from;
-  };
-  put(h.wax_conductivity, d.wax_conductivity);
-  put(h.reference_diameter, d.reference_diameter);
-  put(h.given_u_film_mode, d.given_u_film_mode);
-  put(h.film_method, d.film_method_1);
-  put(h.film_method_two_phase, d.film_method_2);
-  if (h.holdup_velocities) d.holdup_velocities = *h.holdup_velocities ? PIPE_TRUE : PIPE_FALSE;
-  put(h.film_laminar_limit, d.film_laminar_limit);
-  put(h.film_turbulent_limit, d.film_turbulent_limit);
-  put(h.wax_layer_mode, d.wax_layer_mode);
-  put(h.model_year_code, d.model_year);
-  if (h.use_burial_depth) d.burial_flag = *h.use_burial_depth ? PIPE_TRUE : PIPE_FALSE;
-  put(h.buried_film_factor, d.buried_film_factor);
-  for (int i = 0; i < 5; ++i) {
-    put(h.water.values[i], d.water_properties[i]);
-    put(h.air.values[i], d.air_properties[i]);
-  }
-  if (h.burial_reference) assign_text(d.burial_reference, sizeof d.burial_reference, *h.burial_reference);
-  if (h.transient_model) assign_text(d.transient_model, sizeof d.transient_model, *h.transient_model);
-  put(h.earth_heat_capacity, d.earth_heat_capacity);
-  put(h.earth_density, d.earth_density);
-  put(h.energy_option, d.energy_option);
 }
 
 std::string meaning(int32_t status) {
@@ -603,26 +499,6 @@ bool maps_asked(const CaseData& c) {
   return false;
 }
 
-// The case's map requests for the sector calculation that follows; false
-// when the engine refuses them.
-bool request_maps(const CaseData& c) {
-  if (!c.maps[0] && !c.maps[1]) return true;
-  auto piece = [](const std::string& s) { return std::make_pair(s.data(), int64_t(s.size())); };
-  const std::string none;
-  const auto [key1, key1_len] = piece(c.maps[0] ? c.maps[0]->method : none);
-  const auto [title1, title1_len] = piece(c.maps[0] ? c.maps[0]->title : none);
-  const auto [key2, key2_len] = piece(c.maps[1] ? c.maps[1]->method : none);
-  const auto [title2, title2_len] = piece(c.maps[1] ? c.maps[1]->title : none);
-  const int32_t node2 = c.maps[1] ? c.maps[1]->node : 0;
-  int32_t status = 0;
-  pipe_sector_c_maps(key1, title1, key2, title2, c.maps[1] ? &node2 : nullptr, kMapCaseDirectory,
-                     kMapBaseName, &kMapCaseNumber, &g_map_file_counter, &status, key1_len,
-                     title1_len, key2_len, title2_len,
-                     static_cast<int64_t>(std::strlen(kMapCaseDirectory)),
-                     static_cast<int64_t>(std::strlen(kMapBaseName)));
-  return status == 0;
-}
-
 // The output directory as the picture code is given it: the working
 // directory, so that gnuplot, which opens files by name, writes there too.
 const std::filesystem::path kHere = ".";
@@ -678,16 +554,6 @@ std::vector<PictureLine> draw_maps(int out_fd) {
                               " more in " + kMapFileName + " not drawn\n"));
   return said;
 }
-
-// The sector the engine keeps between the calls of a run (the wax steps
-// march it again), freed on every way out of the run.
-struct KeptSector {
-  pipe_c_data_type& record;
-  ~KeptSector() {
-    int32_t st = 0;
-    pipe_c_data_cleanup(&record, &st);
-  }
-};
 
 // The error library's stream of a run, closed on every way out of it.
 struct ErrorStream {
@@ -756,142 +622,25 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
   if (errors.file) kvo_set_message_stream(errors.file);
   for (const std::string& note : c.notes) std::cerr << "pipe-run: note: " << note << "\n";
 
-  const int32_t fluid = register_fluid(c);
-  // Plug-ins from ZWKQ_PLUGIN_DIR when set, else from the build's lib/plugins
-  // beside this program.
-  if (!std::getenv("ZWKQ_PLUGIN_DIR")) {
-    std::error_code pe;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", pe);
-    if (!pe) zwkq_set_plugin_dir((exe.parent_path().parent_path() / "lib" / "plugins").c_str());
+  piperun::use_build_plugins();
+  piperun::CaseRecords records;
+  if (const std::string why = piperun::build_case_records(c, kMapCaseDirectory, records);
+      !why.empty()) {
+    std::cerr << "pipe-run: " << why << "\n";
+    return 1;
   }
-
-  FLUID_STREAM inlet;
-  NSFD_RESET_STREAM(&inlet);
-  inlet.rate = inlet.spec_rate = c.rate;
-  assign_text(inlet.rate_type, 4, c.rate_type);
-  assign_text(inlet.spec_rate_type, 4, c.rate_type);
-  inlet.fluid_id = inlet.spec_fluid_id = fluid;
-  assign_text(inlet.fluid_model, 8, c.fluid.model);
-  assign_text(inlet.spec_fluid_model, 8, c.fluid.model);
-  inlet.pressure = c.inlet_pressure;
-  inlet.temperature = inlet.spec_temperature = c.inlet_temperature;
-  inlet.enthalpy = inlet.spec_enthalpy = PIPE_UNSET_REAL;
+  pipe_c_data_type& d = records.data;
+  FLUID_STREAM inlet = records.inlet;
   FLUID_STREAM outlet;
   NSFD_RESET_STREAM(&outlet);
-
-  pipe_c_data_type d;
-  std::memset(&d, 0, sizeof d);
-  d.magic[0] = PIPE_RECORD_MAGIC_1;
-  d.magic[1] = PIPE_RECORD_MAGIC_2;
-  std::memcpy(d.end_mark, PIPE_END_MARK, 8);
-  const KeptSector kept{d};
   int32_t status = 0;
-  PIPE_C_DATA_CHECK(&d, 1, &status);  // refills the record with its default image
-  if (status != 0) {
-    std::cerr << "pipe-run: the engine refused its own record image (status " << status << ")\n";
-    return 1;
-  }
-  d.tubing_inner_diameter = c.inner_diameter;
-  d.wall_thickness = c.wall_thickness;
-  d.roughness = c.roughness;
-  d.given_u = c.heat.u;
-  d.tubing_outer_diameter = c.outer_diameter;
-  d.casing_inner_diameter = c.flow_type == 1 ? PIPE_UNSET_REAL : c.casing_inner_diameter;
-  d.flow_type = c.flow_type;
-  d.minimum_segments = c.minimum_segments;
-  d.maximum_segment_length = c.maximum_segment_length;
-  assign_text(d.vertical_name, 12, c.vertical);
-  assign_text(d.horizontal_name, 12, c.horizontal);
-  d.threshold_angle = c.threshold_angle;
-  d.vertical_holdup_tuning = c.vertical_holdup_tuning;
-  d.vertical_friction_tuning = c.vertical_friction_tuning;
-  d.horizontal_holdup_tuning = c.horizontal_holdup_tuning;
-  d.horizontal_friction_tuning = c.horizontal_friction_tuning;
-  d.enthalpy_option = c.enthalpy_option;
-  d.ambient_profile = c.ambient_profile ? PIPE_TRUE : PIPE_FALSE;
-  d.geometry_mode = c.geometry_mode;
-  d.node_count = static_cast<int32_t>(c.nodes.size());
-  d.direction = c.direction;
-  d.outlet_pressure = c.outlet_pressure ? *c.outlet_pressure : 0.0;
-  d.state = PIPE_TRUE;
-  d.kept_sector = nullptr;
-  d.self_address = nullptr;
-
-  // Node arrays in the engine's order: mode 1 true vertical depth and
-  // measured depth, mode 2 elevation and horizontal distance.
-  std::vector<double> arg3, arg4, ambient, u;
-  for (const piperun::Node& n : c.nodes) {
-    arg3.push_back(n.b);
-    arg4.push_back(n.a);
-    ambient.push_back(n.ambient);
-    if (n.u) u.push_back(*n.u);
-  }
-
-  pipe_detailed_heat_transfer_data_type dhtd;
-  std::vector<PIPE_DHTD_COAT> coats;
-  pipe_detailed_heat_transfer_data_type* dhtd_arg = nullptr;
-  if (c.heat.detailed) {
-    std::memset(&dhtd, 0, sizeof dhtd);
-    dhtd.magic[0] = PIPE_RECORD_MAGIC_1;
-    dhtd.magic[1] = PIPE_RECORD_MAGIC_2;
-    std::memcpy(dhtd.end_mark, PIPE_END_MARK, 8);
-    pipe_detailed_heat_transfer_data_check(&dhtd, 1, &status);
-    if (status != 0) {
-      std::cerr << "pipe-run: the engine refused its heat-transfer record image\n";
-      return 1;
-    }
-    // What the case file leaves out keeps the record's default.
-    auto given = [](double& field, double value) {
-      if (value > -1e30) field = value;
-    };
-    given(dhtd.wall_conductivity, c.heat.wall_conductivity);
-    given(dhtd.earth_conductivity, c.heat.earth_conductivity);
-    // A case without a burial depth describes a pipe that is not buried:
-    // the depth goes unset, not as the image's depth of 1e31 in.
-    dhtd.burial_depth = c.heat.burial_depth;
-    given(dhtd.ambient_velocity, c.heat.ambient_velocity);
-    dhtd.ambient_medium = c.heat.ambient_medium;
-    fill_heat_record(c.heat, dhtd);
-    for (const piperun::Coat& k : c.heat.coats) {
-      PIPE_DHTD_COAT coat;
-      std::memset(&coat, 0, sizeof coat);
-      assign_text(coat.name, sizeof coat.name, k.name);
-      coat.thickness = k.thickness;
-      coat.conductivity = k.conductivity;
-      coat.film_coefficient = k.film_coefficient;
-      coat.reference_diameter = k.reference_diameter;
-      coat.annulus_parameter = k.annulus_parameter.value_or(1000.0);
-      coat.annulus_table = nullptr;
-      coats.push_back(coat);
-    }
-    dhtd.coats_in_use = static_cast<int32_t>(coats.size());
-    dhtd_arg = &dhtd;
-  }
-
-  for (int k : c.switches) pipe_setup_c(2, k);
-  give_settings(c);
-
-  WELL_COMPLETION completion;
-  if (c.completion) fill_completion(*c.completion, completion);
-
-  if (!request_maps(c)) {
-    std::cerr << "pipe-run: the engine refused the case's flow-regime map requests\n";
-    return 1;
-  }
-  const FLUID_STREAM inlet_given = inlet;
   auto march = [&](FLUID_STREAM& out) {
-    int32_t st = 0;
-    inlet = inlet_given;
     g_results.clear();
     g_extras.clear();
     g_section_sets.clear();
     g_pending = SegmentExtras{};
-    pipe_sector_c(&d, &inlet, arg3.data(), arg4.data(), ambient.data(),
-                  u.empty() ? nullptr : u.data(), c.completion ? &completion : nullptr, dhtd_arg,
-                  coats.empty() ? nullptr : coats.data(),
-                  reinterpret_cast<pipe_host_routine>(&on_results),
-                  reinterpret_cast<pipe_host_routine>(&on_segment), &out, &st);
-    return st;
+    return records.march(inlet, out, reinterpret_cast<pipe_host_routine>(&on_results),
+                         reinterpret_cast<pipe_host_routine>(&on_segment));
   };
   status = march(outlet);
   std::string wax_summary;

@@ -9,17 +9,13 @@
 #include <sstream>
 #include <vector>
 
+#include "host/case_records.h"
 #include "host/output_files.h"
 #include "host/plot.h"
 
 namespace piperun {
 
 namespace {
-
-void assign(char* dst, std::size_t n, const std::string& src) {
-  std::memset(dst, ' ', n);
-  std::memcpy(dst, src.data(), std::min(n, src.size()));
-}
 
 // One step's deposit for the picture: each segment start with its
 // thickness (ft, in), the segment's middle for its marker, then the end of
@@ -91,40 +87,11 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
     summary += "wax: no sector was built, no steps run\n";
     return 1;
   }
-  PIPE_WAX_DEPOSITION_DATA* data = nullptr;
-  PIPE_WAX_DEPOSITION_RESULTS* results = nullptr;
-  int32_t st = 0;
-  PIPE_WAX_DEPOSITION_DATA_CONSTRUCT(&data, &st);
-  PIPE_WAX_DEPOSITION_RESULTS_CONSTRUCT(&results, &st);
-  assign(data->model_keyword, sizeof data->model_keyword, w.model);
-  data->time_step = w.time_step_h;
-  data->model_time_step = w.time_step_h * 3600.0;
-  data->wax_density = w.wax_density;
-  data->roughness_option = w.roughness_option;
-  // The BP model's deposit roughness and conductivity factors: a smooth
-  // deposit conducting as the liquid does.
-  data->model_parameters_3808[2] = 0.0;
-  data->model_parameters_3808[3] = 1.0;
-  assign(data->model_data_file, sizeof data->model_data_file, w.data_file);
-  for (std::size_t i = 0; i < w.shell_table.size(); ++i) {
-    data->model_tables[60 + i] = w.shell_table[i].first;
-    data->model_tables[90 + i] = w.shell_table[i].second;
-  }
-  data->table_count[1] = static_cast<int32_t>(w.shell_table.size());
-  // No deposit before the first step.
-  data->profile_position[0] = 0.0;
-  data->profile_thickness[0] = 0.0;
-  data->profile_roughness[0] = -1.0;
-  data->profile_position[1] = 1e30;
-  results->total_volume = results->total_volume_rate = 0.0;
-  results->minimum_diameter = 1e31;
-  results->maximum_thickness = 0.0;
   // The model's own files go to the output directory, the working
   // directory, as every output does.
-  assign(sector->further.case_directory, sizeof sector->further.case_directory,
-         kEngineCaseDirectory);
-  sector->wax_data = data;
-  sector->wax_results = results;
+  const WaxRecords wax(w, *sector, kEngineCaseDirectory);
+  PIPE_WAX_DEPOSITION_DATA* data = wax.data;
+  PIPE_WAX_DEPOSITION_RESULTS* results = wax.results;
 
   int32_t status = 0;
   if (w.model == "SHELL") PIPE_WAX_SHELL_INITIALIZE(data, results, &status);
@@ -181,10 +148,6 @@ int32_t run_wax_steps(const CaseData& c, pipe_c_data_type& d,
     sum << (why.empty() ? "plot: wax.png\n" : "wax plot not drawn (" + why + ")\n");
   }
   summary += sum.str();
-  sector->wax_data = nullptr;
-  sector->wax_results = nullptr;
-  PIPE_WAX_DEPOSITION_DATA_DESTROY(&data, &st);
-  PIPE_WAX_DEPOSITION_RESULTS_DESTROY(&results, &st);
   return status;
 }
 

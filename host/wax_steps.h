@@ -11,6 +11,23 @@
 
 namespace piperun {
 
+// The running totals of the results record, from 0 again.
+inline void wax_restart_totals(PIPE_WAX_DEPOSITION_RESULTS& r) {
+  r.total_volume = r.total_volume_rate = 0.0;
+  r.minimum_diameter = 1e31;
+  r.maximum_thickness = 0.0;
+}
+
+// No deposit before the first step: one clean profile point at 0, closed by
+// 1e30, and the running totals from 0.
+inline void wax_no_deposit(PIPE_WAX_DEPOSITION_RESULTS& r, PIPE_WAX_DEPOSITION_DATA& d) {
+  d.profile_position[0] = 0.0;
+  d.profile_thickness[0] = 0.0;
+  d.profile_roughness[0] = -1.0;
+  d.profile_position[1] = 1e30;
+  wax_restart_totals(r);
+}
+
 // The results of one time step as the deposit profile of the next: each
 // segment start with the thickness and roughness it ended the step with,
 // closed by 1e30. The running totals start again from 0.
@@ -23,9 +40,7 @@ inline void wax_next_step(PIPE_WAX_DEPOSITION_RESULTS& r, PIPE_WAX_DEPOSITION_DA
   }
   d.profile_position[n] = 1e30;
   d.profile_count = n;
-  r.total_volume = r.total_volume_rate = 0.0;
-  r.minimum_diameter = 1e31;
-  r.maximum_thickness = 0.0;
+  wax_restart_totals(r);
 }
 
 // Runs c.wax's steps on the sector that the first, clean-pipe march built

@@ -34,10 +34,7 @@ class CaseChecks : public host_test::ProgramTest {
     return c;
   }
   host_test::CaseRun run(const json& c, const std::string& name = "case") {
-    const fs::path p = dir_ / (name + ".json");
-    std::ofstream(p) << c.dump(2);
-    return host_test::run_case(program_, p, dir_ / name, dir_ / "stdout.txt",
-                               dir_ / "stderr.txt");
+    return run_text(name, c.dump(2), dir_ / "stdout.txt", dir_ / "stderr.txt");
   }
 };
 

@@ -29,10 +29,7 @@ class CaseKeys : public host_test::ProgramTest {
   }
   // pipe-run on the case text, into dir_/name.
   host_test::CaseRun run_text(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / (name + ".json");
-    std::ofstream(p) << text;
-    return host_test::run_case(program_, p, dir_ / name, dir_ / "stdout.txt",
-                               dir_ / "stderr.txt");
+    return ProgramTest::run_text(name, text, dir_ / "stdout.txt", dir_ / "stderr.txt");
   }
   std::string example(const std::string& name) {
     return slurp(source_ / "examples" / (name + ".json"));

@@ -28,10 +28,7 @@ class EngineOptions : public host_test::ProgramTest {
     return json::parse(in);
   }
   host_test::CaseRun run(const json& c, const std::string& name) {
-    const fs::path p = dir_ / (name + ".json");
-    std::ofstream(p) << c.dump(2);
-    return host_test::run_case(program_, p, dir_ / name, dir_ / (name + ".out"),
-                               dir_ / (name + ".err"));
+    return run_text(name, c.dump(2), dir_ / (name + ".out"), dir_ / (name + ".err"));
   }
   // A column of segments.csv as numbers.
   std::vector<double> column(const std::string& name, const std::string& col) {

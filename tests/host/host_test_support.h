@@ -110,29 +110,6 @@ inline Spawned spawn_program(const fs::path& program, const std::vector<std::str
   return r;
 }
 
-// A test of the built pipe-run: the program, the source tree (from ctest's
-// environment, else the given one) and a fresh temporary directory, removed
-// afterwards.
-class ProgramTest : public ::testing::Test {
- protected:
-  ProgramTest(std::string temp_prefix, fs::path source_fallback)
-      : temp_prefix_(std::move(temp_prefix)), source_fallback_(std::move(source_fallback)) {}
-  void SetUp() override {
-    program_ = pipe_run_program();
-    ASSERT_TRUE(fs::exists(program_)) << program_;
-    source_ = source_dir(source_fallback_);
-    dir_ = make_temp_dir(temp_prefix_);
-    ASSERT_FALSE(dir_.empty()) << "mkdtemp failed";
-  }
-  void TearDown() override { remove_temp_dir(dir_); }
-
-  fs::path program_, source_, dir_;
-
- private:
-  std::string temp_prefix_;
-  fs::path source_fallback_;
-};
-
 struct CaseRun {
   bool ran = false;
   int exit_code = -1;
@@ -156,6 +133,38 @@ inline CaseRun run_case(const fs::path& program, const fs::path& case_file, cons
   r.err = slurp(err_txt);
   return r;
 }
+
+// A test of the built pipe-run: the program, the source tree (from ctest's
+// environment, else the given one) and a fresh temporary directory, removed
+// afterwards.
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest(std::string temp_prefix, fs::path source_fallback)
+      : temp_prefix_(std::move(temp_prefix)), source_fallback_(std::move(source_fallback)) {}
+  void SetUp() override {
+    program_ = pipe_run_program();
+    ASSERT_TRUE(fs::exists(program_)) << program_;
+    source_ = source_dir(source_fallback_);
+    dir_ = make_temp_dir(temp_prefix_);
+    ASSERT_FALSE(dir_.empty()) << "mkdtemp failed";
+  }
+  void TearDown() override { remove_temp_dir(dir_); }
+
+  // pipe-run on the case text written as dir_/name.json, into dir_/name;
+  // its standard output and error in out_txt and err_txt.
+  CaseRun run_text(const std::string& name, const std::string& text, const fs::path& out_txt,
+                   const fs::path& err_txt) {
+    const fs::path p = dir_ / (name + ".json");
+    std::ofstream(p) << text;
+    return run_case(program_, p, dir_ / name, out_txt, err_txt);
+  }
+
+  fs::path program_, source_, dir_;
+
+ private:
+  std::string temp_prefix_;
+  fs::path source_fallback_;
+};
 
 // "<label> pressure P psia, temperature T degF" from the summary.
 inline std::optional<State> summary_state(const std::string& summary, const std::string& label) {

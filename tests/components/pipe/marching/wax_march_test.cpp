@@ -37,13 +37,7 @@ class WaxMarch : public SectorMarch {
     data->time_step = 24.0;
     data->model_parameters_3808[2] = 0.0;  // smooth deposit
     data->model_parameters_3808[3] = 1.0;
-    data->profile_position[0] = 0.0;
-    data->profile_thickness[0] = 0.0;
-    data->profile_roughness[0] = -1.0;
-    data->profile_position[1] = 1e30;
-    results->total_volume = results->total_volume_rate = 0.0;
-    results->minimum_diameter = 1e31;
-    results->maximum_thickness = 0.0;
+    piperun::wax_no_deposit(*results, *data);
     sector->wax_data = data;
     sector->wax_results = results;
     sector->methods.maximum_segment_length = 250.0;

@@ -63,26 +63,8 @@ class CEntryFailures : public driver_test::DriverTest {
     pipe_eng::sector_driver_state_reset();
     DriverTest::TearDown();
   }
-  static void fill(pipe_c_data_type& d) {
-    d.tubing_inner_diameter = 4.0;
-    d.wall_thickness = 0.25;
-    d.roughness = 0.0006;
-    d.given_u = 2.0;
-    d.flow_type = 1;
-    d.minimum_segments = 4;
-    d.maximum_segment_length = 100.0;
-    zwk::ftext::assign(d.vertical_name, "BBR");
-    zwk::ftext::assign(d.horizontal_name, "BBR");
-    d.threshold_angle = 45.0;
-    d.vertical_holdup_tuning = d.vertical_friction_tuning = 1.0;
-    d.horizontal_holdup_tuning = d.horizontal_friction_tuning = 1.0;
-    d.enthalpy_option = 1;
-    d.ambient_profile = PIPE_TRUE;
-    d.geometry_mode = 2;
-    d.node_count = 3;
-    d.direction = 1;
-    d.outlet_pressure = 0.0;
-  }
+  // A 4 in bore, at least 4 segments of at most 100 ft a section.
+  static void fill(pipe_c_data_type& d) { sector_setup::set_c_line(d, 4.0, 0.25, 4, 100.0); }
   int32_t call(bool with_completion = false) {
     int32_t status = 55;
     pipe_sector_c(data_.get(), &inlet_, elevation_, distance_, ambient_, nullptr,

@@ -62,27 +62,11 @@ class CEntry : public driver_test::DriverTest {
     pipe_eng::sector_driver_state_reset();
     DriverTest::TearDown();
   }
+  // 2 7/8 in tubing in a 6 in casing, one segment of at most 500 ft a section.
   static void fill(pipe_c_data_type& d) {
-    d.tubing_inner_diameter = 2.441;
-    d.wall_thickness = 0.217;
-    d.roughness = 0.0006;
-    d.given_u = 2.0;
+    sector_setup::set_c_line(d, 2.441, 0.217, 1, 500.0);
     d.tubing_outer_diameter = 2.875;
     d.casing_inner_diameter = 6.0;
-    d.flow_type = 1;
-    d.minimum_segments = 1;
-    d.maximum_segment_length = 500.0;
-    zwk::ftext::assign(d.vertical_name, "BBR");
-    zwk::ftext::assign(d.horizontal_name, "BBR");
-    d.threshold_angle = 45.0;
-    d.vertical_holdup_tuning = d.vertical_friction_tuning = 1.0;
-    d.horizontal_holdup_tuning = d.horizontal_friction_tuning = 1.0;
-    d.enthalpy_option = 1;
-    d.ambient_profile = PIPE_TRUE;
-    d.geometry_mode = 2;
-    d.node_count = 3;
-    d.direction = 1;
-    d.outlet_pressure = 0.0;
   }
   int32_t call(pipe_c_data_type& d) {
     cleanup_.push_back(&d);

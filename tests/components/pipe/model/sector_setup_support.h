@@ -7,6 +7,7 @@
 
 #include "engines/components/pipe/model/array_view.h"
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/pipe_c_api.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "platform/nesfield/nesfield.h"
 
@@ -74,6 +75,34 @@ inline void set_inlet(FLUID_STREAM& in, int32_t fluid, const char* model, double
   in.pressure = p;
   in.temperature = in.spec_temperature = t;
   in.enthalpy = in.spec_enthalpy = -1e31;
+}
+
+// The C entry's data record of a three-node line in geometry mode 2, marched
+// forward with an inlet pressure given: BBR both ways with the 45 degree
+// threshold and tuning factors of 1, the energy balance with the ambient
+// temperature of each node and a U of 2, flow type 1, roughness 0.0006 in;
+// the bore, wall and segment sizes as given. The other fields keep the
+// record's image.
+inline void set_c_line(pipe_c_data_type& d, double inner_diameter, double wall_thickness,
+                       int32_t minimum_segments, double maximum_segment_length) {
+  d.tubing_inner_diameter = inner_diameter;
+  d.wall_thickness = wall_thickness;
+  d.roughness = 0.0006;
+  d.given_u = 2.0;
+  d.flow_type = 1;
+  d.minimum_segments = minimum_segments;
+  d.maximum_segment_length = maximum_segment_length;
+  zwk::ftext::assign(d.vertical_name, "BBR");
+  zwk::ftext::assign(d.horizontal_name, "BBR");
+  d.threshold_angle = 45.0;
+  d.vertical_holdup_tuning = d.vertical_friction_tuning = 1.0;
+  d.horizontal_holdup_tuning = d.horizontal_friction_tuning = 1.0;
+  d.enthalpy_option = 1;
+  d.ambient_profile = PIPE_TRUE;
+  d.geometry_mode = 2;
+  d.node_count = 3;
+  d.direction = 1;
+  d.outlet_pressure = 0.0;
 }
 
 }  // namespace sector_setup
