@@ -332,6 +332,9 @@ TEST_F(UcalcTest, NonFiniteLayerIterationIsAnErrorOfTheSegment) {
   const char* const cases[] = {"ambient temperature NaN", "ambient velocity NaN",
                                "fluid temperature infinite", "buried, ambient temperature NaN"};
   for (int k = 0; k < 4; ++k) {
+    // Each case starts from a fresh fixture; the framework's TearDown frees
+    // the last one.
+    TearDown();
     SetUp();
     kvo_testing_reset();
     if (k == 0) z->hx.t_ambient_avg = nan;
@@ -351,9 +354,7 @@ TEST_F(UcalcTest, NonFiniteLayerIterationIsAnErrorOfTheSegment) {
     for (int32_t i = 0; i < n; ++i)
       named = named || (r[i].number == kMsgNonFinite && std::string(r[i].items.texts[0]) == "UCALC");
     EXPECT_TRUE(named) << what;
-    TearDown();
   }
-  SetUp();
 }
 
 // The running mean of an unsettled layer iteration: passes 11, 12, 13 and
