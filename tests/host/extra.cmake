@@ -56,6 +56,11 @@ endif()
 # The picture checks run the built pipe-run on the bundled examples.
 if(TARGET tests_host_pictures_test AND TARGET pipe-run)
   add_dependencies(tests_host_pictures_test pipe-run)
+  # Under the sanitizers g++ 12 warns falsely about std::function inside
+  # <regex> (the state of a parsed pattern), which this test uses.
+  if(PIPE_SANITIZE)
+    target_compile_options(tests_host_pictures_test PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endif()
 
 # The output checks run the built pipe-run with a plug-in that renames or
