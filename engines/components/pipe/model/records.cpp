@@ -292,8 +292,8 @@ PIPE_WAX_DEPOSITION_DATA* make_wax_data() {
   w->model_time_step = U;
   w->wax_density = 55.0000001;
   w->start_time = 0.0001;
-  const double p56[6] = {0.01, 0.5, 0.01, U, N, U};
-  for (int i = 0; i < 6; ++i) w->shell_parameters[i] = p56[i];
+  const double shell_image[6] = {0.01, 0.5, 0.01, U, N, U};
+  for (int i = 0; i < 6; ++i) w->shell_parameters[i] = shell_image[i];
   ft::assign(w->model_text, "***");
   w->shell_integer_1 = 1;
   w->model_parameter_128 = N;

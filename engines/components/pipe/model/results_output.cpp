@@ -26,19 +26,18 @@ double node_value(const pipe_array_desc& a, int32_t node) {
 }
 
 // The heat-transfer results of the segment, from what the heat-transfer
-// routines left in the context. The slots the record does not name are
-// filled in a fixed order: further values (40) the outside, wax-layer,
-// ground, ambient-film, exposed- and buried-part film and unweighted ground
-// coefficients, the coated outer diameter (ft), the centreline depth (ft),
-// the buried percentage, the reference-diameter ratio and the shape offset;
-// the overall-coefficient values (144) the buried- and exposed-part
-// resistances and coefficients, the exposed-part film resistance, the soil
-// surface temperature and the last temperature error of the layer
-// iteration; the inside-film values (200) the phase film results; the
-// outside-film values (272) the ambient film numbers and the ambient fluid's
-// properties; the first further values (416) the film Reynolds, Prandtl and
-// Nusselt numbers; the first per-layer array (968) the coats' equivalent
-// conductivities. The K and L slots are written by the buried models.
+// routines left in the context. The arrays are filled in a fixed order:
+// outside_values the outside, wax-layer, ground, ambient-film, exposed- and
+// buried-part film and unweighted ground coefficients, the coated outer
+// diameter (ft), the centreline depth (ft), the buried percentage, the
+// reference-diameter ratio and the shape offset; overall_values the buried-
+// and exposed-part resistances and coefficients, the exposed-part film
+// resistance, the soil surface temperature and the last temperature error of
+// the layer iteration; inside_film_values the phase film results;
+// outside_film_values the ambient film numbers and the ambient fluid's
+// properties; film_numbers the film Reynolds, Prandtl and Nusselt numbers
+// first; coat_equivalent_conductivity the coats' equivalent conductivities.
+// The K and L slots are written by the buried models.
 void copy_heat_results(const PIPE_MAIN_CONTEXT& z, pipe_detailed_heat_transfer_results_type& h) {
   const HeatContext& x = z.hx;
   h.ambient_velocity = x.ambient_velocity_work;
