@@ -188,8 +188,9 @@ int32_t CaseRecords::march(FLUID_STREAM& inlet_used, FLUID_STREAM& outlet,
                            pipe_host_routine on_results, pipe_host_routine on_segment) {
   int32_t st = 0;
   inlet_used = inlet;
-  pipe_sector_c(&data, &inlet_used, arg3.data(), arg4.data(), ambient.data(),
-                u.empty() ? nullptr : u.data(), has_completion ? &completion : nullptr,
+  pipe_sector_c(&data, &inlet_used, depth_or_elevation.data(), md_or_distance.data(),
+                ambient.data(), u.empty() ? nullptr : u.data(),
+                has_completion ? &completion : nullptr,
                 detailed_heat ? &heat : nullptr, coats.empty() ? nullptr : coats.data(),
                 on_results, on_segment, &outlet, &st);
   return st;
@@ -246,8 +247,8 @@ std::string build_case_records(const CaseData& c, const std::string& case_direct
   d.self_address = nullptr;
 
   for (const Node& n : c.nodes) {
-    r.arg3.push_back(n.b);
-    r.arg4.push_back(n.a);
+    r.depth_or_elevation.push_back(n.b);
+    r.md_or_distance.push_back(n.a);
     r.ambient.push_back(n.ambient);
     if (n.u) r.u.push_back(*n.u);
   }
@@ -283,8 +284,8 @@ WaxRecords::WaxRecords(const WaxData& w, PIPE_SECTOR& s, const std::string& case
   data->roughness_option = w.roughness_option;
   // The BP model's deposit roughness and conductivity factors: a smooth
   // deposit conducting as the liquid does.
-  data->model_parameters_3808[2] = 0.0;
-  data->model_parameters_3808[3] = 1.0;
+  data->wax_tuning[2] = 0.0;
+  data->wax_tuning[3] = 1.0;
   assign_text(data->model_data_file, sizeof data->model_data_file, w.data_file);
   for (std::size_t i = 0; i < w.shell_table.size(); ++i) {
     data->model_tables[60 + i] = w.shell_table[i].first;

@@ -40,7 +40,7 @@ struct CaseRecords {
   FLUID_STREAM inlet{};  // the case's inlet stream
   // Node arrays in the engine's order: mode 1 true vertical depth and
   // measured depth, mode 2 elevation and horizontal distance.
-  std::vector<double> arg3, arg4, ambient, u;
+  std::vector<double> depth_or_elevation, md_or_distance, ambient, u;
   pipe_detailed_heat_transfer_data_type heat{};
   bool detailed_heat = false;
   std::vector<PIPE_DHTD_COAT> coats;

@@ -99,7 +99,7 @@ extern "C" void on_segment(int32_t*, PIPE_SECTION* section, FLUID_STREAM*,
     g_pending_sets = SectionSets{section->methods.vertical, section->methods.horizontal,
                                  section->methods.threshold_angle,
                                  section->methods.downhill_threshold_angle};
-  g_pending = r ? SegmentExtras{r->heat.further_40[PIPE_HEAT_AMBIENT_FILM], r->erosional_velocity,
+  g_pending = r ? SegmentExtras{r->heat.outside_values[PIPE_HEAT_AMBIENT_FILM], r->erosional_velocity,
                                 r->corrosion_rate, r->slug.mean_slug_length,
                                 r->slug_tracking.slug_length}
                 : SegmentExtras{};

@@ -305,7 +305,7 @@ extern "C" void keep_heat(int32_t*, PIPE_SECTION*, FLUID_STREAM*, PIPE_SEGMENT_R
   };
   scan(offsetof(pipe_detailed_heat_transfer_results_type, ambient_velocity),
        offsetof(pipe_detailed_heat_transfer_results_type, film_method));
-  scan(offsetof(pipe_detailed_heat_transfer_results_type, overall_144),
+  scan(offsetof(pipe_detailed_heat_transfer_results_type, overall_values),
        offsetof(pipe_detailed_heat_transfer_results_type, reserved_1384));
 }
 
@@ -405,18 +405,18 @@ std::vector<Segment> march_c(const Exposure& e, Burial burial = Burial::Unset,
   if (burial == Burial::Unset) h.burial_depth = PIPE_UNSET_REAL;  // not buried
 
   // Mode 1: true vertical and measured depth; mode 2: elevation and distance.
-  double arg3[2], arg4[2];
+  double depth_or_elevation[2], md_or_distance[2];
   if (e.vertical) {
-    arg3[0] = arg4[0] = kLengthFt;
-    arg3[1] = arg4[1] = 0.0;
+    depth_or_elevation[0] = md_or_distance[0] = kLengthFt;
+    depth_or_elevation[1] = md_or_distance[1] = 0.0;
   } else {
-    arg3[0] = arg3[1] = 0.0;
-    arg4[0] = 0.0;
-    arg4[1] = kLengthFt;
+    depth_or_elevation[0] = depth_or_elevation[1] = 0.0;
+    md_or_distance[0] = 0.0;
+    md_or_distance[1] = kLengthFt;
   }
   double ambient[2] = {kAmbientF, kAmbientF};
-  pipe_sector_c(&d, &inlet, arg3, arg4, ambient, nullptr, nullptr, &h, nullptr,
-                reinterpret_cast<pipe_host_routine>(&keep_row),
+  pipe_sector_c(&d, &inlet, depth_or_elevation, md_or_distance, ambient, nullptr, nullptr, &h,
+                nullptr, reinterpret_cast<pipe_host_routine>(&keep_row),
                 reinterpret_cast<pipe_host_routine>(&keep_heat), &outlet, &status);
   EXPECT_EQ(status, 0);
   if (outlet_out) *outlet_out = outlet;

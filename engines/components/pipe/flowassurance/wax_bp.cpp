@@ -149,7 +149,7 @@ void PIPE_WAX_BP_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int3
   routine<ThermoFn>(kThermo)(&w1, &w2, &w3, &w4, &w5, &tw_k, &p, &w6, &w7, &mu_w);
 
   // Inputs of the deposition.
-  const double* tune = d.model_parameters_3808;
+  const double* tune = d.wax_tuning;
   double dt = d.time_step * 3600.0;
   const double eps = z.conduit.ruff / 12.0 * kFt;
   const double t_mm = std::max(w.segment_thickness, 0.0) / 12.0 * kFt * 1000.0;

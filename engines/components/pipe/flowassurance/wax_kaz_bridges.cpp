@@ -112,7 +112,7 @@ void common_arguments(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double k_wax,
 // mechanism switches, then the tuning values. status the first refusal's.
 void first_controls(PIPE_MAIN_CONTEXT& z, double rho, double mu, int32_t& status) {
   const PIPE_WAX_DEPOSITION_DATA& d = *z.ref.wax_data;
-  const double* tune = d.model_parameters_3808;
+  const double* tune = d.wax_tuning;
   const double sr_mult = tune[4], md_mult = tune[5], max_oil = tune[1];
   status = 0;
   PIPE_WAX_CONTROL_1_PARAM("LIQDENS", rho, 16, status);
@@ -402,7 +402,7 @@ void PIPE_WAX_KAZM_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k, int32_
   {
     static int32_t control_handle = -1;
     PipeTrace control_trace(control_handle, "kaz_waxm_control");
-    const double* tune = d.model_parameters_3808;
+    const double* tune = d.wax_tuning;
     first_controls(z, st.liquid_density, st.liquid_viscosity, status);
     struct Control {
       const char* keyword;
@@ -411,7 +411,7 @@ void PIPE_WAX_KAZM_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k, int32_
     };
     const Control more[] = {{"COEFFT2R", tune[6], -1}, {"COEFFS2Y", tune[7], -1},
                             {"COEFFSF", tune[8], -1},  {"COEFFTF", tune[9], -1},
-                            {"WAXTRANS", tune[10], 67}, {"COEFF2P", d.model_parameters_3896[1], -1},
+                            {"WAXTRANS", tune[10], 67}, {"COEFF2P", d.coeff2p, -1},
                             {"WAXROUGH", d.wax_roughness, 11}};
     for (const Control& c : more)
       if (status == 0) PIPE_WAX_CONTROL_1_PARAM(c.keyword, c.value, c.code, status);

@@ -285,11 +285,11 @@ void PIPE_WAX_SHELL_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, PIPE_WAX_DEPOSITION_
   rp[0] = d.wax_density;
   rp[1] = 0.015;
   rp[2] = s.clock;
-  rp[3] = d.model_parameters_56[0];
-  rp[4] = d.model_parameters_56[1];
-  rp[5] = d.model_parameters_8[0];
-  rp[6] = d.model_parameters_56[2];
-  rp[7] = d.model_parameters_8[1] <= -1.0e31 ? 1.0 : d.model_parameters_8[1];
+  rp[3] = d.shell_parameters[0];
+  rp[4] = d.shell_parameters[1];
+  rp[5] = d.shell_reals[0];
+  rp[6] = d.shell_parameters[2];
+  rp[7] = d.shell_reals[1] <= -1.0e31 ? 1.0 : d.shell_reals[1];
   const int32_t option = shell_option_code(d);
   w.option_code = option;
   int32_t* ip = s.integer_parameters;
@@ -297,9 +297,9 @@ void PIPE_WAX_SHELL_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, PIPE_WAX_DEPOSITION_
   ip[1] = d.roughness_option;
   ip[2] = 3;
   ip[3] = 1;
-  ip[4] = d.model_option_108;
+  ip[4] = d.shell_integer_1;
   ip[5] = kTableSlots;
-  ip[6] = d.model_option_160;
+  ip[6] = d.shell_integer_2;
   ip[7] = kTableSlots;
   ip[8] = option;
   ip[9] = -1;

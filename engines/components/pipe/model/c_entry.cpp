@@ -168,11 +168,12 @@ void fill_array(pipe_array_desc& a, const double* values, int32_t n) {
   for (int32_t k = 0; k < n; ++k) v(v.lower() + k) = values[k];
 }
 
-void rebuild(pipe_c_data_type& data, const double* arg3, const double* arg4, const double* arg5,
-             const double* arg6, const void* arg7, pipe_detailed_heat_transfer_data_type* arg8,
-             PIPE_DHTD_COAT* arg9, int32_t& status) {
+void rebuild(pipe_c_data_type& data, const double* depth_or_elevation,
+             const double* md_or_distance, const double* ambient, const double* node_htc,
+             const void* completion, pipe_detailed_heat_transfer_data_type* heat_transfer,
+             PIPE_DHTD_COAT* coats, int32_t& status) {
   status = 0;
-  c_data_values_check(data, arg3, arg4, arg5, arg6, status);
+  c_data_values_check(data, depth_or_elevation, md_or_distance, ambient, node_htc, status);
   if (status != 0) return;
   PIPE_SECTOR* s = record_new(sector_image());
   built_sectors()[s] = &data;
@@ -217,29 +218,29 @@ void rebuild(pipe_c_data_type& data, const double* arg3, const double* arg4, con
   s->node_count = n;
 
   if (data.geometry_mode == 1) {
-    fill_array(s->tvd, arg3, n);
-    fill_array(s->md, arg4, n);
+    fill_array(s->tvd, depth_or_elevation, n);
+    fill_array(s->md, md_or_distance, n);
     array_free(s->horizontal);
     array_allocate(s->horizontal, n, 8);
     array_free(s->elevation);
     array_allocate(s->elevation, n, 8);
-    PIPE_CONV_TVD(arg3, arg4, static_cast<double*>(s->horizontal.base),
+    PIPE_CONV_TVD(depth_or_elevation, md_or_distance, static_cast<double*>(s->horizontal.base),
                   static_cast<double*>(s->elevation.base), n, status);
     if (status != 0) return;
   } else {
-    fill_array(s->elevation, arg3, n);
-    fill_array(s->horizontal, arg4, n);
+    fill_array(s->elevation, depth_or_elevation, n);
+    fill_array(s->horizontal, md_or_distance, n);
   }
-  fill_array(s->ambient, arg5, n);
-  if (arg6) {
-    fill_array(s->node_htc, arg6, n);
+  fill_array(s->ambient, ambient, n);
+  if (node_htc) {
+    fill_array(s->node_htc, node_htc, n);
     m.node_htc_flag = PIPE_TRUE;
   } else {
     m.node_htc_flag = PIPE_FALSE;
   }
 
-  if (arg7) {
-    const auto* host = static_cast<const WELL_COMPLETION*>(arg7);
+  if (completion) {
+    const auto* host = static_cast<const WELL_COMPLETION*>(completion);
     WENDRAKE_CHECK_STRUCTURE_C(host, &status);
     if (status != 0) return;
     // A negative layer pressure is the march's to refuse; one that is no
@@ -253,27 +254,27 @@ void rebuild(pipe_c_data_type& data, const double* arg3, const double* arg4, con
     WENDRAKE_DESTROY(&s->completion, &st);
   }
 
-  if (arg8) {
+  if (heat_transfer) {
     const int32_t no_refill = 0;
-    PIPE_DETAILED_HEAT_TRANSFER_DATA_CHECK_INTERNAL(arg8, no_refill, status);
+    PIPE_DETAILED_HEAT_TRANSFER_DATA_CHECK_INTERNAL(heat_transfer, no_refill, status);
     if (status != 0) return;
-    dhtd_coat_count_check(*arg8, arg9, status);
+    dhtd_coat_count_check(*heat_transfer, coats, status);
     if (status != 0) return;
-    dhtd_values_check(*arg8, arg9, status);
+    dhtd_values_check(*heat_transfer, coats, status);
     if (status != 0) return;
     if (!s->dhtd) s->dhtd = dhtd_new(false);
     array_free(s->dhtd->coats);
-    std::memcpy(s->dhtd, arg8, sizeof(PIPE_DHTD));
-    const int64_t coats = arg8->coats_in_use < 1 ? 0 : arg8->coats_in_use;
+    std::memcpy(s->dhtd, heat_transfer, sizeof(PIPE_DHTD));
+    const int64_t coat_count = heat_transfer->coats_in_use < 1 ? 0 : heat_transfer->coats_in_use;
     // The coats stay the host's: the record only refers to them. A host
     // that passes none but keeps the coats in use in the record's own array
     // (the count check found enough there) has those taken, not dropped.
-    PIPE_DHTD_COAT* host_coats = arg9;
-    if (!host_coats && coats > 0) {
-      ArrayView<PIPE_DHTD_COAT> own(arg8->coats);
+    PIPE_DHTD_COAT* host_coats = coats;
+    if (!host_coats && coat_count > 0) {
+      ArrayView<PIPE_DHTD_COAT> own(heat_transfer->coats);
       host_coats = &own(own.lower());
     }
-    array_refer(s->dhtd->coats, host_coats, host_coats ? coats : 0, sizeof(PIPE_DHTD_COAT));
+    array_refer(s->dhtd->coats, host_coats, host_coats ? coat_count : 0, sizeof(PIPE_DHTD_COAT));
   } else if (s->dhtd) {
     PIPE_DHTD_DESTRUCT_I(s->dhtd);
   }
@@ -282,34 +283,38 @@ void rebuild(pipe_c_data_type& data, const double* arg3, const double* arg4, con
 
 }  // namespace
 
-void c_data_values_check(const pipe_c_data_type& d, const double* arg3, const double* arg4,
-                         const double* arg5, const double* arg6, int32_t& status) {
+void c_data_values_check(const pipe_c_data_type& d, const double* depth_or_elevation,
+                         const double* md_or_distance, const double* ambient,
+                         const double* node_htc, int32_t& status) {
   status = 0;
   const int32_t n = d.node_count;
   if (d.geometry_mode != 1 && d.geometry_mode != 2) return refuse("geometry_mode", status);
   if (n == PIPE_UNSET_INT || n < 2) return refuse("node_count", status);
-  if (!arg3 || !nodes_finite(arg3, n))
+  if (!depth_or_elevation || !nodes_finite(depth_or_elevation, n))
     return refuse(d.geometry_mode == 1 ? "true vertical depths (argument 3)"
                                        : "elevations (argument 3)",
                   status);
-  if (!arg4 || !nodes_finite(arg4, n))
+  if (!md_or_distance || !nodes_finite(md_or_distance, n))
     return refuse(d.geometry_mode == 1 ? "measured depths (argument 4)"
                                        : "horizontal distances (argument 4)",
                   status);
-  if (!arg5 || !nodes_finite(arg5, n)) return refuse("ambient temperatures (argument 5)", status);
+  if (!ambient || !nodes_finite(ambient, n))
+    return refuse("ambient temperatures (argument 5)", status);
   for (int32_t k = 0; k < n; ++k)
-    if (arg5[k] < PIPE_MISSING_TEMPERATURE) return refuse("ambient temperatures (argument 5)", status);
-  if (arg6) {
-    if (!nodes_finite(arg6, n)) return refuse("heat-transfer coefficients (argument 6)", status);
+    if (ambient[k] < PIPE_MISSING_TEMPERATURE)
+      return refuse("ambient temperatures (argument 5)", status);
+  if (node_htc) {
+    if (!nodes_finite(node_htc, n))
+      return refuse("heat-transfer coefficients (argument 6)", status);
     for (int32_t k = 0; k < n; ++k)
-      if (arg6[k] < 0.0) return refuse("heat-transfer coefficients (argument 6)", status);
+      if (node_htc[k] < 0.0) return refuse("heat-transfer coefficients (argument 6)", status);
   }
   if (d.geometry_mode == 1) {
     // A measured-depth step shorter than its vertical step, beyond the
     // rounding of a survey (1 ft, or 0.1 % of the step).
     for (int32_t k = 1; k < n; ++k) {
-      const double dmd = std::fabs(arg4[k] - arg4[k - 1]);
-      const double excess = std::fabs(arg3[k] - arg3[k - 1]) - dmd;
+      const double dmd = std::fabs(md_or_distance[k] - md_or_distance[k - 1]);
+      const double excess = std::fabs(depth_or_elevation[k] - depth_or_elevation[k - 1]) - dmd;
       if (excess > std::max(1.0, 1e-3 * dmd))
         return refuse("true vertical depths (argument 3): node " + std::to_string(k + 1) +
                           " changes more than the measured depth from the node before",
@@ -335,7 +340,7 @@ void c_data_values_check(const pipe_c_data_type& d, const double* arg3, const do
   // A coefficient is never negative; unset it may be only beside the
   // per-node values.
   if (std::isnan(d.given_u) || (usable(d.given_u) && d.given_u < 0.0) ||
-      (!arg6 && !usable(d.given_u)))
+      (!node_htc && !usable(d.given_u)))
     return refuse("given_u", status);
   if (d.minimum_segments == PIPE_UNSET_INT || d.minimum_segments < 1)
     return refuse("minimum_segments", status);
@@ -426,11 +431,11 @@ void dhtd_values_check(const pipe_detailed_heat_transfer_data_type& h,
   }
 }
 
-void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* arg3,
-                   const double* arg4, const double* arg5, const double* arg6, const void* arg7,
-                   pipe_detailed_heat_transfer_data_type* arg8, PIPE_DHTD_COAT* arg9,
-                   pipe_host_routine arg10, pipe_host_routine arg11, FLUID_STREAM& outlet,
-                   int32_t& status) {
+void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* depth_or_elevation,
+                   const double* md_or_distance, const double* ambient, const double* node_htc,
+                   const void* completion, pipe_detailed_heat_transfer_data_type* heat_transfer,
+                   PIPE_DHTD_COAT* coats, pipe_host_routine pipe_results,
+                   pipe_host_routine pout1_callback, FLUID_STREAM& outlet, int32_t& status) {
   NSFD_RESET_STREAM(&outlet);
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_sector_c");
@@ -441,12 +446,12 @@ void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* ar
     c_entry_state().first_call = false;
     first_call_setup(status);
   }
-  if (arg10)
-    PIPE_SETUP(nullptr, nullptr, nullptr, nullptr, arg10, nullptr, nullptr, nullptr, nullptr,
+  if (pipe_results)
+    PIPE_SETUP(nullptr, nullptr, nullptr, nullptr, pipe_results, nullptr, nullptr, nullptr, nullptr,
                nullptr, nullptr, nullptr);
-  if (arg11)
-    PIPE_SETUP(nullptr, nullptr, nullptr, nullptr, nullptr, arg11, nullptr, nullptr, nullptr,
-               nullptr, nullptr, nullptr);
+  if (pout1_callback)
+    PIPE_SETUP(nullptr, nullptr, nullptr, nullptr, nullptr, pout1_callback, nullptr, nullptr,
+               nullptr, nullptr, nullptr, nullptr);
 
   if (data.self_address != &data) {
     // A new, moved or copied record: what it names may belong to the record
@@ -472,7 +477,8 @@ void pipe_sector_c(pipe_c_data_type& data, FLUID_STREAM& inlet, const double* ar
   }
   std::memcpy(data.end_mark, PIPE_END_MARK, 8);
   if (data.state & 1) {
-    rebuild(data, arg3, arg4, arg5, arg6, arg7, arg8, arg9, status);
+    rebuild(data, depth_or_elevation, md_or_distance, ambient, node_htc, completion,
+            heat_transfer, coats, status);
     if (status != 0) {
       data.state = PIPE_TRUE;
       return;

@@ -427,17 +427,17 @@ typedef struct PIPE_DHTD {
   int32_t magic[2];
   int32_t reserved_8;
   int32_t coats_in_use;
-  double wall_conductivity;
-  double wax_conductivity;
-  double earth_conductivity;
+  double wall_conductivity;          /* Btu/(h ft F) */
+  double wax_conductivity;           /* Btu/(h ft F) */
+  double earth_conductivity;         /* Btu/(h ft F) */
   double burial_depth;               /* in */
   double reference_diameter;         /* in */
   int32_t given_u_film_mode;
   int32_t film_method_1;
   int32_t film_method_2;
   pipe_logical holdup_velocities;
-  double film_laminar_limit;
-  double film_turbulent_limit;
+  double film_laminar_limit;         /* Reynolds number up to which the inside film is laminar */
+  double film_turbulent_limit;       /* Reynolds number from which it is turbulent */
   int32_t wax_layer_mode;
   int32_t model_year;
   double ambient_velocity;           /* ft/s */
@@ -448,8 +448,8 @@ typedef struct PIPE_DHTD {
   double air_properties[5];
   char burial_reference[12];
   char transient_model[12];
-  double earth_heat_capacity;
-  double earth_density;
+  double earth_heat_capacity;        /* Btu/(lb F) */
+  double earth_density;              /* lb/ft3 */
   int32_t energy_option;
   char end_mark[8];
   int32_t padding_252;
@@ -495,22 +495,22 @@ PIPE_AT(PIPE_DHTD, coats, 256);
 
 typedef struct PIPE_WAX_DEPOSITION_DATA {
   double time_step;                  /* hours */
-  double model_parameters_8[2];
+  double shell_reals[2];             /* Shell plug-in reals 1 and 2 (the second unset: 1.0) */
   int32_t option_code;
   int32_t padding_28;
   double model_time_step;            /* s */
-  double wax_density;
+  double wax_density;                /* lb/ft3; 55.0000001: none given */
   double start_time;
-  double model_parameters_56[6];
+  double shell_parameters[6];        /* Shell plug-in reals 3, 4 and 5, then three not read */
   char model_text[4];
-  int32_t model_option_108;
+  int32_t shell_integer_1;           /* Shell plug-in integer 1 */
   pipe_logical model_flags[3];
   int32_t padding_124;
   double model_parameter_128;
   double model_parameter_136;
-  double maximum_yield;
+  double maximum_yield;              /* psia; "MAXYIELD" */
   double model_parameter_152;
-  int32_t model_option_160;
+  int32_t shell_integer_2;           /* Shell plug-in integer 2 */
   int32_t padding_164;
   double model_tables[450];
   int32_t table_count[3];
@@ -520,14 +520,18 @@ typedef struct PIPE_WAX_DEPOSITION_DATA {
   int32_t padding_3796;
   int32_t bp_option;
   unsigned char reserved_3804[4];
-  double model_parameters_3808[11];
-  double model_parameters_3896[2];
+  /* BP deposition value, "MAXOIL", BP roughness and conductivity factors,
+     "SRMULT", "MDMULT", "COEFFT2R", "COEFFS2Y", "COEFFSF", "COEFFTF",
+     "WAXTRANS" */
+  double wax_tuning[11];
+  double reserved_3896;              /* not read; 0.5 */
+  double coeff2p;                    /* "COEFF2P" */
   double wax_roughness;              /* in */
   int32_t profile_count;
   int32_t padding_3924;
   double profile_position[PIPE_WAX_POINTS];   /* ft */
   double profile_thickness[PIPE_WAX_POINTS];  /* in */
-  double profile_values_3[PIPE_WAX_POINTS];
+  double growth_profile[PIPE_WAX_POINTS];     /* not read */
   double profile_roughness[PIPE_WAX_POINTS];  /* in */
   char text_1[256];
   char text_2[256];
@@ -535,22 +539,22 @@ typedef struct PIPE_WAX_DEPOSITION_DATA {
   unsigned char spare_324696[16];
 } PIPE_WAX_DEPOSITION_DATA;
 PIPE_SIZE(PIPE_WAX_DEPOSITION_DATA, 324712);
-PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_parameters_8, 8);
+PIPE_AT(PIPE_WAX_DEPOSITION_DATA, shell_reals, 8);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, option_code, 24);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, padding_28, 28);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_time_step, 32);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, wax_density, 40);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, start_time, 48);
-PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_parameters_56, 56);
+PIPE_AT(PIPE_WAX_DEPOSITION_DATA, shell_parameters, 56);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_text, 104);
-PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_option_108, 108);
+PIPE_AT(PIPE_WAX_DEPOSITION_DATA, shell_integer_1, 108);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_flags, 112);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, padding_124, 124);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_parameter_128, 128);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_parameter_136, 136);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, maximum_yield, 144);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_parameter_152, 152);
-PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_option_160, 160);
+PIPE_AT(PIPE_WAX_DEPOSITION_DATA, shell_integer_2, 160);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, padding_164, 164);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_tables, 168);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, table_count, 3768);
@@ -560,14 +564,15 @@ PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_keyword, 3788);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, padding_3796, 3796);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, bp_option, 3800);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, reserved_3804, 3804);
-PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_parameters_3808, 3808);
-PIPE_AT(PIPE_WAX_DEPOSITION_DATA, model_parameters_3896, 3896);
+PIPE_AT(PIPE_WAX_DEPOSITION_DATA, wax_tuning, 3808);
+PIPE_AT(PIPE_WAX_DEPOSITION_DATA, reserved_3896, 3896);
+PIPE_AT(PIPE_WAX_DEPOSITION_DATA, coeff2p, 3904);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, wax_roughness, 3912);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, profile_count, 3920);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, padding_3924, 3924);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, profile_position, 3928);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, profile_thickness, 83928);
-PIPE_AT(PIPE_WAX_DEPOSITION_DATA, profile_values_3, 163928);
+PIPE_AT(PIPE_WAX_DEPOSITION_DATA, growth_profile, 163928);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, profile_roughness, 243928);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, text_1, 323928);
 PIPE_AT(PIPE_WAX_DEPOSITION_DATA, text_2, 324184);
@@ -585,20 +590,20 @@ typedef struct PIPE_WAX_DEPOSITION_RESULTS {
   double deposit_volume[PIPE_WAX_POINTS];     /* ft3 */
   double mass_deposition_rate[PIPE_WAX_POINTS];
   double spare_profile[PIPE_WAX_POINTS];
-  double segment_thickness;
-  double segment_volume;
-  double section_volume;
-  double total_volume;
-  double segment_volume_rate;
-  double section_volume_rate;
-  double total_volume_rate;
-  double deposit_temperature;
+  double segment_thickness;          /* in */
+  double segment_volume;             /* ft3 */
+  double section_volume;             /* ft3 */
+  double total_volume;               /* ft3 */
+  double segment_volume_rate;        /* ft3/h */
+  double section_volume_rate;        /* ft3/h */
+  double total_volume_rate;          /* ft3/h */
+  double deposit_temperature;        /* degF */
   double segment_mass_rate;
-  double segment_deposition_rate;
+  double segment_deposition_rate;    /* in/h */
   double model_outputs[3];
   double spare_640112[7];
-  double minimum_diameter;
-  double maximum_thickness;
+  double minimum_diameter;           /* in */
+  double maximum_thickness;          /* in */
   int32_t option_code;
   char text[160];
   unsigned char spare_640348[4];
@@ -736,47 +741,54 @@ typedef struct pipe_detailed_heat_transfer_results_type {
   int32_t magic[2];
   double ambient_velocity;      /* ft/s */
   double u;                     /* Btu/(h ft2 F) */
-  double film_coefficient;
-  double wall_conductance;
-  double further_40[12];        /* outside, wax-layer, ground and ambient-film coefficients first */
+  double film_coefficient;      /* Btu/(h ft2 F) */
+  double wall_conductance;      /* Btu/(h ft2 F) */
+  /* The outside, wax-layer, ground, ambient-film, exposed- and buried-part
+     film and unweighted ground coefficients (Btu/(h ft2 F)), the coated
+     outer diameter (ft), the centreline depth (ft), the buried percentage,
+     the reference-diameter ratio and the shape offset. */
+  double outside_values[12];
   int32_t film_method;
   int32_t padding_140;
-  double overall_144[7];
-  double inside_film_200[9];
-  double outside_film_272[13];
+  /* The buried- and exposed-part resistances and coefficients, the
+     exposed-part film resistance, the soil surface temperature (degF) and
+     the layer iteration's last temperature error (F). */
+  double overall_values[7];
+  double inside_film_values[9]; /* the phase film results */
+  double outside_film_values[13]; /* ambient film numbers, then the ambient fluid properties */
   double burial_k_l[2];         /* K and L of the buried and partly buried "2009" models */
-  double deposit_surface_temperature;
-  double inner_wall_temperature;
-  double outer_wall_temperature;
-  double further_416[17];
-  double coat_conductance[PIPE_MAX_COATS];
-  double coat_temperature[PIPE_MAX_COATS];
-  double coat_values_968[PIPE_MAX_COATS];
+  double deposit_surface_temperature; /* degF */
+  double inner_wall_temperature; /* degF */
+  double outer_wall_temperature; /* degF */
+  double film_numbers[17];      /* film Reynolds, Prandtl and Nusselt numbers first */
+  double coat_conductance[PIPE_MAX_COATS];  /* Btu/(h ft2 F) */
+  double coat_temperature[PIPE_MAX_COATS];  /* degF, at each coat's outer boundary */
+  double coat_equivalent_conductivity[PIPE_MAX_COATS];
   double coat_values_1176[PIPE_MAX_COATS];
   unsigned char reserved_1384[40];
   char end_mark[8];
 } pipe_detailed_heat_transfer_results_type;
 PIPE_SIZE(pipe_detailed_heat_transfer_results_type, 1432);
-/* Index in further_40 of the ambient film coefficient, Btu/(h ft2 F). */
+/* Index in outside_values of the ambient film coefficient, Btu/(h ft2 F). */
 #define PIPE_HEAT_AMBIENT_FILM 3
 PIPE_AT(pipe_detailed_heat_transfer_results_type, ambient_velocity, 8);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, u, 16);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, film_coefficient, 24);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, wall_conductance, 32);
-PIPE_AT(pipe_detailed_heat_transfer_results_type, further_40, 40);
+PIPE_AT(pipe_detailed_heat_transfer_results_type, outside_values, 40);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, film_method, 136);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, padding_140, 140);
-PIPE_AT(pipe_detailed_heat_transfer_results_type, overall_144, 144);
-PIPE_AT(pipe_detailed_heat_transfer_results_type, inside_film_200, 200);
-PIPE_AT(pipe_detailed_heat_transfer_results_type, outside_film_272, 272);
+PIPE_AT(pipe_detailed_heat_transfer_results_type, overall_values, 144);
+PIPE_AT(pipe_detailed_heat_transfer_results_type, inside_film_values, 200);
+PIPE_AT(pipe_detailed_heat_transfer_results_type, outside_film_values, 272);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, burial_k_l, 376);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, deposit_surface_temperature, 392);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, inner_wall_temperature, 400);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, outer_wall_temperature, 408);
-PIPE_AT(pipe_detailed_heat_transfer_results_type, further_416, 416);
+PIPE_AT(pipe_detailed_heat_transfer_results_type, film_numbers, 416);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, coat_conductance, 552);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, coat_temperature, 760);
-PIPE_AT(pipe_detailed_heat_transfer_results_type, coat_values_968, 968);
+PIPE_AT(pipe_detailed_heat_transfer_results_type, coat_equivalent_conductivity, 968);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, coat_values_1176, 1176);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, reserved_1384, 1384);
 PIPE_AT(pipe_detailed_heat_transfer_results_type, end_mark, 1424);
@@ -875,43 +887,43 @@ typedef struct PIPE_SEGMENT_RESULTS {
   int32_t end_node;
   int32_t rate_sign;
   unsigned char reserved_28[4];
-  double pin, pout, tin, tout, hin, hout, pave, tave, have;
+  double pin, pout, tin, tout, hin, hout, pave, tave, have; /* psia, degF, Btu/lb */
   double sonic_velocity;        /* ft/s, at the segment inlet */
-  double angle_deg;
+  double angle_deg;             /* degrees */
   double segmtl;                /* ft */
   int32_t temperature_iterations;
   int32_t iteration;
   int32_t segment_no;
   int32_t segment_count;
-  double ambient_mean;          /* F */
-  double ambient_start;
-  double ambient_end;
-  double unused_168;
-  double arad;
+  double ambient_mean;          /* degF */
+  double ambient_start;         /* degF */
+  double ambient_end;           /* degF */
+  double reserved_168;          /* not written */
+  double arad;                  /* rad */
   double axid;                  /* ft2 */
   double noslip_density;        /* lb/ft3 */
   double dpag, dpeg, dpfg;      /* psi/ft */
-  double dpeg_stream;
-  double dpfg_reference;
-  double dpeg_reference;
-  double dpeg_slip;
+  double dpeg_stream;           /* psi/ft */
+  double dpfg_reference;        /* psi/ft */
+  double dpeg_reference;        /* psi/ft */
+  double dpeg_slip;             /* psi/ft */
   double fric;
   double fric_noslip;
-  double d_flow_ft;
+  double d_flow_ft;             /* ft */
   double alt_diameter;          /* ft */
   double d_conduit;             /* in */
   double roughness;             /* in */
   double deposit_thickness;     /* in */
   double ehdft;                 /* ft */
   double wetted_perimeter;      /* ft */
-  double outside_diameter_in;
-  double outside_diameter_ft;
+  double outside_diameter_in;   /* in */
+  double outside_diameter_ft;   /* ft */
   double reynolds;
   double vsl, vsg, vso, vsw;    /* ft/s */
-  double vm;
-  double hl;
-  double hl_water;
-  double v_liquid, v_gas, v_oil, v_water;
+  double vm;                    /* ft/s */
+  double hl;                    /* fraction */
+  double hl_water;              /* fraction */
+  double v_liquid, v_gas, v_oil, v_water; /* ft/s */
   double froude_gas;
   double froude_liquid;
   double erosional_velocity;    /* ft/s */
@@ -926,13 +938,13 @@ typedef struct PIPE_SEGMENT_RESULTS {
   int32_t pass_number;
   unsigned char reserved_532[4];
   double dp_segment[4];         /* acceleration, elevation, stream-density elevation, friction; psi */
-  double dp_section[4];
+  double dp_section[4];         /* psi */
   double volume_section[4];     /* liquid, gas, water, oil */
-  double running_horizontal;
-  double running_elevation;
-  double running_length;
-  double start_position[4];     /* horizontal, elevation, TVD, MD */
-  double end_position[4];
+  double running_horizontal;    /* ft */
+  double running_elevation;     /* ft */
+  double running_length;        /* ft */
+  double start_position[4];     /* horizontal, elevation, TVD, MD; ft */
+  double end_position[4];       /* ft */
   double spare_node_values[2];
   PIPE_SECTOR_RESULTS sector;
   PIPE_HORWELL_RESULTS horwell;
@@ -973,7 +985,7 @@ PIPE_AT(PIPE_SEGMENT_RESULTS, segment_count, 140);
 PIPE_AT(PIPE_SEGMENT_RESULTS, ambient_mean, 144);
 PIPE_AT(PIPE_SEGMENT_RESULTS, ambient_start, 152);
 PIPE_AT(PIPE_SEGMENT_RESULTS, ambient_end, 160);
-PIPE_AT(PIPE_SEGMENT_RESULTS, unused_168, 168);
+PIPE_AT(PIPE_SEGMENT_RESULTS, reserved_168, 168);
 PIPE_AT(PIPE_SEGMENT_RESULTS, arad, 176);
 PIPE_AT(PIPE_SEGMENT_RESULTS, axid, 184);
 PIPE_AT(PIPE_SEGMENT_RESULTS, noslip_density, 192);
@@ -1043,33 +1055,33 @@ PIPE_AT(PIPE_SEGMENT_RESULTS, march_sector, 10328);
 /* The flat per-segment summary the host's PIPE_RESULTS routine receives. */
 typedef struct pipe_results_type {
   int32_t magic[2];
-  double first_coordinate_1;    /* TVD (mode 1) or horizontal distance (mode 2), first end */
-  double second_coordinate_1;   /* MD (mode 1) or elevation (mode 2), first end */
-  double first_coordinate_2;
-  double second_coordinate_2;
-  double segment_length;
+  double first_coordinate_1;    /* ft; TVD (mode 1) or horizontal distance (mode 2), first end */
+  double second_coordinate_1;   /* ft; MD (mode 1) or elevation (mode 2), first end */
+  double first_coordinate_2;    /* ft */
+  double second_coordinate_2;   /* ft */
+  double segment_length;        /* ft */
   double inclination;           /* degrees */
-  double p1, t1, h1;
-  double p2, t2, h2;
-  double vm;
+  double p1, t1, h1;            /* psia, degF, Btu/lb */
+  double p2, t2, h2;            /* psia, degF, Btu/lb */
+  double vm;                    /* ft/s */
   double total_gradient;        /* psi/ft */
   int32_t regime;
   char floreg[60];
-  double v_liquid;
-  double v_gas;
-  double vsl, vsg;
-  double axid;
-  double ehdft;
-  double dpfg, dpeg, dpag;
+  double v_liquid;              /* ft/s */
+  double v_gas;                 /* ft/s */
+  double vsl, vsg;              /* ft/s */
+  double axid;                  /* ft2 */
+  double ehdft;                 /* ft */
+  double dpfg, dpeg, dpag;      /* psi/ft */
   double hl;
-  double insitu_density;
+  double insitu_density;        /* lb/ft3 */
   double reynolds_noslip;
   double reynolds;
   double fric_noslip;
   double fric_product;
-  double dpfg_reference;
-  double u;
-  double film_coefficient;
+  double dpfg_reference;        /* psi/ft */
+  double u;                     /* Btu/(h ft2 F) */
+  double film_coefficient;      /* Btu/(h ft2 F) */
   int32_t reversed;
   int32_t segment_no;
   int32_t section_no;
@@ -1259,16 +1271,16 @@ typedef struct PIPE_SECTION {
   PIPE_METHODS_DATA methods;
   double length;                     /* ft */
   double inclination_sine;
-  double ambient_start;              /* F */
-  double ambient_end;
+  double ambient_start;              /* degF */
+  double ambient_end;                /* degF */
   int32_t geometry_mode;
   int32_t padding_1428;
-  double start_horizontal, end_horizontal;
-  double start_elevation, end_elevation;
-  double start_tvd, end_tvd;
-  double start_md, end_md;
-  double horizontal_increment;
-  double elevation_increment;
+  double start_horizontal, end_horizontal; /* ft */
+  double start_elevation, end_elevation;   /* ft */
+  double start_tvd, end_tvd;               /* ft */
+  double start_md, end_md;                 /* ft */
+  double horizontal_increment;       /* ft */
+  double elevation_increment;        /* ft */
   char start_label[128];
   char end_label[128];
   int32_t start_node;
@@ -1315,30 +1327,30 @@ PIPE_AT(PIPE_SECTION, wax_results, 2552);
 /* The C host's description of one sector. */
 typedef struct pipe_c_data_type {
   int32_t magic[2];
-  double tubing_inner_diameter;
-  double wall_thickness;
-  double roughness;
-  double given_u;
-  double tubing_outer_diameter;
-  double casing_inner_diameter;
-  int32_t flow_type;
+  double tubing_inner_diameter;      /* in */
+  double wall_thickness;             /* in */
+  double roughness;                  /* in */
+  double given_u;                    /* Btu/(h ft2 F) */
+  double tubing_outer_diameter;      /* in */
+  double casing_inner_diameter;      /* in */
+  int32_t flow_type;                 /* 1 tubing, 2 annulus, 3 both */
   int32_t minimum_segments;
-  double maximum_segment_length;
+  double maximum_segment_length;     /* ft */
   char vertical_name[12];
   char horizontal_name[12];
-  double threshold_angle;
+  double threshold_angle;            /* degrees */
   double vertical_holdup_tuning;
   double vertical_friction_tuning;
   double horizontal_holdup_tuning;
   double horizontal_friction_tuning;
-  int32_t enthalpy_option;
+  int32_t enthalpy_option;           /* 0, 1 or 2 */
   pipe_logical ambient_profile;
-  int32_t geometry_mode;
-  int32_t node_count;
-  int32_t direction;
+  int32_t geometry_mode;             /* 1 TVD and MD, 2 elevation and horizontal distance */
+  int32_t node_count;                /* elements of every node array of pipe_sector_c */
+  int32_t direction;                 /* march direction, 1 or -1 */
   unsigned char spare_156[4];
-  double outlet_pressure;
-  int32_t state;
+  double outlet_pressure;            /* psia; above 0 the outlet pressure is imposed */
+  int32_t state;                     /* odd: rebuild the kept sector at the next call */
   char end_mark[8];
   unsigned char spare_180[4];
   PIPE_SECTOR* kept_sector;          /* engine-private */

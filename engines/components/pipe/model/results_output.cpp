@@ -26,19 +26,18 @@ double node_value(const pipe_array_desc& a, int32_t node) {
 }
 
 // The heat-transfer results of the segment, from what the heat-transfer
-// routines left in the context. The slots the record does not name are
-// filled in a fixed order: further values (40) the outside, wax-layer,
-// ground, ambient-film, exposed- and buried-part film and unweighted ground
-// coefficients, the coated outer diameter (ft), the centreline depth (ft),
-// the buried percentage, the reference-diameter ratio and the shape offset;
-// the overall-coefficient values (144) the buried- and exposed-part
-// resistances and coefficients, the exposed-part film resistance, the soil
-// surface temperature and the last temperature error of the layer
-// iteration; the inside-film values (200) the phase film results; the
-// outside-film values (272) the ambient film numbers and the ambient fluid's
-// properties; the first further values (416) the film Reynolds, Prandtl and
-// Nusselt numbers; the first per-layer array (968) the coats' equivalent
-// conductivities. The K and L slots are written by the buried models.
+// routines left in the context. The arrays are filled in a fixed order:
+// outside_values the outside, wax-layer, ground, ambient-film, exposed- and
+// buried-part film and unweighted ground coefficients, the coated outer
+// diameter (ft), the centreline depth (ft), the buried percentage, the
+// reference-diameter ratio and the shape offset; overall_values the buried-
+// and exposed-part resistances and coefficients, the exposed-part film
+// resistance, the soil surface temperature and the last temperature error of
+// the layer iteration; inside_film_values the phase film results;
+// outside_film_values the ambient film numbers and the ambient fluid's
+// properties; film_numbers the film Reynolds, Prandtl and Nusselt numbers
+// first; coat_equivalent_conductivity the coats' equivalent conductivities.
+// The K and L slots are written by the buried models.
 void copy_heat_results(const PIPE_MAIN_CONTEXT& z, pipe_detailed_heat_transfer_results_type& h) {
   const HeatContext& x = z.hx;
   h.ambient_velocity = x.ambient_velocity_work;
@@ -49,26 +48,26 @@ void copy_heat_results(const PIPE_MAIN_CONTEXT& z, pipe_detailed_heat_transfer_r
                               x.h_ambient_film,    x.h_exposed_film,  x.h_buried_film,
                               x.h_ground_unweighted, x.d_coated,      x.burial_depth_cl,
                               x.buried_percent,    x.ref_diameter_ratio, x.shape_offset};
-  std::copy(std::begin(further), std::end(further), h.further_40);
+  std::copy(std::begin(further), std::end(further), h.outside_values);
   h.film_method = x.film_method;
   const double overall[7] = {x.r_buried_part,  x.r_exposed_part,  x.u_buried_part,
                              x.u_exposed_part, x.r_exposed_film,  x.t_soil_surface,
                              x.layer_iteration_error};
-  std::copy(std::begin(overall), std::end(overall), h.overall_144);
-  std::copy(std::begin(x.phase_film), std::end(x.phase_film), h.inside_film_200);
-  std::copy(std::begin(x.ambient_numbers), std::end(x.ambient_numbers), h.outside_film_272);
+  std::copy(std::begin(overall), std::end(overall), h.overall_values);
+  std::copy(std::begin(x.phase_film), std::end(x.phase_film), h.inside_film_values);
+  std::copy(std::begin(x.ambient_numbers), std::end(x.ambient_numbers), h.outside_film_values);
   std::copy(std::begin(x.ambient_properties), std::end(x.ambient_properties),
-            h.outside_film_272 + 8);
+            h.outside_film_values + 8);
   h.deposit_surface_temperature = x.t_inner_wall;
   h.inner_wall_temperature = x.t_deposit_wall;
   h.outer_wall_temperature = x.t_layer[0];
-  h.further_416[0] = x.film_re;
-  h.further_416[1] = x.film_pr;
-  h.further_416[2] = x.film_nu;
+  h.film_numbers[0] = x.film_re;
+  h.film_numbers[1] = x.film_pr;
+  h.film_numbers[2] = x.film_nu;
   for (int k = 0; k < PIPE_MAX_COATS; ++k) {
     h.coat_conductance[k] = x.h_coat[k];
     h.coat_temperature[k] = x.t_layer[k + 1];
-    h.coat_values_968[k] = x.coat_equivalent_conductivity[k];
+    h.coat_equivalent_conductivity[k] = x.coat_equivalent_conductivity[k];
   }
 }
 

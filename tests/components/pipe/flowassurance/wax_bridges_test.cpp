@@ -21,7 +21,7 @@ void near_rel(double actual, double expected, const char* what, double rel = kRe
 
 TEST_F(WaxBp, DepositsBelowTheWaxAppearanceTemperatureInSi) {
   bp_model(320.0, 900.0, 1e-5);
-  double* tune = data->model_parameters_3808;
+  double* tune = data->wax_tuning;
   tune[0] = 1.5;  // deposition value
   tune[1] = 0.7;  // MAXOIL
   tune[2] = 2.0;  // roughness factor

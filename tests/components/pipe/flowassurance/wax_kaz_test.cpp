@@ -134,7 +134,7 @@ TEST_F(WaxKaz, MassDepositionRateOfBothBridges) {
 
 TEST_F(WaxKaz, SingleComponentArgumentsInSi) {
   kaz("KAZS");
-  data->model_parameters_3808[5] = 2.0;  // MDMULT: molecular diffusion on
+  data->wax_tuning[5] = 2.0;  // MDMULT: molecular diffusion on
   ASSERT_EQ(initialise(), 0);
   ASSERT_EQ(segment(), 0);
   const wax_stand_in_call* c = stand_in.last("KAZ_WAXM_SEGMENT");

@@ -35,14 +35,14 @@ TEST_F(HeatResults, EveryNamedFieldOfTheChain) {
   EXPECT_NEAR(h.coat_conductance[1], 7.45899, 1e-4);
   EXPECT_DOUBLE_EQ(h.coat_conductance[2], PIPE_UNSET_REAL);
   // U is the series sum of what the record reports (all per steel area).
-  const double h_out = h.further_40[0];
+  const double h_out = h.outside_values[0];
   ASSERT_GT(h.film_coefficient, 0.0);
   ASSERT_GT(h_out, 0.0);
   const double r_sum = 1.0 / h.film_coefficient + 1.0 / h.wall_conductance +
                        1.0 / h.coat_conductance[0] + 1.0 / h.coat_conductance[1] + 1.0 / h_out;
   EXPECT_NEAR(1.0 / h.u, r_sum, 1e-9 * r_sum);
-  EXPECT_DOUBLE_EQ(h.further_40[PIPE_HEAT_AMBIENT_FILM], z->hx.h_ambient_film);
-  EXPECT_GT(h.further_40[PIPE_HEAT_AMBIENT_FILM], 0.0);
+  EXPECT_DOUBLE_EQ(h.outside_values[PIPE_HEAT_AMBIENT_FILM], z->hx.h_ambient_film);
+  EXPECT_GT(h.outside_values[PIPE_HEAT_AMBIENT_FILM], 0.0);
   EXPECT_EQ(h.film_method, 5);
   // The same flux q = U (150 - 50) through every layer, the temperatures
   // falling from the fluid to the surroundings.

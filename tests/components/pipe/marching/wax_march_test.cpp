@@ -35,8 +35,8 @@ class WaxMarch : public SectorMarch {
     wt::assign_text(data->model_data_file, (dir / "fluid.dat").string());
     wt::assign_text(sector->further.case_directory, dir.string());
     data->time_step = 24.0;
-    data->model_parameters_3808[2] = 0.0;  // smooth deposit
-    data->model_parameters_3808[3] = 1.0;
+    data->wax_tuning[2] = 0.0;  // smooth deposit
+    data->wax_tuning[3] = 1.0;
     piperun::wax_no_deposit(*results, *data);
     sector->wax_data = data;
     sector->wax_results = results;

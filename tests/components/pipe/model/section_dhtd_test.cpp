@@ -305,7 +305,7 @@ TEST_F(SectionTest, WaxRecordsConstructCopyDestroy) {
   EXPECT_EQ(w->wax_density, 55.0000001);
   EXPECT_EQ(w->model_tables[449], -1e30);
   EXPECT_EQ(w->profile_roughness[9999], PIPE_UNSET_REAL);
-  EXPECT_EQ(w->model_parameters_56[4], PIPE_NONE_REAL);
+  EXPECT_EQ(w->shell_parameters[4], PIPE_NONE_REAL);
   w->time_step = 24.0;
   PIPE_WAX_DEPOSITION_DATA* same = w;
   PIPE_WAX_DEPOSITION_DATA_CONSTRUCT(w, st);
