@@ -1,0 +1,169 @@
+// The layers of the source tree hold: the platform stand-ins play outside
+// libraries and include and link nothing outside platform/; the support library
+// includes nothing of the components above it; and the files of the support
+// library include one another one way only (no circle).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Include {
+  fs::path file;     // the including file, relative to the source root
+  int line = 0;
+  std::string text;  // the line as written
+  fs::path target;   // the project file it names, relative to the root; empty for a system header
+};
+
+bool is_source(const fs::path& p) {
+  const std::string ext = p.extension().string();
+  return ext == ".h" || ext == ".cpp" || ext == ".c";
+}
+
+// The project file an include names: next to the including file or from the
+// root (the one include directory), for either form of the directive. Names
+// found in neither place are system headers.
+fs::path resolve(const fs::path& root, const fs::path& file, const std::string& name) {
+  for (const fs::path& base : {(root / file).parent_path(), root}) {
+    const fs::path p = (base / name).lexically_normal();
+    if (fs::is_regular_file(p)) return p.lexically_relative(root);
+  }
+  return {};
+}
+
+std::vector<Include> includes_under(const fs::path& root, const fs::path& dir) {
+  static const std::regex kDirective(R"(^\s*#\s*include\s*[<"]([^">]+)[">])");
+  std::vector<Include> out;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / dir)) {
+    if (!e.is_regular_file() || !is_source(e.path())) continue;
+    const fs::path file = e.path().lexically_relative(root);
+    std::ifstream in(e.path());
+    std::string line;
+    std::smatch m;
+    for (int n = 1; std::getline(in, line); ++n)
+      if (std::regex_search(line, m, kDirective))
+        out.push_back({file, n, line, resolve(root, file, m[1].str())});
+  }
+  return out;
+}
+
+bool under(const fs::path& p, const std::string& dir) {
+  const std::string s = p.generic_string();
+  return s.compare(0, dir.size(), dir) == 0;
+}
+
+std::string where(const Include& i) {
+  return i.file.generic_string() + ":" + std::to_string(i.line) + ": " + i.text;
+}
+
+class Layers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* src = std::getenv("PIPE_SOURCE_DIR");
+    if (!src) GTEST_SKIP() << "PIPE_SOURCE_DIR is not set (run through ctest)";
+    root_ = fs::path(src);
+    ASSERT_TRUE(fs::is_directory(root_ / "platform")) << root_;
+  }
+  fs::path root_;
+};
+
+TEST_F(Layers, PlatformStandInsIncludeOnlyPlatformHeaders) {
+  const std::vector<Include> all = includes_under(root_, "platform");
+  std::size_t project = 0;
+  for (const Include& i : all) {
+    if (i.target.empty()) continue;
+    ++project;
+    EXPECT_TRUE(under(i.target, "platform/")) << where(i);
+  }
+  EXPECT_GT(project, 20u);  // the scan did see the stand-ins' own includes
+}
+
+TEST_F(Layers, SupportLibraryIncludesNoComponentHeader) {
+  const std::vector<Include> all = includes_under(root_, "engines/zwklib/common");
+  std::size_t project = 0;
+  for (const Include& i : all) {
+    if (i.target.empty()) continue;
+    ++project;
+    EXPECT_FALSE(under(i.target, "engines/components/")) << where(i);
+  }
+  EXPECT_GT(project, 20u);
+}
+
+// Every library a stand-in links is another stand-in (or a system library
+// named by a CMake variable).
+TEST_F(Layers, PlatformStandInsLinkOnlyPlatformLibraries) {
+  static const std::regex kLib(R"(pipe_platform_lib\(\s*(\w+)([^)]*)\))");
+  std::set<std::string> names;
+  std::vector<std::pair<std::string, std::string>> links;  // file, library
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root_ / "platform")) {
+    if (e.path().filename() != "CMakeLists.txt") continue;
+    std::ifstream in(e.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator m(text.begin(), text.end(), kLib), end; m != end; ++m) {
+      names.insert((*m)[1].str());
+      std::istringstream args((*m)[2].str());
+      bool libs = false;
+      for (std::string w; args >> w;) {
+        if (w == "LIBS" || w == "DIR") {
+          libs = w == "LIBS";
+          continue;
+        }
+        if (libs && w.rfind("${", 0) != 0)
+          links.emplace_back(e.path().lexically_relative(root_).generic_string(), w);
+      }
+    }
+  }
+  EXPECT_GT(names.size(), 7u);
+  for (const auto& [file, lib] : links)
+    EXPECT_EQ(names.count(lib), 1u) << file << " links " << lib << ", which is not a stand-in";
+}
+
+// A header and its source are one unit; a unit that reaches itself through
+// the includes of the others forms a circle.
+TEST_F(Layers, SupportLibraryFilesIncludeOneWay) {
+  const std::string dir = "engines/zwklib/common/";
+  auto unit = [](const fs::path& p) { return p.stem().string(); };
+  std::map<std::string, std::set<std::string>> uses;
+  std::map<std::pair<std::string, std::string>, std::string> first_seen;
+  for (const Include& i : includes_under(root_, dir)) {
+    if (i.target.empty() || !under(i.target, dir)) continue;
+    const std::string a = unit(i.file), b = unit(i.target);
+    if (a == b) continue;
+    uses[a].insert(b);
+    first_seen.emplace(std::make_pair(a, b), where(i));
+  }
+  ASSERT_GT(uses.size(), 5u);
+  auto reaches = [&](const std::string& from, const std::string& to) {
+    std::set<std::string> seen;
+    std::vector<std::string> todo{from};
+    while (!todo.empty()) {
+      const std::string u = todo.back();
+      todo.pop_back();
+      if (u == to) return true;
+      if (!seen.insert(u).second) continue;
+      for (const std::string& v : uses[u]) todo.push_back(v);
+    }
+    return false;
+  };
+  // The one circle still open: the messages and the text lengths use each
+  // other (the call trace and the length routines).
+  const std::set<std::set<std::string>> known = {{"messages", "text_lengths"}};
+  for (const auto& [edge, line] : first_seen) {
+    const auto& [a, b] = edge;
+    if (known.count({a, b}) > 0) continue;
+    EXPECT_FALSE(reaches(b, a)) << a << " and " << b << " include each other: " << line;
+  }
+}
+
+}  // namespace
