@@ -75,29 +75,26 @@ class Layers : public ::testing::Test {
     root_ = fs::path(src);
     ASSERT_TRUE(fs::is_directory(root_ / "platform")) << root_;
   }
+  // Every project header included from dir lies inside prefix (inside true)
+  // or outside it (inside false); the scan must see more than a handful.
+  void expect_includes(const fs::path& dir, const std::string& prefix, bool inside) const {
+    std::size_t project = 0;
+    for (const Include& i : includes_under(root_, dir)) {
+      if (i.target.empty()) continue;
+      ++project;
+      EXPECT_EQ(under(i.target, prefix), inside) << where(i);
+    }
+    EXPECT_GT(project, 20u) << dir;
+  }
   fs::path root_;
 };
 
 TEST_F(Layers, PlatformStandInsIncludeOnlyPlatformHeaders) {
-  const std::vector<Include> all = includes_under(root_, "platform");
-  std::size_t project = 0;
-  for (const Include& i : all) {
-    if (i.target.empty()) continue;
-    ++project;
-    EXPECT_TRUE(under(i.target, "platform/")) << where(i);
-  }
-  EXPECT_GT(project, 20u);  // the scan did see the stand-ins' own includes
+  expect_includes("platform", "platform/", true);
 }
 
 TEST_F(Layers, SupportLibraryIncludesNoComponentHeader) {
-  const std::vector<Include> all = includes_under(root_, "engines/zwklib/common");
-  std::size_t project = 0;
-  for (const Include& i : all) {
-    if (i.target.empty()) continue;
-    ++project;
-    EXPECT_FALSE(under(i.target, "engines/components/")) << where(i);
-  }
-  EXPECT_GT(project, 20u);
+  expect_includes("engines/zwklib/common", "engines/components/", false);
 }
 
 // Every library a stand-in links is another stand-in (or a system library
