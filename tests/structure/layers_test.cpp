@@ -9,10 +9,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -42,18 +42,35 @@ fs::path resolve(const fs::path& root, const fs::path& file, const std::string& 
   return {};
 }
 
+// The name of an #include directive ("x.h" or <x.h>), empty for any other line.
+std::string included_name(std::string_view line) {
+  auto skip_blanks = [&] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  skip_blanks();
+  if (line.empty() || line.front() != '#') return {};
+  line.remove_prefix(1);
+  skip_blanks();
+  if (line.substr(0, 7) != "include") return {};
+  line.remove_prefix(7);
+  skip_blanks();
+  if (line.empty() || (line.front() != '"' && line.front() != '<')) return {};
+  const char close = line.front() == '"' ? '"' : '>';
+  line.remove_prefix(1);
+  const std::size_t end = line.find(close);
+  return end == std::string_view::npos ? std::string() : std::string(line.substr(0, end));
+}
+
 std::vector<Include> includes_under(const fs::path& root, const fs::path& dir) {
-  static const std::regex kDirective(R"(^\s*#\s*include\s*[<"]([^">]+)[">])");
   std::vector<Include> out;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / dir)) {
     if (!e.is_regular_file() || !is_source(e.path())) continue;
     const fs::path file = e.path().lexically_relative(root);
     std::ifstream in(e.path());
     std::string line;
-    std::smatch m;
     for (int n = 1; std::getline(in, line); ++n)
-      if (std::regex_search(line, m, kDirective))
-        out.push_back({file, n, line, resolve(root, file, m[1].str())});
+      if (const std::string name = included_name(line); !name.empty())
+        out.push_back({file, n, line, resolve(root, file, name)});
   }
   return out;
 }
@@ -100,16 +117,21 @@ TEST_F(Layers, SupportLibraryIncludesNoComponentHeader) {
 // Every library a stand-in links is another stand-in (or a system library
 // named by a CMake variable).
 TEST_F(Layers, PlatformStandInsLinkOnlyPlatformLibraries) {
-  static const std::regex kLib(R"(pipe_platform_lib\(\s*(\w+)([^)]*)\))");
+  static constexpr std::string_view kCall = "pipe_platform_lib(";
   std::set<std::string> names;
   std::vector<std::pair<std::string, std::string>> links;  // file, library
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(root_ / "platform")) {
     if (e.path().filename() != "CMakeLists.txt") continue;
     std::ifstream in(e.path());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::sregex_iterator m(text.begin(), text.end(), kLib), end; m != end; ++m) {
-      names.insert((*m)[1].str());
-      std::istringstream args((*m)[2].str());
+    for (std::size_t at = text.find(kCall); at != std::string::npos; at = text.find(kCall, at)) {
+      at += kCall.size();
+      const std::size_t end = text.find(')', at);
+      ASSERT_NE(end, std::string::npos) << e.path();
+      std::istringstream args(text.substr(at, end - at));
+      std::string name;
+      args >> name;
+      names.insert(name);
       bool libs = false;
       for (std::string w; args >> w;) {
         if (w == "LIBS" || w == "DIR") {
