@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engines/zwklib/common/fixed_text.h"
+#include "platform/common/standin_support.h"
 #include "platform/image_header.h"
 #include "platform/kvo/testing.h"
 #include "platform/zwkq/zwkq.h"
@@ -45,7 +45,7 @@ KvoState& state() {
 
 std::string_view arg_text(const char* p, int64_t len) noexcept {
   if (p == nullptr || len <= 0) return {};
-  return zwk::ftext::trimmed(std::string_view(p, static_cast<std::size_t>(len)));
+  return standin::trimmed(std::string_view(p, static_cast<std::size_t>(len)));
 }
 
 FILE* message_stream() noexcept {

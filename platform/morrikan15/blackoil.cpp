@@ -6,8 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engines/zwklib/common/fatal.h"
-#include "engines/zwklib/common/fixed_text.h"
+#include "platform/common/standin_support.h"
 #include "platform/image_header.h"
 #include "platform/morrikan15/blackoil.h"
 #include "platform/morrikan15/morrikan15.h"
@@ -417,7 +416,7 @@ bool finite3(const double* a, const double* b, const double* c) {
 
 std::string_view text(const char* s, int64_t len) {
   if (!s || len <= 0) return {};
-  return zwk::ftext::cmptext(std::string_view(s, static_cast<std::size_t>(len)));
+  return standin::cmptext(std::string_view(s, static_cast<std::size_t>(len)));
 }
 
 }  // namespace
@@ -427,7 +426,7 @@ extern "C" {
 void BO8_GASZ(const double* gas_sg, const double* t_f, const double* p, double* z) {
   if (!z) return;
   *z = bo::kUnset;
-  zwk::c_entry_guard([&] {
+  standin::c_entry_guard([&] {
     if (!finite3(gas_sg, t_f, p)) return;
     if (!(*gas_sg >= 0.5 && *gas_sg <= 2.0) || *p < 0.0 || *p > bo::kMaxPressure ||
         *t_f < bo::kMinTemperature - 100.0 || *t_f > bo::kMaxTemperature)
@@ -445,7 +444,7 @@ void BO8_GASVIS(const double* gas_sg, const double* t_r, const double* density,
                 const double* factor, double* viscosity) {
   if (!viscosity) return;
   *viscosity = bo::kUnset;
-  zwk::c_entry_guard([&] {
+  standin::c_entry_guard([&] {
     if (!finite3(gas_sg, t_r, density) || !factor || !std::isfinite(*factor)) return;
     if (!(*gas_sg >= 0.5 && *gas_sg <= 2.0) || !(*t_r > 300.0) || *t_r > 1500.0 ||
         *density < 0.0 || *density > 60.0 || !(*factor > 0.0))
@@ -456,13 +455,13 @@ void BO8_GASVIS(const double* gas_sg, const double* t_r, const double* density,
 
 void BO_GET_I4(const char* name, int32_t* value, int32_t* status, int64_t name_len) {
   int32_t st = 1;
-  zwk::c_entry_guard(&st, [&] {
+  standin::c_entry_guard(&st, [&] {
     const bo::BlackOilSpec* s = bo::fluid_spec(bo::current_fluid());
     if (!s) {
       st = 2;
       return;
     }
-    if (zwk::ftext::keyword_equal(text(name, name_len), "BOMODEL")) {
+    if (standin::keyword_equal(text(name, name_len), "BOMODEL")) {
       if (value) *value = s->model;
       st = 0;
       return;
@@ -476,7 +475,7 @@ void BO_GET_I4(const char* name, int32_t* value, int32_t* status, int64_t name_l
 void BO_GET_R8(const char* name, double* value, int32_t* status, int64_t name_len) {
   int32_t st = 1;
   double v = bo::kUnset;
-  zwk::c_entry_guard(&st, [&] {
+  standin::c_entry_guard(&st, [&] {
     const bo::BlackOilSpec* s = bo::fluid_spec(bo::current_fluid());
     if (!s) {
       st = 2;
@@ -492,7 +491,7 @@ void BO_GET_R8(const char* name, double* value, int32_t* status, int64_t name_le
                            {"PB", s->pb_cal}};
     st = 1;
     for (const Entry& e : table) {
-      if (zwk::ftext::keyword_equal(n, e.key)) {
+      if (standin::keyword_equal(n, e.key)) {
         v = e.val;
         st = 0;
         break;
@@ -505,7 +504,7 @@ void BO_GET_R8(const char* name, double* value, int32_t* status, int64_t name_le
 
 void BO_SAVE(const int32_t* fluid, int32_t* status) {
   int32_t st = 1;
-  zwk::c_entry_guard(&st, [&] {
+  standin::c_entry_guard(&st, [&] {
     if (!fluid) return;
     if (!bo::fluid_exists(*fluid)) {
       st = 2;
@@ -519,7 +518,7 @@ void BO_SAVE(const int32_t* fluid, int32_t* status) {
 
 void BO_MARK_PRECIOUS(const int32_t* fluid, int32_t* status) {
   int32_t st = 1;
-  zwk::c_entry_guard(&st, [&] {
+  standin::c_entry_guard(&st, [&] {
     if (!fluid) return;
     st = bo::mark_precious(*fluid) ? 0 : 2;
   });
@@ -530,9 +529,9 @@ void BO_MIX_8(const int32_t* fluids, const double* amounts, const char* basis, c
               int32_t* mixed, int32_t* status, int64_t basis_len) {
   int32_t st = 1;
   int32_t out = 0;
-  zwk::c_entry_guard(&st, [&] {
+  standin::c_entry_guard(&st, [&] {
     if (!fluids || !amounts || !count || *count < 1) return;
-    if (!zwk::ftext::keyword_equal(text(basis, basis_len), "MASS")) return;
+    if (!standin::keyword_equal(text(basis, basis_len), "MASS")) return;
     st = bo::mix_by_mass(fluids, amounts, *count, &out);
   });
   if (mixed) *mixed = st == 0 ? out : 0;

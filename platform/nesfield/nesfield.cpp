@@ -11,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engines/zwklib/common/fatal.h"
-#include "engines/zwklib/common/fixed_text.h"
+#include "platform/common/standin_support.h"
 #include "platform/image_header.h"
 #include "platform/morrikan15/blackoil.h"
 #include "platform/morrikan15/testing.h"
@@ -23,7 +22,7 @@ namespace nsfd {
 namespace {
 
 using bo::PhasePoint;
-using zwk::ftext::keyword_equal;
+using standin::keyword_equal;
 
 constexpr double kUnset = -1e31;
 constexpr int32_t kUnsetInt = -17777;
@@ -298,9 +297,9 @@ int32_t stream_fluid(const FLUID_STREAM& s, Model& m) {
   static constexpr char kConstText[8] = {'C', 'O', 'N', 'S', 'T', ' ', ' ', ' '};
   if (std::memcmp(s.fluid_model, m == Model::Const ? kConstText : "BLACKOIL", 8) == 0)
     return NSFD_OK;
-  const std::string_view text = zwk::ftext::view(s.fluid_model);
+  const std::string_view text = standin::view(s.fluid_model);
   // blank or NUL-filled: the registered model
-  const bool blank = zwk::ftext::is_blank_text(text) || zwk::ftext::cmptext(text).empty();
+  const bool blank = standin::is_blank_text(text) || standin::cmptext(text).empty();
   if (!blank && !keyword_equal(text, model_name(m)))
     return NSFD_UNKNOWN_FLUID;
   return NSFD_OK;
@@ -382,13 +381,13 @@ int32_t resolve(const FLUID_STREAM& s, bool full, double guess, Resolved& r,
     // the flash is at the caller's enthalpy (the solve meets it to 1e-13)
     r.h = s.enthalpy;
     r.s = r.pt.s;
-    return mass_rate_of(s.rate, zwk::ftext::view(s.rate_type), r.pt, r.mdot);
+    return mass_rate_of(s.rate, standin::view(s.rate_type), r.pt, r.mdot);
   } else {
     return NSFD_NO_STATE;
   }
   r.h = r.pt.h;
   r.s = r.pt.s;
-  return mass_rate_of(s.rate, zwk::ftext::view(s.rate_type), r.pt, r.mdot);
+  return mass_rate_of(s.rate, standin::view(s.rate_type), r.pt, r.mdot);
 }
 
 // Every value a flash fills (inputs and specified fields excepted).
@@ -681,21 +680,21 @@ int32_t mix_streams(const FLUID_STREAM& s1, const FLUID_STREAM& s2, std::string_
   out.pressure = r1.p;
   out.temperature = kUnset;
   out.enthalpy = h;
-  zwk::ftext::assign(out.rate_type, rate_type);
-  zwk::ftext::assign(out.fluid_model, model_name(m));
+  standin::assign(out.rate_type, rate_type);
+  standin::assign(out.fluid_model, model_name(m));
   out.fluid_id = mixed;
   if (int32_t st = flash_full(out)) return st;
   out.spec_rate = rate;
   out.spec_temperature = out.ptmbt;
   out.spec_enthalpy = h;
-  zwk::ftext::assign(out.spec_rate_type, rate_type);
+  standin::assign(out.spec_rate_type, rate_type);
   out.spec_fluid_id = mixed;
-  zwk::ftext::assign(out.spec_fluid_model, model_name(m));
+  standin::assign(out.spec_fluid_model, model_name(m));
   return NSFD_OK;
 }
 
 int32_t register_fluid(const nsfd_fluid_desc& sp, int32_t& id) {
-  const std::string_view model = zwk::ftext::view(sp.model);
+  const std::string_view model = standin::view(sp.model);
   if (keyword_equal(model, "BLACKOIL")) {
     bo::BlackOilSpec b;
     b.api = or_default(sp.api, b.api);
@@ -791,8 +790,8 @@ void put_status(int32_t* status, int32_t st) {
 template <class Solve>
 void two_results(double* a, double* b, int32_t* status, Solve solve) {
   double av = 0, bv = 0;
-  int32_t st = zwk::kFatalStatus;
-  zwk::c_entry_guard(&st, [&] { st = solve(av, bv); });
+  int32_t st = standin::kFatalStatus;
+  standin::c_entry_guard(&st, [&] { st = solve(av, bv); });
   put(a, av, st);
   put(b, bv, st);
   put_status(status, st);
@@ -829,7 +828,7 @@ void nsfd_fluid_desc_init(nsfd_fluid_desc* desc, const char* model) {
 int32_t nsfd_register_fluid(const nsfd_fluid_desc* desc, int32_t* fluid_id) {
   int32_t st = NSFD_BAD_SPEC;
   int32_t id = 0;
-  zwk::c_entry_guard(&st, [&] {
+  standin::c_entry_guard(&st, [&] {
     if (!desc || !fluid_id) return;
     st = nsfd::register_fluid(*desc, id);
   });
@@ -848,7 +847,7 @@ void NSFD_SETUP(const int32_t* output_unit, const int32_t* message_unit,
 
 void NSFD_STREAM_ST(FLUID_STREAM* stream, int32_t* status) {
   int32_t st = NSFD_BAD_RECORD;
-  zwk::c_entry_guard(&st, [&] {
+  standin::c_entry_guard(&st, [&] {
     if (stream) st = nsfd::flash_state(*stream);
   });
   nsfd::put_status(status, st);
@@ -856,7 +855,7 @@ void NSFD_STREAM_ST(FLUID_STREAM* stream, int32_t* status) {
 
 void NSFD_STREAM_FLOWING(FLUID_STREAM* stream, int32_t* status) {
   int32_t st = NSFD_BAD_RECORD;
-  zwk::c_entry_guard(&st, [&] {
+  standin::c_entry_guard(&st, [&] {
     if (stream) st = nsfd::flash_full(*stream);
   });
   nsfd::put_status(status, st);
@@ -869,7 +868,7 @@ void NSFD_RESET_STREAM(FLUID_STREAM* stream) {
 void NSFD_MIX_2A(const FLUID_STREAM* first, const FLUID_STREAM* second, const char* rate_type,
                  FLUID_STREAM* out, int32_t* status, int64_t rate_type_len) {
   int32_t st = NSFD_BAD_RECORD;
-  zwk::c_entry_guard(&st, [&] {
+  standin::c_entry_guard(&st, [&] {
     if (!first || !second || !out) return;
     const FLUID_STREAM a = *first, b = *second;  // out may be either input
     const std::string_view rt =
@@ -926,13 +925,13 @@ void NSFD_GPSFTH(const int32_t* fluid, const double* p, const double* s, double*
 
 void NSFD_MBALTAV(double* value, const double* floor, const char* label, const int32_t* index1,
                   const int32_t* index2, int64_t label_len) {
-  zwk::c_entry_guard([&] {
+  standin::c_entry_guard([&] {
     if (!value || !floor || !std::isfinite(*floor)) return;
     if (*value >= *floor) return;
     nsfd::State& st = nsfd::state();
     std::string text;
     if (label && label_len > 0)
-      text.assign(zwk::ftext::trimmed(std::string_view(label, static_cast<std::size_t>(label_len))));
+      text.assign(standin::trimmed(std::string_view(label, static_cast<std::size_t>(label_len))));
     st.reports.push_back({text, *value, *floor, index1 ? *index1 : 0, index2 ? *index2 : 0});
     if (st.msg_unit > 0)
       std::fprintf(stderr, " %s: %g below its floor %g; the floor is used\n", text.c_str(), *value,
@@ -973,7 +972,7 @@ int32_t nesfield_testing_report(int32_t k, char* label, int64_t label_len, doubl
   const auto& r = nsfd::state().reports;
   if (k < 1 || static_cast<std::size_t>(k) > r.size()) return 1;
   const nsfd::Report& e = r[static_cast<std::size_t>(k - 1)];
-  if (label && label_len > 0) zwk::ftext::assign(label, static_cast<std::size_t>(label_len), e.label);
+  if (label && label_len > 0) standin::assign(label, static_cast<std::size_t>(label_len), e.label);
   if (value) *value = e.value;
   if (floor) *floor = e.floor;
   if (index1) *index1 = e.index1;

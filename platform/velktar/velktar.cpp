@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engines/zwklib/common/fixed_text.h"
+#include "platform/common/standin_support.h"
 #include "platform/image_header.h"
 #include "platform/kvo/kvo.h"
 #include "platform/velktar/testing.h"
@@ -77,7 +77,7 @@ double molar_mass_of(const Fluid& f) {
   return m;
 }
 
-bool same_name(std::string_view a, std::string_view b) { return zwk::ftext::keyword_equal(a, b); }
+bool same_name(std::string_view a, std::string_view b) { return standin::keyword_equal(a, b); }
 
 int32_t add_fluid(Fluid f) {
   VelktarState& s = state();
@@ -182,7 +182,7 @@ void VKTR_GET_COMP_STRINGS(const int32_t* fluid, const int32_t* selector, char* 
     }
     const int32_t n = std::min<int32_t>(*count, static_cast<int32_t>(f->components.size()));
     for (int32_t k = 0; k < n; ++k)
-      zwk::ftext::assign(names + static_cast<std::size_t>(k) * static_cast<std::size_t>(names_len),
+      standin::assign(names + static_cast<std::size_t>(k) * static_cast<std::size_t>(names_len),
                          static_cast<std::size_t>(names_len), f->components[k].name);
     *count = n;
   } catch (...) {
@@ -231,7 +231,7 @@ void VKTR_MIX(const int32_t* fluids, const double* amounts, const char* basis,
         (basis && basis_len > 0) ? std::string_view(basis, static_cast<std::size_t>(basis_len))
                                  : std::string_view();
     if (!fluids || !amounts || !count || !mixed || *count < 1 ||
-        !zwk::ftext::keyword_equal(b, "MASS")) {
+        !standin::keyword_equal(b, "MASS")) {
       st = VKTR_BAD_ARGUMENT;
     } else {
       const int32_t n = *count;
@@ -347,7 +347,7 @@ int32_t velktar_fluid_add(int32_t n, const char* names, int64_t name_len,
       const double z = mole_fractions[k];
       const double m = molar_masses ? molar_masses[k] : 1.0;
       if (!std::isfinite(z) || z < 0.0 || !std::isfinite(m) || m <= 0.0) return 0;
-      const std::string_view name = zwk::ftext::trimmed(std::string_view(
+      const std::string_view name = standin::trimmed(std::string_view(
           names + static_cast<std::size_t>(k) * static_cast<std::size_t>(name_len),
           static_cast<std::size_t>(name_len)));
       f.components.push_back({std::string(name), z, m});

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "engines/zwklib/common/fixed_text.h"
+#include "platform/common/standin_support.h"
 #include "platform/image_header.h"
 #include "platform/wexla/testing.h"
 
@@ -75,7 +75,7 @@ double darcy_factor(double re, double rel_rough, bool& converged) noexcept {
 }
 
 void write_word(char* word, int64_t len, std::string_view w) noexcept {
-  if (word != nullptr && len > 0) zwk::ftext::assign(word, static_cast<std::size_t>(len), w);
+  if (word != nullptr && len > 0) standin::assign(word, static_cast<std::size_t>(len), w);
 }
 
 void refuse(const char* why, std::string_view code) noexcept {
@@ -107,7 +107,7 @@ void TULSAI(double* dpag, const double* angle_deg, const double* diameter, const
       (loss_code != nullptr && loss_code_len > 0)
           ? std::string_view(loss_code, static_cast<std::size_t>(loss_code_len))
           : std::string_view();
-  const std::string_view code = zwk::ftext::trimmed(code_field);
+  const std::string_view code = standin::trimmed(code_field);
 
   wexla_testing_inputs& in = s.last;
   in = wexla_testing_inputs{};

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engines/zwklib/common/fixed_text.h"
+#include "platform/common/standin_support.h"
 #include "platform/image_header.h"
 #include "platform/zwkq/testing.h"
 
@@ -54,7 +54,7 @@ ZwkqState& state() {
 // blanks (and anything after an embedded NUL) dropped.
 std::string_view arg_text(const char* p, int64_t len) noexcept {
   if (p == nullptr || len <= 0) return {};
-  return zwk::ftext::trimmed(std::string_view(p, static_cast<std::size_t>(len)));
+  return standin::trimmed(std::string_view(p, static_cast<std::size_t>(len)));
 }
 
 zwkq_testing_call* record(const char* routine, std::string text = {}, int64_t number = 0) noexcept {
@@ -130,8 +130,8 @@ bool has_control_byte(std::string_view t) noexcept {
 bool ends_with_dll(std::string_view t) noexcept {
   if (t.size() < 4) return false;
   std::string_view e = t.substr(t.size() - 4);
-  return e[0] == '.' && zwk::ftext::to_lower(e[1]) == 'd' && zwk::ftext::to_lower(e[2]) == 'l' &&
-         zwk::ftext::to_lower(e[3]) == 'l';
+  return e[0] == '.' && standin::to_lower(e[1]) == 'd' && standin::to_lower(e[2]) == 'l' &&
+         standin::to_lower(e[3]) == 'l';
 }
 
 // The configured plug-in directory: the host's setting, else an absolute

@@ -16,10 +16,10 @@
 #include "engines/zwklib/common/blank_pack.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
-#include "engines/zwklib/common/macopen.h"
 #include "engines/zwklib/common/messages.h"
 #include "engines/zwklib/common/text_lengths.h"
 #include "engines/zwklib/common/unit_io.h"
+#include "engines/zwklib/common/unit_reservation.h"
 #include "platform/zwkq/zwkq.h"
 
 namespace zwk {

@@ -13,6 +13,7 @@
 #include "engines/zwklib/common/messages.h"
 #include "engines/zwklib/common/text_lengths.h"
 #include "engines/zwklib/common/unit_io.h"
+#include "engines/zwklib/common/unit_reservation.h"
 #include "platform/zwkq/zwkq.h"
 
 namespace zwk {
@@ -21,14 +22,11 @@ namespace {
 int32_t h_macopen = 0;
 int32_t h_macclose = 0;
 int32_t h_macopen2 = 0;
-int32_t h_reserve = 0;
 
 constexpr int kMaxAttempts = 101;
 constexpr std::size_t kNameWidth = 1024;
 
 std::string_view rtrim(std::string_view s) { return s.substr(0, ftext::last_nonblank(s)); }
-
-bool in_table(int32_t u) { return u >= 1 && u <= 100; }
 
 std::string_view error_text(int32_t e) {
   switch (e) {
@@ -41,27 +39,6 @@ std::string_view error_text(int32_t e) {
     default: return "";
   }
 }
-
-// Lines of a fixed width handed to the host in one USERMSG call.
-class HostLines {
- public:
-  explicit HostLines(std::size_t width) : width_(width) {}
-  void add(std::string_view line) {
-    const std::size_t at = buf_.size();
-    buf_.resize(at + width_, ' ');
-    ftext::assign(std::span<char>(buf_.data() + at, width_), line);
-  }
-  void send() const {
-    const int32_t n = static_cast<int32_t>(buf_.size() / width_);
-    if (n > 0) USERMSG(buf_.data(), &n, static_cast<int64_t>(width_));
-  }
-  int32_t count() const { return static_cast<int32_t>(buf_.size() / width_); }
-
- private:
-  std::size_t width_;
-  std::string buf_;
-};
-
 // The letters of an open code, as counted and after the defaults.
 struct Letters {
   char l[4] = {0, 0, 0, 0};
@@ -142,163 +119,11 @@ bool same_open_mode(std::string_view code, int32_t recl, int32_t n) {
 
 std::string i_col(int32_t v, int w) { return fmt::I(v, w); }
 
-// The listing of reserved units on the terminal unit, then the end.
-[[noreturn]] void reservation_fatal() {
-  MacopenState& s = macopen_state();
-  terminal_line((fmt::FreeLine() << "MACOPEN2: files in use are:").str());
-  for (int32_t u = kFirstReservedUnit; u <= kLastReservedUnit; ++u) {
-    if (!s.reserved[static_cast<std::size_t>(u)]) continue;
-    std::string line = i_col(u, 3) + " ";
-    std::string tag(12, ' ');
-    ftext::assign(tag, s.owner[static_cast<std::size_t>(u)]);
-    line += tag + " " + std::string(rtrim(s.names_seen[static_cast<std::size_t>(u)]));
-    terminal_line(line);
-  }
-  BOMBOUT(" MACOPEN2: fatal programmer error: program aborted. Sorry.");
-}
-
-void bad_inquire_lines(int32_t u, int32_t status) {
-  HostLines h(140);
-  h.add(" MACOPEN_reserve_unit: unit:" + i_col(u, 3));
-  h.add(", Bad status from INQUIRE:" + i_col(status, 6));
-  h.send();
-}
-
-void busy_lines(int32_t u, const uio::UnitInquiry& q) {
-  if (!zwk_switch(68)) return;
-  HostLines h(140);
-  h.add(" MACOPEN_reserve_unit: unit:" + i_col(u, 3) + " unexpectedly busy: fname is ");
-  h.add(q.named ? q.name : std::string("...unnamed."));
-  h.send();
-}
-
-void reserve_any(int32_t& unit, std::string_view name) {
-  MacopenState& s = macopen_state();
-  for (;;) {
-    for (int32_t c = kFirstReservedUnit; c <= kLastReservedUnit; ++c) {
-      const std::size_t i = static_cast<std::size_t>(c);
-      if (s.reserved[i]) continue;
-      uio::UnitInquiry q;
-      const int32_t st = uio::inquire_unit(c, q);
-      if (st != uio::kOk) {
-        bad_inquire_lines(c, st);
-        s.reserved[i] = true;
-        continue;
-      }
-      if (q.opened) {
-        busy_lines(c, q);
-        s.reserved[i] = true;
-        continue;
-      }
-      s.reserved[i] = true;
-      s.owner[i] = macopen_owner_tag(name);
-      unit = c;
-      return;
-    }
-    terminal_line((fmt::FreeLine() << "MACOPEN2: no more units!").str());
-    bool reclaimed = false;
-    for (int32_t c = kFirstReservedUnit; c <= kLastReservedUnit; ++c) {
-      const std::size_t i = static_cast<std::size_t>(c);
-      uio::UnitInquiry q;
-      (void)uio::inquire_unit(c, q);
-      if (q.opened) {
-        s.names_seen[i] = q.named ? q.name : "no name;" + q.name;
-      } else if (s.reserved[i]) {
-        terminal_line(
-            (fmt::FreeLine() << "MACOPEN2: reclaimed unit " << c << s.owner[i]).str());
-        s.reserved[i] = false;
-        s.owner[i].clear();
-        reclaimed = true;
-      }
-    }
-    if (!reclaimed) reservation_fatal();
-  }
-}
-
-void reserve_this(int32_t& unit, std::string_view name) {
-  MacopenState& s = macopen_state();
-  if (in_table(unit) && s.reserved[static_cast<std::size_t>(unit)]) {
-    terminal_line((fmt::FreeLine() << "MACOPEN2: attempt to reserve a unit already in use:"
-                                   << unit)
-                      .str());
-    reservation_fatal();
-  }
-  uio::UnitInquiry q;
-  const int32_t st = uio::inquire_unit(unit, q);
-  if (st != uio::kOk) {
-    bad_inquire_lines(unit, st);
-    reservation_fatal();
-  }
-  if (q.opened) {
-    busy_lines(unit, q);
-    reservation_fatal();
-  }
-  // Units outside 1..100 have no reservation record; being free is enough.
-  if (in_table(unit)) {
-    s.reserved[static_cast<std::size_t>(unit)] = true;
-    s.owner[static_cast<std::size_t>(unit)] = macopen_owner_tag(name);
-  }
-}
-
-void release(int32_t& unit) {
-  if (unit <= 0) return;
-  if (in_table(unit)) {
-    MacopenState& s = macopen_state();
-    s.reserved[static_cast<std::size_t>(unit)] = false;
-    s.owner[static_cast<std::size_t>(unit)].clear();
-  }
-  unit = -unit;
-}
-
 void std_line(const fmt::FreeLine& l) { uio::standard_output(l.str()); }
 
 }  // namespace
 
-MacopenState& macopen_state() {
-  static MacopenState s;
-  return s;
-}
-void macopen_state_reset() { macopen_state() = MacopenState{}; }
-
-std::string macopen_owner_tag(std::string_view name) {
-  const std::string_view t = rtrim(name);
-  if (t.empty()) return "(blank)";
-  const std::size_t from = t.size() > 12 ? t.size() - 12 : 0;
-  return std::string(t.substr(from));
-}
-
-void FILE_LAYER_HOOK() {}
-
 void RUNTIME_PLATFORM_NAME(std::span<char> text) { ftext::assign(text, "Intel"); }
-
-void PROGRAM_ABORTED() { BOMBOUT(" Program Aborted."); }
-
-// ------------------------------------------------------------- reservation
-
-void MACOPEN_RESERVE_UNIT(int32_t& unit, std::string_view name) {
-  TraceScope trace(h_reserve, "macopen_reserve_unit");
-  reserve_any(unit, name);
-}
-
-void MACOPEN_RESERVE_THIS_UNIT(int32_t& unit, std::string_view name) {
-  TraceScope trace(h_reserve, "macopen_reserve_unit");
-  reserve_this(unit, name);
-}
-
-void MACOPEN_RELEASE_UNIT(int32_t& unit) {
-  TraceScope trace(h_reserve, "macopen_reserve_unit");
-  release(unit);
-}
-
-void MACOPEN2_COMMON(int32_t action, int32_t& unit, std::string_view name) {
-  TraceScope trace(h_reserve, "macopen_reserve_unit");
-  switch (action) {
-    case 1: reserve_any(unit, name); break;
-    case 2: reserve_this(unit, name); break;
-    case 3: release(unit); break;
-    default: PROGRAM_ABORTED();
-  }
-}
 
 // ---------------------------------------------------------- opening engine
 
@@ -519,10 +344,8 @@ void MACOPEN2(int32_t& unit, std::string_view name_in, std::string_view code, in
       h.add(", bad status from INQUIRE:" + i_col(ierr, 5));
       h.send();
     } else if (f.opened && f.unit == u) {
-      if (!(in_table(u) && s.reserved[static_cast<std::size_t>(u)])) {
-        TraceScope t2(h_reserve, "macopen_reserve_unit");
-        reserve_this(u, name);
-      }
+      if (!(in_unit_table(u) && s.reserved[static_cast<std::size_t>(u)]))
+        MACOPEN_RESERVE_THIS_UNIT(u, name);
     } else if (f.opened) {
       if (u < 0 && same_open_mode(code, recl, f.unit)) {
         unit = f.unit;
@@ -551,7 +374,7 @@ void MACOPEN2(int32_t& unit, std::string_view name_in, std::string_view code, in
     h.add("MACOPEN2: unit " + i_col(u, 3) + " is not negative on call.");
     if (q.opened)
       h.add("It is currently connected to file: " + (q.named ? q.name : std::string("...unnamed.")));
-    if (in_table(u) && s.reserved[static_cast<std::size_t>(u)])
+    if (in_unit_table(u) && s.reserved[static_cast<std::size_t>(u)])
       h.add(" It was previously connected to " + s.owner[static_cast<std::size_t>(u)]);
     h.send();
     MACOPEN_RESERVE_THIS_UNIT(u, name);
@@ -560,9 +383,8 @@ void MACOPEN2(int32_t& unit, std::string_view name_in, std::string_view code, in
   MACOPEN1(u, name, code, recl, ierr);
 
   if (ierr != 0) {
-    TraceScope t2(h_reserve, "macopen_reserve_unit");
     int32_t v = u;
-    release(v);  // the caller's unit stays as it was
+    MACOPEN_RELEASE_UNIT(v);  // the caller's unit stays as it was
   } else {
     unit = u;
   }
@@ -586,7 +408,7 @@ void macopen_impl(int32_t& unit, std::string_view name, std::string_view code, i
     MACOPEN2(unit, buf, code, recl, ierr);
   } else if (unit < 0) {
     MACOPEN2(unit, buf, code, recl, ierr);
-    if (ierr == 0 && in_table(unit)) s.from_macopen[static_cast<std::size_t>(unit)] = true;
+    if (ierr == 0 && in_unit_table(unit)) s.from_macopen[static_cast<std::size_t>(unit)] = true;
   } else {
     MACOPEN1(unit, buf, code, recl, ierr);
   }
@@ -688,9 +510,9 @@ void macclose_impl(int32_t& unit, std::string_view code, int32_t& ierr) {
   }
   if (status != 0 && fatal && !(unit < 0 && s.unit_handling)) report();
   ierr = status;
-  if (closed && ((in_table(unit) && s.from_macopen[static_cast<std::size_t>(unit)]) ||
+  if (closed && ((in_unit_table(unit) && s.from_macopen[static_cast<std::size_t>(unit)]) ||
                  s.unit_handling)) {
-    if (in_table(unit)) s.from_macopen[static_cast<std::size_t>(unit)] = false;
+    if (in_unit_table(unit)) s.from_macopen[static_cast<std::size_t>(unit)] = false;
     MACOPEN_RELEASE_UNIT(unit);
   }
   if (zwk_switch(23))

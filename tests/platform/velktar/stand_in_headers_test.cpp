@@ -1,7 +1,8 @@
 // The platform stand-ins do not lean on the pipe component: none of their
-// sources or headers includes one of its headers (the support library is
-// theirs to use). What a stand-in and the component share lives in the
-// stand-in's own header, which the component includes.
+// sources or headers includes one of its headers (tests/structure checks the
+// wider rule: nothing outside platform/ at all). What a stand-in and the
+// component share lives in the stand-in's own header, which the component
+// includes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
