@@ -13,7 +13,8 @@
 
 namespace pipe_eng {
 
-// Boundaries of the map for no-slip liquid fraction lambda.
+// Boundaries L1..L4 of the map (Froude numbers, -) for no-slip liquid
+// fraction lambda (-).
 struct BbBoundaries {
   double L1, L2, L3, L4;
 };
@@ -28,24 +29,30 @@ int bb_regime(double lambda, double froude) noexcept;
 // vsl (ft/s).
 void BBMAP(PIPE_MAIN_CONTEXT& z, double D, double vsg, double vsl, std::span<char> text);
 
-// Holdup. ierr 1 (after the report) for a regime text the routine cannot
-// handle; HL is then unchanged.
+// Holdup hl (-) of the regime text, inclination-corrected; "BBR" adds
+// Payne's factors. theta rad from horizontal, D ft, rho_l lb/ft3, sigma
+// dyn/cm, vsg ft/s (vsl from lv). ierr 1 (after the report) for a regime
+// text the routine cannot handle; HL is then unchanged.
 void BBHL(const PIPE_MAIN_CONTEXT& z, std::string_view code, std::string_view text, double theta,
           double D, double rho_l, double sigma, double vsg, const LIMITED_VALUES& lv, double& hl,
           int32_t& ierr);
 
-// Gradients; P is not used.
+// Gradients (psi/ft). theta rad from horizontal, D ft, roughness in, rho_l/rho_g lb/ft3,
+// vsg ft/s, mu_g/mu_l cP, hl (-); P is not used. Out: re (-); dpag 0, dpeg, dpfg; f the
+// multiplier e^S (-).
 void BBDP(const PIPE_MAIN_CONTEXT& z, std::string_view code, double theta, double D, double P,
           double roughness, double rho_l, double rho_g, double vsg, const LIMITED_VALUES& lv,
           double mu_g, double mu_l, double& re, double hl, double& dpag, double& dpeg,
           double& dpfg, double& f);
 
-// Two-phase friction factor ftp and the reported factor (the multiplier
-// e^S). e may be replaced by 1e-5 when the smooth-pipe form is out of range.
+// Two-phase friction factor ftp (Moody/Darcy, -) at no-slip Reynolds number
+// re and relative roughness e (-), lambda and hl (-); f_reported the
+// multiplier e^S. e may be replaced by 1e-5 when the smooth-pipe form is
+// out of range.
 void FRNBB(const PIPE_MAIN_CONTEXT& z, std::string_view code, double& re, double& e, double lambda,
            double hl, double& ftp, double& f_reported);
 
-// The exponent S of the friction multiplier for y = lambda / HL^2.
+// The exponent S (-) of the friction multiplier for y = lambda / HL^2.
 double bb_friction_exponent(double y) noexcept;
 
 }  // namespace pipe_eng

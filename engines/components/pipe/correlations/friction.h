@@ -9,10 +9,12 @@
 
 namespace pipe_eng {
 
-// Friction factor for Reynolds number re and relative roughness e, by the
+// Darcy friction factor f (-) for Reynolds number re and relative roughness e (-), by the
 // method of the methods record (or supp(78)); under switch 56 the old rule,
 // which may raise re to 4000 (visible to the caller).
 void MOODY(const PIPE_MAIN_CONTEXT& z, double& re, double e, double& f);
+// The same with the method (1..4) of the transition region given; an
+// illegal method falls back to the methods record's (after a note).
 void MOODY4(const PIPE_MAIN_CONTEXT& z, int32_t method, double& re, double e, double& f);
 
 // Colebrook-White by fixed-point iteration. Every call starts from the same

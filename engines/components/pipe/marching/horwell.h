@@ -20,7 +20,8 @@ namespace pipe_eng {
 void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, pipe_logical& converged,
                         int32_t& status);
 // The stream entering the segment: inlet plus (production) or minus
-// (injection) the inflow evaluated at p_eval. The inlet is not changed.
+// (injection) the inflow evaluated at p_eval with layer pressure p_layer
+// (psia) for stream-manager fluid id fluid. The inlet is not changed.
 void HORWELL_SEGMENT_MIX(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& inlet, double p_eval,
                          double p_layer, int32_t fluid, FLUID_STREAM& mixed, int32_t& status);
 // The length of a completion segment of nominal length dl (ft) from the
@@ -32,15 +33,29 @@ bool completion_segment_length(PIPE_MAIN_CONTEXT& z, double dl, pipe_logical& st
 // else returns it in value.
 void PREVIOUS_SEGMENTS_DPG_STORE(bool store, double& value);
 
-// The segment's inflow at evaluation pressure p with layer pressure p_layer:
-// positive for production (p_layer > p), in the rate type of the stream.
+// The segment's inflow at evaluation pressure p with layer pressure p_layer
+// (psia): positive for production (p_layer > p), in the rate type of the
+// stream. status positive after an inflow model's error.
 void HORWELL_CALC_SEG_INFLOW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double p,
                              double p_layer, double& rate, int32_t& status);
+// Inflow rate of perforated_length (ft) at p, p_layer (psia): a given inflow,
+// the back-pressure curve, or the stored PI per ft (linear, Vogel below the
+// bubble point, or in p^2 for gas), converted into the stream's rate type.
+// status positive when the stream has no rates to convert with.
 void HORWELL_PI_TO_RATE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream,
                         double perforated_length, double p, double p_layer, double& rate,
                         int32_t& status);
+// The skins (-) of a segment of completed length (ft) and wellbore radius
+// r_w (ft) into the horizontal-well results: damage, perforation and
+// gravel-pack skins, their rate-dependent parts for gas, the mean
+// permeability (md) and the totals. status 2 without a horizontal
+// permeability, positive for unusable geometry or a gas viscosity of 0.
 void SKINCALC(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double length,
               double wellbore_radius, int32_t& status);
+// Layer pressure (psia) beside the segment: the datum pressure z.unp.layer[0]
+// less the segment's elevation change (z.mch.elevation_increment ft) times
+// the fluid's hydrostatic gradient (psi/ft, flashed at the datum and the
+// ambient temperature, degF), averaged over the segment. status the flash's.
 void HORWELL_SET_LAYER_PRESSURE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, int32_t fluid,
                                 double& layer_pressure, int32_t& status);
 // The values under the "SKIN" extra-printout headings, from the segment
@@ -53,13 +68,22 @@ void HORWELL_SET_LAYER_PRESSURE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream
 void EXTRSKIN(PIPE_MAIN_CONTEXT& z);
 
 // The inflow models; each stores the PI and its phase word in the segment
-// results.
+// results. L completed length ft, r_w wellbore radius ft, S total skin (-);
+// status positive (after the report) for geometry or properties the model
+// cannot use.
+// Joshi steady state, oil: PI stb/d/psi per ft ("LIQ").
 void HSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double L, double r_w, double S,
             int32_t& status);
+// Joshi steady state, gas: PI MMscf/d/psia^2 per ft ("GAS").
 void HSSGAS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double L, double r_w, double S,
             int32_t& status);
+// Babu and Odeh pseudo-steady state in the completion's box, oil (box
+// lengths ft, permeabilities md): PI stb/d/psi per ft ("LIQ").
 void HPSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double L, double r_w, double S,
              int32_t& status);
+// Pseudo-steady state, gas, over the segment length z.seg.segmtl (ft) with
+// the rate-dependent skin D q (D per MMscf/d) iterated, at most 50 passes,
+// at p, p_layer psia: PI MMscf/d/psia^2 per ft ("GAS").
 void HPSSGAS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double r_w, double S, double D,
              double p, double p_layer, int32_t& status);
 // The partial-penetration function F of Babu and Odeh (0 outside 0 < x < 2,

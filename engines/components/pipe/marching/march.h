@@ -37,6 +37,7 @@ struct SectionMarchState {
   int32_t vertical_defaults = 0;
   int32_t horizontal_defaults = 0;
 };
+// The library's state and its reset to zero counts.
 SectionMarchState& section_march_state();
 void section_march_state_reset();
 
@@ -49,8 +50,10 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, bool end_segment
                     int32_t& status);
 // Ratio of the worst segment quantity to its tolerance (above 1: too long).
 void SEG_TOL(PIPE_MAIN_CONTEXT& z, double& ratio);
-// The same test of one quantity, on the values less the base value; ratio
-// is left unchanged for a mode other than 1 or 2.
+// The same test of one quantity, on the values less the base value: base,
+// inlet, outlet and absolute_tolerance in the quantity's unit (psia, degF or
+// Btu/lb), relative_tolerance %; ratio the larger (mode 1) or smaller (mode
+// 2) of the two ratios, 0 for no change, left unchanged for another mode.
 void SEG_TOL_H(PIPE_MAIN_CONTEXT& z, double base, double inlet, double outlet, double& ratio,
                double absolute_tolerance, double relative_tolerance, int32_t mode,
                std::string_view quantity, std::string_view inlet_name, int32_t change_code,
@@ -73,6 +76,11 @@ inline constexpr int32_t kMaxSegments = 512;
 
 // ---- Segment solve -------------------------------------------------------
 
+// Outlet state of the current segment (z.seg.pout psia, tout degF, hout
+// Btu/lb) from its inlet state (z.seg.pin/tin/hin) and length z.seg.segmtl
+// (ft), starting from z.mch.tout_estimate and pout_hint. converged false
+// after supp(62) iterations (else 20); status the first non-zero status of
+// a step, -1 when the pressure fell below the limit of the march's check.
 void DOSEGMT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, pipe_logical& converged,
              int32_t& status);
 
@@ -88,6 +96,8 @@ double damped_estimate(double s, double poute, double pout, bool limits_off) noe
 
 // Rows of the iteration history of the segment solve.
 inline constexpr int kHistoryRows = 52;
+// The iteration history of the last segment solve (pressures psia,
+// temperature change degF), kept for the failure printout.
 struct SegmentHistory {
   // pout, poute, pressure error, temperature change, hi estimate, lo
   // estimate, hi error, lo error, damping weight; row k at [k - 1].
@@ -97,6 +107,12 @@ SegmentHistory& segment_history();
 
 // ---- Step-doubling sub-step control ---------------------------------------
 
+// The current segment (z.seg.segmtl ft) solved in sub-steps by DOSEGMT whose
+// length adapts to the step-doubling error; leaves the segment's drops (psi)
+// in z.sums.segment_dp and restores the caller's inlet state and positions.
+// converged false when a step would fall below the smallest step (the
+// smaller of L/10, 0.5 ft and the hydraulic diameter); status the first
+// non-zero status of a sub-step's solve or result step.
 void DOASLC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, pipe_logical& converged,
             int32_t& status);
 
@@ -121,6 +137,11 @@ double half_mode_next_step(double h, double length, double ratio) noexcept;
 
 // ---- Pressure change at a diameter change ---------------------------------
 
+// Pressure change (psi) of a sudden expansion or contraction from the
+// upstream pipe's flow area to z.seg.axid (ft2), in turbulent flow (Re above
+// 1000) and once per sector; sets z.seg.pin/pout (psia) and tin/tout (degF)
+// by a flash at the inlet enthalpy (Btu/lb). status: the pressure check's
+// (-1 below the minimum pressure) or the flash's.
 void DPSEC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
 
 // ---- Segment pressure step ------------------------------------------------
@@ -130,12 +151,27 @@ void DPSEC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
 inline constexpr int kPressureStepRetries = 50;
 inline constexpr int32_t kStatusRetriesExhausted = 5051;
 
+// The pressure step of the segment: average state (z.seg.pave psia, tave
+// degF, have Btu/lb, at the outlet estimate z.mch.poute), the flash there,
+// PSPRES_GRADIENT and PSPRES_ETC; repeated while a step returns -5, status
+// kStatusRetriesExhausted after kPressureStepRetries repeats.
 void PSPRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
+// Superficial velocities (z.seg.vm/vsl/vso/vsw/vsg ft/s), the flow step's
+// holdup and gradients (psi/ft), the in-situ velocities (ft/s) and the drops
+// of the segment (z.sums.segment_dp psi: friction, elevation, acceleration,
+// head). status that of the flow step.
 void PSPRES_GRADIENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
+// Outlet pressure z.seg.pout (psia) = pin less (backward: plus) the drops,
+// held at the pressure floor (the amount added in z.sums.floor_add[0], psi).
 void PSPRES_ETC(PIPE_MAIN_CONTEXT& z);
 
 // ---- Acceleration pressure drop -------------------------------------------
 
+// Acceleration drop dp_acceleration (psi) of the segment from the gas
+// expansion between inlet and outlet: dp_friction, dp_elevation psi; pin,
+// pave psia; tin, tout degF; area ft2. 0 without flow; a forward march
+// (switch 806 off) leaves the floored pin when the outlet estimate is below
+// 1.47 psia or the inlet velocity above sonic.
 void DPACC2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double dp_friction,
             double dp_elevation, double pin, double tin, double tout, double pave, double area,
             double& dp_acceleration);
@@ -145,6 +181,13 @@ void DPACC2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double dp_friction
 // Status of an energy balance whose stream-manager point routine failed.
 inline constexpr int32_t kStatusPointRoutineFailed = 5052;
 
+// Energy balance of the segment at outlet pressure estimate z.mch.poute
+// (psia): outlet z.seg.tout (degF) and hout (Btu/lb) from the inlet state,
+// the heat exchanged through z.heat.u (Btu/(h ft2 F)) and the elevation and
+// kinetic terms. temperature_error (degF), enthalpy_error (Btu/lb): the
+// last iteration's estimate less result; property_rc the property routine's
+// code; converged false after 20 iterations or on a non-zero status
+// (kStatusPointRoutineFailed, 1 after supp(7), or a flash status).
 void PSTEMP2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& temperature_error,
              double& enthalpy_error, int32_t& property_rc, pipe_logical& converged,
              int32_t& status);
@@ -155,17 +198,37 @@ double limited_outlet_temperature(double t, bool steam) noexcept;
 
 // ---- Energy-balance terms --------------------------------------------------
 
+// Each term is an energy flow (Btu/s, mass rates lb/s); status always 0.
+// Potential energy of the segment's rise: mass rate x z.seg.segmtl (ft) x
+// sin(z.seg.arad).
 void PSELEV2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double& term, int32_t& status);
+// Enthalpy change over the segment's acceleration drop and its elevation
+// drop scaled by no-slip / slip density (z.sums.segment_dp, psi): isentropic
+// by the stream manager, or liquid head plus gas expansion for the simple
+// black-oil model.
 void PSELEV(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double& term, int32_t& status);
+// Kinetic energy change of the mixture: z.mch.vm_in to vm_out (ft/s).
 void PSVEL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double& term, int32_t& status);
+// Kinetic energy change of liquid and gas apart: z.mch.vl_in/vg_in with the
+// inlet side's mass rates to vl_out/vg_out with the outlet side's (ft/s).
 void PSVEL2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& inlet_side,
             const FLUID_STREAM& outlet_side, double& term, int32_t& status);
+// Overall coefficient z.heat.u (Btu/(h ft2 F)) of a given U: the section's
+// value times the methods' factor, with the inside film (z.heat.film) and the
+// wax layer (z.hx.h_wax) in series where the modes ask; film_ratio (-) U /
+// film under film mode 1. status that of the inside-film routine.
 void PSTEMP_GET_HTC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& film_ratio,
                     int32_t& status);
+// No heat transfer: z.heat.u, z.heat.film and every coefficient of z.hx set
+// to 0 (Btu/(h ft2 F)); status 0.
 void PSTEMP_ZERO_HTC(PIPE_MAIN_CONTEXT& z, int32_t& status);
 
 // ---- Segment results and events --------------------------------------------
 
+// The result step of a solved segment (pass "dopnode", "doaslc" or
+// "printsr"; last: it ends the section): inventories, section and sector sums
+// of the drops (psi), the result record, erosion, slugs, the host events and
+// printouts. status the first non-zero status of a step.
 void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view pass, bool last,
            int32_t& status);
 

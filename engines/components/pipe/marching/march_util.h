@@ -12,6 +12,7 @@
 
 namespace pipe_eng::march_detail {
 
+// The context's report units (above 0: open).
 inline int32_t unit_of(const PIPE_MAIN_CONTEXT& z, int k) noexcept { return context_unit(z, k); }
 inline int32_t nterm(const PIPE_MAIN_CONTEXT& z) noexcept { return unit_of(z, kUnitNterm); }
 inline int32_t nmain(const PIPE_MAIN_CONTEXT& z) noexcept { return unit_of(z, kUnitNmain); }
@@ -32,6 +33,8 @@ inline bool backward(const PIPE_MAIN_CONTEXT& z) noexcept {
   return (z.seg.reversed & 1) != 0 || z.march.ratei < 0.0;
 }
 
+// Pipe switch k, engine parameter supp(k) and the host settings of the
+// set-up state; is_set a logical's low bit, unset a value at or below -1e30.
 inline bool sw(int k) noexcept { return setup_switch(k); }
 inline double supp(int k) noexcept { return setup_supp(k); }
 inline HOST_SETTINGS& settings() noexcept { return pipe_setup_state().settings; }

@@ -95,6 +95,11 @@ struct EnergyGradient {
   double enthalpy = 0.0;     // Btu/(lb ft)
   double loss = 0.0;         // F/ft
 };
+// The energy gradients of the current segment at its average temperature
+// z.seg.tave (degF): heat loss through z.heat.u (Btu/(h ft2 F)) over the
+// outside diameter, the line heat input, the elevation and kinetic terms
+// per ft, over mass rate (lb/s) and heat capacity. valid false when a term's
+// or the coefficient's status is non-zero (status then set).
 EnergyGradient energy_gradient(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status);
 
 // Segments of one section: the results array keeps a record of about 10 kB
