@@ -17,8 +17,8 @@
 
 namespace pipe_eng {
 
-// The chart values (-): CNL at Nl, HL/psi at X1, psi at X2 (all -; ends held;
-// psi never below 1).
+// The chart values (all -): CNL at Nl, HL/psi at X1, psi at X2 (ends held; psi
+// never below 1).
 double hb_cnl(double nl);
 double hb_holdup_over_psi(double x1);
 double hb_psi(double x2);
