@@ -9,6 +9,7 @@
 
 namespace pipe_eng {
 
+// True when field f equals word w padded with blanks (or ended by a NUL).
 inline bool field_is(std::string_view f, std::string_view w) noexcept {
   if (f.size() < w.size() || f.compare(0, w.size(), w) != 0) return false;
   for (std::size_t i = w.size(); i < f.size(); ++i) {
@@ -18,6 +19,7 @@ inline bool field_is(std::string_view f, std::string_view w) noexcept {
   return true;
 }
 
+// True when field f is all blanks up to its end or a NUL after its first character.
 inline bool field_blank(std::string_view f) noexcept {
   // Long option fields are mostly all blank: compare them in blocks first.
   static constexpr char kBlanks[64] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',

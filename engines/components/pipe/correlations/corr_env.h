@@ -23,6 +23,7 @@ struct CorrEnv {
   const int32_t* twiddle_flag = nullptr;
   UnitLineWriter write_line = nullptr;  // null: the support library's unit layer
 };
+// The bound settings and their reset (every pointer null: the set-up state).
 CorrEnv& corr_env();
 void corr_env_reset();
 
@@ -42,6 +43,7 @@ inline double supp(int k) noexcept {
   return e.supp[k - 1];
 }
 
+// The terminal, main and printed-output report unit numbers (0 or below: closed).
 inline int32_t unit_nterm() noexcept {
   return corr_env().nterm ? *corr_env().nterm : io_unit(PipeUnit::nterm);
 }
@@ -51,6 +53,7 @@ inline int32_t unit_nmain() noexcept {
 inline int32_t unit_nprim() noexcept {
   return corr_env().nprim ? *corr_env().nprim : io_unit(PipeUnit::NPRIM);
 }
+// The twiddle flag (true when odd).
 inline bool twiddle_on() noexcept {
   const CorrEnv& e = corr_env();
   return ((e.twiddle_flag ? *e.twiddle_flag : pipe_setup_state().twiddle_flag) & 1) != 0;

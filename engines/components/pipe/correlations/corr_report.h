@@ -22,8 +22,8 @@ inline constexpr int32_t kMsgNonFinite = 1182;         // items: routine, quanti
 // Message by number with up to three text items set just before.
 void report_texts(int32_t number, std::string_view t1, std::string_view t2 = {},
                   std::string_view t3 = {});
-// Internal-error report naming the offending code (with the message number
-// flag, 0 for none).
+// Internal-error report of text naming the offending code (with the message
+// number flag, 0 for none).
 void report_interr(std::string_view text, std::string_view code, int32_t flag = 0);
 // Message by number without items.
 void report_number(int32_t number);

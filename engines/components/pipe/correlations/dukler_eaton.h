@@ -14,11 +14,11 @@
 
 namespace pipe_eng {
 
-// Holdup of Dukler chart curve `curve` (1..11) at no-slip fraction lambda:
-// log-log interpolation between the curve's points, ends held.
+// Holdup hl (-) of Dukler chart curve `curve` (1..11, held there) at no-slip
+// fraction lambda (-): log-log interpolation between the curve's points, ends held.
 void HOLD(int curve, double lambda, double& hl);
 
-// The chart holdup at mixture Reynolds number re: curve 1 at or below 100,
+// The chart holdup (-) at mixture Reynolds number re and lambda (-): curve 1 at or below 100,
 // curve 11 (HL = lambda) at or above 1e7, otherwise linear in ln Re between
 // the two curves that bracket it.
 double dukler_chart_holdup(double re, double lambda);
@@ -29,27 +29,28 @@ double dukler_density(double rho_l, double rho_g, double lambda, double hl) noex
 
 // Dukler holdup by iteration on the chart (at most 40 steps, 1 % relative);
 // never below lambda; lambda after a note on nterm when it does not converge.
-// theta and sigma are not used.
+// Out hl (-); inputs in the units above; theta and sigma are not used.
 void DUKHL(double theta, double D, double rho_l, double rho_g, double sigma, double vsg,
            const LIMITED_VALUES& lv, double mu_g, double mu_l, double& hl);
 
 // Flanigan holdup factor at vsg (ft/s): the 16-point table, linear, ends held.
 double flanigan_factor(double vsg);
 
-// Dukler friction with Flanigan elevation. Df, P and roughness are not used.
-// Out: re the Dukler mixture Reynolds number; dpag 0; dpeg 0 downhill, else
-// rho_l HF sin(theta) / 144; dpfg rho_k f vm^2 / (64.4 D 144); f the Dukler
-// friction factor.
+// Dukler friction with Flanigan elevation, inputs in the units above (hl -);
+// drag_factor, P and roughness are not used. Out (gradients psi/ft): re the
+// Dukler mixture Reynolds number (-); dpag 0; dpeg 0 downhill, else rho_l HF
+// sin(theta) / 144; dpfg rho_k f vm^2 / (64.4 D 144); f the Dukler friction
+// factor (-).
 void DUKDP(double drag_factor, double theta, double D, double P, double roughness, double rho_l,
            double rho_g, double vsg, const LIMITED_VALUES& lv, double mu_g, double mu_l, double& re,
            double hl, double& dpag, double& dpeg, double& dpfg, double& f);
 
-// Eaton holdup as a function of its abscissa X (piecewise fit, not
+// Eaton holdup (-) as a function of its abscissa X (-) (piecewise fit, not
 // continuous at its joints), before the floor at lambda.
 double eaton_holdup_of_x(double x) noexcept;
 
-// Eaton holdup, held at or above lambda, and the layer geometry of it in
-// z.strat. rho_g and mu_g are not used. Returns 0; 2 after a report when the
+// Eaton holdup hl (-), held at or above lambda, and the layer geometry of it in
+// z.strat; inputs in the units above; rho_g and mu_g are not used. Returns 0; 2 after a report when the
 // mixture velocity, liquid density, surface tension, liquid viscosity or
 // pressure is not a positive number (hl and the layer are then unchanged).
 // A flow without liquid (vsl <= 0) gives HL = 0 after a note.
@@ -65,8 +66,8 @@ int32_t EATHL(PIPE_MAIN_CONTEXT& z, double P, double D, double rho_l, double rho
 void CHORD(double hl, double D, double& delta, double& h_liquid, double& chord, double& gas_perimeter,
            int32_t& ierr);
 
-// CHORD of hl into the layer fields of z.strat (si, sg, h_liquid), marked as
-// the layer of this segment's holdup.
+// CHORD of hl (-) and D (ft) into the layer fields of z.strat (si, sg,
+// h_liquid, ft), marked as the layer of this segment's holdup.
 void chord_into_layer(PIPE_MAIN_CONTEXT& z, double hl, double D);
 
 }  // namespace pipe_eng

@@ -95,30 +95,49 @@ void fx_adapter_state_reset();
 inline constexpr int32_t kMaxPluginDumps = 20;
 
 // Regime number of the slug-tracking routine's flow-pattern index 0..11
-// and of the external library's regime index 0..8; -1 for any other.
+// (KSLART_REGIME_MAP) and of the external library's regime index 0..8
+// (TIRA_REGIME_MAP); -1 for any other.
 int32_t KSLART_REGIME_MAP(int32_t index) noexcept;
 int32_t TIRA_REGIME_MAP(int32_t index) noexcept;
 
-// The 16-bit copy of an integer (its low 16 bits) and back (sign-extended).
+// The 16-bit copy of an integer (its low 16 bits); assigning it back to an
+// int32_t sign-extends.
 inline int16_t to_i2(int32_t v) noexcept { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
 // Every adapter calls only when the block's convention word is "Compaq" or
-// "Intel". status is USERCORR's: an adapter that reports a failed call
-// itself sets it positive.
+// "Intel", and works in the block's SI units (m/s, kg/m3, Pa s, m, N/m, Pa,
+// FI deg, gradients Pa/m). status is USERCORR's: an adapter that reports a
+// failed call itself sets it positive (2).
+// Kind 2: the block's inputs as 4-byte reals; out DP (Pa/m), H (-), id, ii, ISTAT, MSG.
 void FX_TYPE2(USERCORR_BLOCK& u, void* routine);
+// Kind 3: kind 2 with 8-byte reals, in place in the block.
 void FX_TYPE3(USERCORR_BLOCK& u, void* routine);
+// Kind 4: kind 3 plus the three gradients (Pa/m) and 16-bit integers; reports
+// a status or message (switch 282 off) and sets the plug-in regime text of id.
 void FX_TYPE4(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& status);
+// Kind 5: inputs clamped to the routine's ranges, options from the context;
+// out H (-), the three gradients and DP (Pa/m), id mapped from its pattern.
 void FX_TYPE5(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine);
+// Kind 6: three-phase (oil, water, gas) form of kind 4, without report.
 void FX_TYPE6(USERCORR_BLOCK& u, void* routine);
+// Kinds 7 (three-phase) and 8 (two-phase) of the external library: gradients
+// (Pa/m) turned positive along the flow, elevation as the rest of DP, WAT
+// percent to fraction (kind 7), id mapped, "Tira " regime text; each reports
+// a status or message itself.
 void FX_TYPE7(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& status);
 void FX_TYPE8(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& status);
+// The "TU " plug-in: three-phase; out H, WAT (-), DP and gradients (Pa/m), the
+// regime codes as text and number, EXTRA into the segment results; status unused.
 void FX_TYPE21(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& status);
+// The slug-tracking routine, in and out through its parameter arrays (reals
+// passed as 4-byte copies, in the routine's own units):
 // ipar: 100 integers, rpar: 150 reals, cpar: 10 texts of 256 characters.
 void FX_TYPE11(const USERCORR_BLOCK& u, void* routine, int32_t* ipar, double* rpar, char* cpar);
 
 // The adapters of a plug-in's descriptive routines (the block is read only
 // for its convention word): text40 is a text of 40 characters, text80 one of
 // 80; a, b, c are the addresses of arguments of the plug-in's own types.
+// Nothing is called under another convention word; no units.
 // Argument orders under "Compaq" / "Intel":
 //   FX_DESCRIPTN   (text40, 40, text80, 80, a, b) / (text40, text80, a, b, 40, 80)
 //   FX_DESCRIPTN_2 (text40, 40, a, text80, 80, b, c) / (text40, a, text80, b, c, 40, 80)

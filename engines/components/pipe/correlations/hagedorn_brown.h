@@ -17,7 +17,7 @@
 
 namespace pipe_eng {
 
-// The chart values: CNL at Nl, HL/psi at X1, psi at X2 (ends held; psi
+// The chart values (all -): CNL at Nl, HL/psi at X1, psi at X2 (ends held; psi
 // never below 1).
 double hb_cnl(double nl);
 double hb_holdup_over_psi(double x1);
@@ -25,31 +25,35 @@ double hb_psi(double x2);
 
 // The fits that switch 669 puts in place of the charts (t = 1e5 X1). Below
 // X2 = 0.02 the psi fit is the chart's straight line from 1 at 0.01 to 1.1
-// at 0.02.
+// at 0.02. All values dimensionless.
 double hb_cnl_fit(double nl) noexcept;
 double hb_holdup_over_psi_fit(double t) noexcept;
 double hb_psi_fit(double x2) noexcept;
 
-// Holdup by the code ("HBO", "HBR"). The regime text is not read. ierr the
-// input-error status (after a report) for unusable properties.
+// Holdup hl (-) by the code ("HBO", "HBR"); rho_l lb/ft3, P psia, D ft, sigma
+// dyn/cm, vsg ft/s, mu_l cP. The regime text is not read. ierr 0, or the
+// input-error status (2, after a report) for unusable properties.
 void HGBRHL(PIPE_MAIN_CONTEXT& z, double rho_l, double P, double D, double sigma, double vsg,
             const LIMITED_VALUES& lv, double mu_l, double& hl, std::string_view text,
             std::string_view code, int32_t& ierr);
 
-// Gradients (psi/ft) at holdup hl. Out: f (Moody), re. ierr as HGBRHL.
+// Gradients dpag (0), dpeg, dpfg (psi/ft) at holdup hl (-), inputs in the units
+// above. Out: f (Moody, -), re (-). ierr as HGBRHL, also for a slip density at
+// or below 0; under switch 846 a code other than "HBO"/"HBR" ends the job.
 void HGBRDP(const PIPE_MAIN_CONTEXT& z, double rho_g, double rho_l, double hl,
             const LIMITED_VALUES& lv, double vsg, double mu_l, double mu_g, double D,
             double roughness, double theta, double& f, double& dpag, double& dpeg, double& dpfg,
             std::string_view code, std::string_view text, double& re, int32_t& ierr);
 
-// Gray holdup; rho_n the no-slip density of the flashed stream. ierr as
-// HGBRHL.
+// Gray holdup hl (-); rho_n the no-slip density of the flashed stream (lb/ft3),
+// D ft, sigma dyn/cm, vsg ft/s, rho_l/rho_g lb/ft3. ierr as HGBRHL.
 void GRAYHL(double rho_n, double& hl, double D, double sigma, double vsg, const LIMITED_VALUES& lv,
             double rho_l, double rho_g, int32_t& ierr);
 
-// Gray gradients (psi/ft); lambda the stream's no-slip liquid fraction,
-// mass_rate lb/s. Out: re, f (Moody at the pseudo-roughness). ierr as
-// HGBRHL.
+// Gray gradients dpag (0), dpeg, dpfg (psi/ft); rho_n lb/ft3, lambda the
+// stream's no-slip liquid fraction (-), mass_rate lb/s, the rest in the units
+// above. Out: re (-), f (Moody at the pseudo-roughness, -). ierr as HGBRHL,
+// also for a no-slip density at or below 0.
 void GRAYDP(const PIPE_MAIN_CONTEXT& z, std::string_view code, double rho_n, double& dpag,
             double& dpeg, double& dpfg, double hl, double D, double roughness, double rho_l,
             double rho_g, double mu_l, double mu_g, double lambda, double mass_rate, double& re,

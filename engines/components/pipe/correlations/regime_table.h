@@ -9,9 +9,9 @@ namespace pipe_eng {
 inline constexpr int kRegimeFirst = -1;
 inline constexpr int kRegimeLast = 35;
 
-// Two-letter code of regime n (blank-padded); "? " outside -1..35.
+// Two-letter code of regime number n (blank-padded); "? " outside -1..35.
 std::string_view REGIME_CODES(int n) noexcept;
-// Name of regime n, blank-padded to 30; the name of -1 outside -1..35.
+// Name of regime number n, blank-padded to 30; the name of -1 outside -1..35.
 std::string_view REGIME_NAMES(int n) noexcept;
 
 // Reports that a correlation met a regime text it cannot handle (message

@@ -43,41 +43,50 @@ struct SinglePhaseResult {
   char long_name[80];
 };
 
-// A segment without flow (both superficial velocities 0) is a static
-// column: the hydrostatic gradient of the fluid as flashed, no friction, no
-// acceleration. Returns 0, or kStatusInputError after a report when the
-// input leaves the gradient undefined (a negative velocity, a viscosity, diameter, gas gravity, Z factor,
-// absolute temperature, efficiency or coefficient that is not positive) or
-// the result is not finite. Writes z.seg.reynolds and, for the extra key
-// "SPHASE", the first five extra values of the second table.
+// Single-phase or no-slip gradient of the method in `in` (units as there). Out:
+// gradients (psi/ft), hl (-), re (-), f (Darcy, -) and the method name. A
+// segment without flow (both superficial velocities 0) is a static column: the
+// hydrostatic gradient of the fluid as flashed, no friction, no acceleration.
+// Returns 0, or kStatusInputError after a report when the input leaves the
+// gradient undefined (a negative velocity, a viscosity, diameter, gas gravity,
+// Z factor, absolute temperature, efficiency or coefficient that is not
+// positive) or the result is not finite. Writes z.seg.reynolds and, for the
+// extra key "SPHASE", the first five extra values of the second table.
 int32_t DPSNGL(PIPE_MAIN_CONTEXT& z, const SinglePhaseInput& in, SinglePhaseResult& out);
 
 // The inputs of the flow step's single-phase gradient: the methods of the
 // context, the stream's own phase properties and rates, the context's
-// superficial velocities and segment values.
+// superficial velocities and segment values, in the units of SinglePhaseInput.
 SinglePhaseInput single_phase_input(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s);
 
-// A single-phase result into the segment: the three gradients, holdup,
-// Reynolds number and friction factor (as the single-phase one as well).
+// A single-phase result into the segment: the three gradients (psi/ft), holdup
+// (-), Reynolds number and friction factor (-, as the single-phase one as well).
 void store_single_phase_result(PIPE_MAIN_CONTEXT& z, const SinglePhaseResult& r) noexcept;
 
-// The flow step's single-phase gradient into the context, with tuning.
+// The flow step's single-phase gradient into the context (psi/ft), with tuning;
+// long_name the method name. Returns 0, or DPSNGL's status (context unchanged).
 int32_t DPSNGLI(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, char (&long_name)[80]);
 
-// Panhandle A, Panhandle B and Weymouth friction gradient. A segment length
-// of 0 gives the gradient at the inlet (the limit of the difference form).
+// Panhandle A, Panhandle B and Weymouth friction gradient (psi/ft); D ft, E (-),
+// T degF, P1 psia, L ft, Qg MMscf/d, Z and gg (-). 0 for another method. A segment
+// length of 0 gives the gradient at the inlet (the limit of the difference form).
 double DPSP_ETC_GAS(std::string_view method, double D, double E, double T, double P1, double L,
                     double Qg, double Z, double gg);
-// Hazen-Williams friction gradient (independent of the length).
+// Hazen-Williams friction gradient (psi/ft, independent of the length L) of QL
+// bbl/d, D ft, rho lb/ft3, coefficient C (-); 0 for QL <= 0.
 double DPSP_ETC_LIQ(double QL, double L, double D, double rho, double C);
-// AGA Darcy friction factor.
+// AGA Darcy friction factor (-) at Reynolds number re, relative roughness e and
+// drag factor df (all -); 64 / re at or below 1000 (1 for re <= 0).
 double AGA(const PIPE_MAIN_CONTEXT& z, double re, double e, double df);
-// Cullender-Smith segment gradient from the near-end pressure; returns
-// rho / 144. A length of 0 gives the limit at the near end.
+// Cullender-Smith friction gradient dpfg (psi/ft, at least 0) from the near-end
+// pressure P1 (psia); f (-), Qg MMscf/d, gg (-), L ft, T degF, Z (-), d in, rho
+// lb/ft3; returns the elevation part rho / 144 (psi/ft). A length of 0 gives the
+// limit at the near end.
 double CULSMITH(double P1, double f, double Qg, double gg, double L, double T, double Z, double d,
                 double rho, double& dpfg);
 
-// The constants of the general gas equation of one method.
+// The constants (-) of the general gas equation of one method (c for a rate in
+// scf/d and a diameter in in).
 struct GasEquationConstants {
   double c, a1, a2, a3, a4;
 };
@@ -85,14 +94,18 @@ struct GasEquationConstants {
 bool gas_equation_constants(std::string_view method, GasEquationConstants& k);
 
 // Cullender-Smith for either end of a gas well; T in degR, H in ft, q in
-// MMscf/d, d in in. Returns false (and leaves both pressures) for an
-// absolute temperature, Z factor or diameter that is not positive.
+// MMscf/d, d in in, pressures psia, f and gg (-). mode "Pth" computes pth from pbh,
+// "Pbh" the reverse; another mode ends the job. Returns false (and leaves both
+// pressures) for an absolute temperature, Z factor or diameter that is not positive.
 bool culsmith_core(std::string_view mode, double& pbh, double& pth, double f, double q, double gg,
                    double H, double T, double Z, double d);
 
 }  // namespace pipe_eng
 
 extern "C" {
+// culsmith_core for C callers (t degR, h ft, q MMscf/d, d in, pressures psia); on
+// refused input a report and the wanted pressure set to the unset mark; null
+// pointers do nothing.
 PIPE_API void CULSMITH_CORE(const char* mode, double* pbh, double* pth, const double* f,
                             const double* q, const double* gg, const double* h, const double* t,
                             const double* z, const double* d, int64_t mode_len);

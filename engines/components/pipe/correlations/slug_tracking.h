@@ -32,10 +32,12 @@ struct SlugTrackingState {
   int32_t plot_block[72];
   SlugTrackingState() noexcept;
 };
+// The library's slug-tracking state and its reset (to the defaults above).
 SlugTrackingState& slug_tracking_state();
 void slug_tracking_state_reset();
 
-// Positions from 1 of the routine's arrays.
+// Element k (from 1) of the routine's integer and real arrays (reals in the
+// routine's own units); k is not checked.
 inline int32_t& kslart_i(SlugTrackingState& s, int k) noexcept { return s.ipar[k - 1]; }
 inline double& kslart_r(SlugTrackingState& s, int k) noexcept { return s.rpar[k - 1]; }
 
@@ -51,16 +53,17 @@ void ZWKSLART_SNAP(PIPE_MAIN_CONTEXT& z, std::string_view which, double (&record
 // state becomes the previous one and the segment count rises by 1.
 void ZWKSLART_NEXT(PIPE_MAIN_CONTEXT& z);
 
-// The location line before the first diagnostic output of a call, and its
-// re-arming.
+// The location line (section, segment, iteration) on the terminal and main
+// units before the first diagnostic output of a call, and its re-arming.
 void ZWKSLART_HEAD(const PIPE_MAIN_CONTEXT& z);
 void ZWKSLART_HEAD_RESET() noexcept;
-// "SET" stores value into the header flag, "GET" returns it.
+// "SET" stores value into the header flag; every action returns the flag.
 bool ZWKSLART_FLAG(std::string_view action, bool value) noexcept;
+// Re-arms the location line at the start of a profile.
 void ZWKSLART_START_OF_PROFILE() noexcept;
 
-// The option words of the correlation: mode 0..4 and the integer positions
-// 5 to 26 they set (written into s.ipar).
+// The option words of the correlation: returns the mode 0..4 and writes the
+// integer positions 5 to 26 they set into s.ipar (flags and counts, no units).
 int32_t kslart_options(SlugTrackingState& s, std::string_view options);
 
 // The names of the routine's error files in the case directory; empty
@@ -81,7 +84,8 @@ struct USERCORR_BLOCK;
 void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<char> name,
               int32_t& status);
 
-// The header text and quantity code of plot column k (1..135).
+// The header text and quantity code of plot column k (1..135); empty and -1
+// for a k outside (and -1 for a column without a quantity code).
 std::string_view kslart_plot_header(int k) noexcept;
 int32_t kslart_plot_code(int k) noexcept;
 

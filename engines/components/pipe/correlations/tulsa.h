@@ -13,7 +13,8 @@
 namespace pipe_eng {
 
 // The library's integer flags chosen by the pressure-loss code and the
-// option text (the whole upper-cased text must equal the option word).
+// option text (the whole upper-cased text must equal the option word); flags
+// 0/1, no units.
 struct TulsaFlags {
   int32_t palmer = 1, triggia = 1, eaton = 1, revised_hb = 0, griffith = 1;
   pipe_logical slug = PIPE_TRUE;
@@ -23,7 +24,9 @@ TulsaFlags tulsa_flags(std::string_view loss_code, std::string_view options) noe
 
 // Regime text (30 characters, blank-padded) and number of the library's
 // regime index k for a pressure-loss code; matched is false for a code
-// without a row (text and number are then left alone).
+// without a row (text and number are then left alone). not_converged picks a row's unconverged text; zhang_word the
+// regime word of the "ZHANG" code. An index out of a row's range gives its
+// out-of-range text and number -1.
 struct TulsaRegime {
   bool matched = false;
   std::string_view text;
@@ -32,11 +35,14 @@ struct TulsaRegime {
 TulsaRegime tulsa_regime(std::string_view loss_code, int32_t k, bool not_converged,
                          std::string_view zhang_word) noexcept;
 
-// Method name of a pressure-loss code ("" for a code without a row).
+// Method name of a pressure-loss code ("" for a code without a row); no units.
 std::string_view tulsa_method_name(std::string_view loss_code) noexcept;
 
-// ierr is left as the caller set it, or set to 1 when the library reports
-// errors; the context then holds no gradients of this call (they are unset).
+// Holdup z.seg.hl (-), gradients z.seg.dpag/dpeg/dpfg (psi/ft), Reynolds number
+// (-) and regime of the segment from one library call, inputs from z, s and lv
+// in their own units. ierr is left as the caller set it, or set to 1 when the
+// library reports errors; the context then holds no gradients of this call
+// (they are unset).
 void TULSA_PIPE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& lv,
                 int32_t& ierr);
 

@@ -6,12 +6,14 @@
 
 namespace pipe_eng {
 
-// Blends HL toward the no-slip fraction by the set's weight, applies the
+// Holdup hl (-) in and out: blends it toward the stream's no-slip fraction
+// (ptfrnl, -) by the set's weight, applies the
 // holdup tuning factor and the caps supp(72) and supp(73). The result lies
 // in [0, 1] whatever the factors; a value that is not a number stays one, for
 // the caller's check.
 void TUNEHL(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double& hl);
-// dpfg times the friction tuning factor.
+// Friction gradient dpfg (psi/ft) in and out, times the set's friction tuning
+// factor (-).
 void TUNEFG(const PIPE_MAIN_CONTEXT& z, double& dpfg);
 
 }  // namespace pipe_eng

@@ -61,7 +61,7 @@ static_assert(offsetof(USERCORR_BLOCK, USL) == 0 && offsetof(USERCORR_BLOCK, USG
               offsetof(USERCORR_BLOCK, padding) == 430 && offsetof(USERCORR_BLOCK, EXTRA) == 432,
               "interface block offsets");
 
-// The block's default image: reals -1e31, integers -17777, MSG and LIBTEXT
+// The block's default image (marker values): reals -1e31, integers -17777, MSG and LIBTEXT
 // a byte of value 1 then blanks, LINKCONV "unset!!!", zero padding.
 USERCORR_BLOCK usercorr_block_image() noexcept;
 
@@ -70,7 +70,8 @@ USERCORR_BLOCK usercorr_block_image() noexcept;
 inline constexpr double kPluginPreset = -1.0e30;
 
 // True when a routine's status says that its solution failed or was not
-// attempted (any positive status outside the non-critical range 51..99).
+// attempted (any positive status outside the non-critical range 51..99) for
+// the routine's ISTAT.
 inline bool plugin_status_failed(int32_t istat) noexcept {
   return istat > 0 && !(istat >= 51 && istat <= 99);
 }
@@ -80,12 +81,15 @@ inline bool plugin_status_failed(int32_t istat) noexcept {
 int32_t plugin_message_number(int32_t istat) noexcept;
 
 // The plug-in regime text of the context := prefix followed by the name of
-// regime n (cut to 30).
+// regime number n (cut to 30 characters).
 void set_plugin_regime_text(PIPE_MAIN_CONTEXT& z, std::string_view prefix, int32_t n);
 
 // One call of the external correlation routine of the active correlation
-// set. name receives the set's display name; status is set positive when
-// the call failed (nothing then reaches the context beyond the texts).
+// set: holdup z.seg.hl (-) and water holdup, gradients dpfg/dpeg/dpag (psi/ft,
+// from the block's Pa/m), regime text and number, Reynolds number and friction
+// factor (-); loss_code is not used. name receives the set's display name;
+// status is set positive (at least 2, after a report) when the call failed or
+// a result is missing (nothing then reaches the context beyond the texts).
 void USERCORR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& lv,
               std::string_view loss_code, std::span<char> name, int32_t& status);
 

@@ -13,6 +13,8 @@ struct VelocityNumbers {
   double nlv, ngv, nd, nl;
 };
 
+// Nlv, Ngv, Nd, Nl (all -) of vsl, vsg ft/s, D ft, rho_l lb/ft3, sigma dyn/cm,
+// mu_l cP; rho_l and sigma must be above 0.
 inline VelocityNumbers velocity_numbers(double vsl, double vsg, double D, double rho_l,
                                         double sigma, double mu_l) noexcept {
   const double r2 = std::sqrt(rho_l / sigma), r4 = std::sqrt(r2);
@@ -20,8 +22,8 @@ inline VelocityNumbers velocity_numbers(double vsl, double vsg, double D, double
           0.15726 * mu_l / std::sqrt(std::sqrt(rho_l * sigma * sigma * sigma))};
 }
 
-// X = Nlv^0.575 (P / 14.7)^0.05 (Nl / 0.00226)^0.1 / (Ngv Nd^0.0277), the
-// denominator held at or above floor (P psia).
+// Eaton abscissa X (-) = Nlv^0.575 (P / 14.7)^0.05 (Nl / 0.00226)^0.1 / (Ngv Nd^0.0277), the
+// denominator held at or above floor (-) (P psia).
 inline double eaton_abscissa(const VelocityNumbers& v, double P, double floor) noexcept {
   return std::pow(v.nlv, 0.575) * std::pow(P / 14.7, 0.05) * std::pow(v.nl / 0.00226, 0.1) /
          std::max(floor, v.ngv * std::pow(v.nd, 0.0277));

@@ -30,8 +30,8 @@ struct DrNumbers {
 DrNumbers dr_numbers(double D, double rho_l, double sigma, double vsg, double vsl,
                      double mu_l) noexcept;
 
-// The weight (Lm - Ngv) / (Lm - Ls) of the slug end of the transition
-// region, held to [0, 1]; 0 when the two boundaries meet.
+// The weight (-) (Lm - Ngv) / (Lm - Ls) of the slug end of the transition
+// region, held to [0, 1]; 0 when the two boundaries meet. lm, ls, ngv (-).
 double transition_weight(double lm, double ls, double ngv) noexcept;
 
 // The properties a routine's dimensionless groups need, as bits.
@@ -43,12 +43,13 @@ inline constexpr unsigned kNeedMuG = 16;       // gas viscosity above 0
 // True when every property asked for is usable. Otherwise the first that is
 // not is reported (message 1181 naming the routine and the property) and
 // ierr is set to the input-error status: the groups are undefined then, and
-// a number computed from them would be a NaN or an infinity.
+// a number computed from them would be a NaN or an infinity. sigma dyn/cm,
+// densities lb/ft3, viscosities cP; ierr is left alone when all are usable.
 bool vertical_properties_ok(std::string_view routine, unsigned need, double sigma, double rho_l,
                             double rho_g, double mu_l, double mu_g, int32_t& ierr);
 
-// Holdup of a slip velocity vs = vg - vl (ft/s) at superficial velocities
-// vsl, vsg: the root in [0, 1] of vs H^2 + (vm - vs) H - vsl = 0, written
+// Holdup (-) of a slip velocity vs = vg - vl (ft/s) at superficial velocities
+// vsl, vsg (ft/s): the root in [0, 1] of vs H^2 + (vm - vs) H - vsl = 0, written
 // without cancellation. A slip at or below 0 has no meaning for the methods
 // that use it (their slip correlations fall below 0 only outside their
 // data): it gives the no-slip fraction.
@@ -56,10 +57,10 @@ double holdup_from_slip(double vs, double vsl, double vsg) noexcept;
 
 // The weight of y2 in PIPE_NTRPL8L(x1, x2, y1, y2, x): 0 at or beyond the
 // end of the first point, 1 at or beyond the end of the second, linear in
-// between; with x1 = x2, 0 for x < x1 and 1 otherwise.
+// between; with x1 = x2, 0 for x < x1 and 1 otherwise. x in the caller's units.
 double ntrpl8l_weight(double x1, double x2, double x) noexcept;
-// The clamped straight line through (x1, y1) and (x2, y2) at x. An end
-// value is returned as it is, so the other value may be anything there.
+// The clamped straight line through (x1, y1) and (x2, y2) at x (the caller's
+// units). An end value is returned as it is, so the other value may be anything there.
 double PIPE_NTRPL8L(double x1, double x2, double y1, double y2, double x) noexcept;
 
 // The iteration limits and failure note of the film-roughness iteration.
@@ -89,17 +90,18 @@ struct MistFlow {
   double dpfg;   // friction gradient (psi/ft)
   bool converged;
 };
-// e the wall's relative roughness, roughness in (floored at 1e-10), ngv and
-// lm the gas velocity number and mist boundary of the map in use. A film
+// e the wall's relative roughness (-), roughness in (floored at 1e-10), ngv and
+// lm (-) the gas velocity number and mist boundary of the map in use; the rest
+// in the units above (D ft, vsg/vsl ft/s). A film
 // iteration that does not converge keeps its last estimate and writes the
 // note of lim on nterm.
 MistFlow mist_flow(const PIPE_MAIN_CONTEXT& z, const MistLimits& lim, double D, double e,
                    double roughness, double sigma, double rho_l, double rho_g, double vsg,
                    double vsl, double mu_g, double mu_l, double ngv, double lm);
 
-// Friction factor of a film-roughened bore: Moody up to a relative
-// roughness of 0.05, the rough-pipe fit 4 (1 / (4 log10(0.27 e))^2 + 0.067
-// e^1.73) above.
+// Friction factor (Moody, -) of a film-roughened bore at Reynolds number re and
+// relative roughness eps (-): Moody up to 0.05 (which may raise re, as MOODY
+// does), the rough-pipe fit 4 (1 / (4 log10(0.27 e))^2 + 0.067 e^1.73) above.
 double film_friction(const PIPE_MAIN_CONTEXT& z, double& re, double eps);
 
 }  // namespace pipe_eng
