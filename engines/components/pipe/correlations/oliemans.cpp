@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engines/components/pipe/correlations/friction.h"
+#include "engines/components/pipe/correlations/vertical_common.h"
 
 namespace pipe_eng {
 
@@ -13,14 +14,10 @@ namespace {
 constexpr double kPsiFromRhoV2 = 9266.112;  // 2 x 32.174 x 144
 }  // namespace
 
+// The core is rough as a liquid film is: the same Moody factor up to a
+// relative roughness of 0.05 and the same rough-pipe fit above it.
 double core_friction_factor(const PIPE_MAIN_CONTEXT& z, double re, double e) {
-  if (e <= 0.05) {
-    double f = 0.0;
-    MOODY(z, re, e, f);
-    return f;
-  }
-  const double l = 4.0 * std::log10(0.27 * e);
-  return 4.0 * (1.0 / (l * l) + 0.067 * std::pow(e, 1.73));
+  return film_friction(z, re, e);
 }
 
 GasCore gas_core(double D, double hl, double lambda, double rho_l, double rho_g, double vsl,
