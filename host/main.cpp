@@ -377,12 +377,9 @@ std::string flow_text(const CaseData& c) {
 }
 
 // The correlation set whose codes a segment of the given inclination
-// (degrees, positive up) is marched with: the vertical one beyond the
-// threshold angle (downhill, beyond the downhill threshold when one is set).
+// (degrees, positive up) is marched with, by the engine's own rule.
 bool vertical_set(const SectionSets& s, double inclination) {
-  if (s.downhill > -1e30 && inclination < 0.0) return std::fabs(inclination) > std::fabs(s.downhill);
-  if (s.downhill > -1e30) return inclination > s.threshold;
-  return std::fabs(inclination) > s.threshold;
+  return (pipe_uses_vertical_set(inclination, s.threshold, s.downhill) & 1) != 0;
 }
 
 // The correlation sets each section's segments used, as the engine

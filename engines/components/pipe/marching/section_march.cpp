@@ -113,6 +113,22 @@ void FLOWE(PIPE_MAIN_CONTEXT& z, std::string_view direction) {
   }
 }
 
+}  // namespace pipe_eng
+
+extern "C" PIPE_API int32_t pipe_uses_vertical_set(double inclination_deg, double threshold_deg,
+                                                   double downhill_deg) {
+  bool vertical;
+  if (downhill_deg > PIPE_UNSET_REAL) {
+    vertical = inclination_deg < 0.0 ? std::fabs(inclination_deg) > std::fabs(downhill_deg)
+                                     : inclination_deg > threshold_deg;
+  } else {
+    vertical = std::fabs(inclination_deg) > threshold_deg;
+  }
+  return vertical ? PIPE_TRUE : PIPE_FALSE;
+}
+
+namespace pipe_eng {
+
 void ANGLE(PIPE_MAIN_CONTEXT& z) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "angle");
@@ -120,12 +136,7 @@ void ANGLE(PIPE_MAIN_CONTEXT& z) {
   const double threshold = z.unp.vertical_angle;
   double downhill = z.unp.downhill_angle;
   if (unset(downhill) && z.ref.methods) downhill = z.ref.methods->downhill_threshold_angle;
-  bool vertical;
-  if (downhill > -1e31) {
-    vertical = deg < 0.0 ? std::fabs(deg) > std::fabs(downhill) : deg > threshold;
-  } else {
-    vertical = std::fabs(deg) > threshold;
-  }
+  const bool vertical = is_set(pipe_uses_vertical_set(deg, threshold, downhill));
   zwk::ftext::assign(z.corr.orientation, vertical ? "VERTICAL" : "HORIZONTAL");
   ContextCodeSet& c = vertical ? z.unp.vcodes : z.unp.hcodes;
   if (zwk::ftext::is_blank_text(zwk::ftext::view(c.map_code)))

@@ -1632,6 +1632,13 @@ PIPE_API void pipe_settings_image(HOST_SETTINGS* settings);
  * status 0, or 1 beyond the last row. */
 PIPE_API void pipe_correlation_name(int32_t row, char* name, int64_t name_len, int32_t* status);
 
+/* Whether a segment of the given inclination (degrees, positive up) is
+ * marched with the vertical correlation set of its section: beyond the
+ * threshold angle (degrees); downhill, beyond the downhill threshold
+ * (degrees) when that is set (not PIPE_UNSET_REAL). PIPE_TRUE or PIPE_FALSE. */
+PIPE_API int32_t pipe_uses_vertical_set(double inclination_deg, double threshold_deg,
+                                        double downhill_deg);
+
 /* Prescribed-profile output array: created (count elements, default 10) or
  * resized (to count, default twice its size). */
 PIPE_API void PIPE_MARCH_MODE_GROW(pipe_array_desc* array, const int32_t* count);
