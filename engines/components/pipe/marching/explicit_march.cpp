@@ -226,7 +226,6 @@ void DOPNODE_LOOP_2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool /*end_segments*/
   MarchContext& m = z.mch;
   PIPE_SECTION* sec = z.ref.section;
   PIPE_SEGMENT_RESULTS* psr = z.ref.psr;
-  double* pos = z.ctl.positions;
   const double L = g.section_length;
   const double t0 = sec ? sec->ambient_start : z.hx.t_ambient_avg;
   const double t1 = sec ? sec->ambient_end : t0;
@@ -284,14 +283,9 @@ void DOPNODE_LOOP_2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool /*end_segments*/
     PSRES(z, s, "dopnode", is_set(stop), status);
     m.first_segment_of_sector = PIPE_FALSE;
     if (status != 0) return;
-    PIPE_MARCH_MODE_END_OF_SEGMENT(z);
-
-    g.pin = g.pout;
-    g.tin = g.tout;
-    g.hin = g.hout;
-    z.unp.layer[0] = z.unp.layer[1];
-    for (int k = 0; k < 4; ++k) pos[k] = pos[4 + k];
-    slug_next(z);
+    // No kinetic-term velocities are carried: under the flash method the
+    // energy gradient of this march has no kinetic term.
+    hand_on_segment(z, false);
     APEQUIP(z, s, status);
     if (status != 0) return;
     segment_end_checks(z, s, status);

@@ -73,6 +73,20 @@ void slug_save(PIPE_MAIN_CONTEXT& z, SlugStore& store);
 void slug_restore(PIPE_MAIN_CONTEXT& z, SlugStore& store);
 void slug_next(PIPE_MAIN_CONTEXT& z);
 
+// The hand-on of an accepted segment, after its result step: the march
+// mode's end of the segment, then the segment's outlet pressure, temperature
+// and enthalpy, its outlet layer and its four outlet positions become the
+// next segment's inlet values (with carry_velocities, the kinetic-energy
+// term's outlet velocities too), and the slug-tracking state moves on.
+void hand_on_segment(PIPE_MAIN_CONTEXT& z, bool carry_velocities);
+
+// The ambient temperature of a segment of length dl (ft) ending at the
+// cumulative length, in a section of length L (ft): interpolated between the
+// section's inlet and outlet ambient temperatures when the ambient-per-node
+// flag is set (and switch 172 clear, L above 0), else the inlet's; sets the
+// inlet, outlet and average ambient temperature (degF).
+void segment_ambient(PIPE_MAIN_CONTEXT& z, double section_length, double dl);
+
 // Output conversions of printed values: a length (ft), a velocity (ft/s), a
 // pressure or pressure change (psi).
 double out_length(double ft) noexcept;

@@ -20,6 +20,45 @@
 
 namespace pipe_eng {
 
+namespace march_detail {
+
+void hand_on_segment(PIPE_MAIN_CONTEXT& z, bool carry_velocities) {
+  ContextSegment& g = z.seg;
+  MarchContext& m = z.mch;
+  double* pos = z.ctl.positions;
+  PIPE_MARCH_MODE_END_OF_SEGMENT(z);
+  g.pin = g.pout;
+  g.tin = g.tout;
+  g.hin = g.hout;
+  z.unp.layer[0] = z.unp.layer[1];
+  for (int k = 0; k < 4; ++k) pos[k] = pos[4 + k];
+  if (carry_velocities) {
+    m.vm_in = m.vm_out;
+    m.vl_in = m.vl_out;
+    m.vg_in = m.vg_out;
+  }
+  slug_next(z);
+}
+
+void segment_ambient(PIPE_MAIN_CONTEXT& z, double length, double dl) {
+  MarchContext& m = z.mch;
+  const PIPE_SECTION* sec = z.ref.section;
+  const double t0 = sec ? sec->ambient_start : z.hx.t_ambient_avg;
+  const double t1 = sec ? sec->ambient_end : t0;
+  if (is_set(z.unp.ambient_profile) && !sw(172) && length > 0.0) {
+    const double x = z.hx.cumulative_length - z.ctl.start_length;
+    const double f_out = std::min(1.0, std::max(0.0, x / length));
+    const double f_in = std::min(1.0, std::max(0.0, (x - dl) / length));
+    m.ambient_in = t1 * f_in + t0 * (1.0 - f_in);
+    m.ambient_out = t1 * f_out + t0 * (1.0 - f_out);
+    z.hx.t_ambient_avg = 0.5 * (m.ambient_in + m.ambient_out);
+  } else {
+    m.ambient_in = m.ambient_out = z.hx.t_ambient_avg = t0;
+  }
+}
+
+}  // namespace march_detail
+
 namespace {
 
 using namespace march_detail;
@@ -276,21 +315,9 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
       dl = (i == 1 || i == n) ? 1.0 : (length - 2.0) / (n - 2);
     segment_positions(z, dl);
 
-    // Ambient temperature along the section.
-    if (!sw(896)) {
-      const double t0 = sec ? sec->ambient_start : z.hx.t_ambient_avg;
-      const double t1 = sec ? sec->ambient_end : t0;
-      if (is_set(z.unp.ambient_profile) && !sw(172) && length > 0.0) {
-        const double x = z.hx.cumulative_length - z.ctl.start_length;
-        const double f_out = std::min(1.0, std::max(0.0, x / length));
-        const double f_in = std::min(1.0, std::max(0.0, (x - dl) / length));
-        m.ambient_in = t1 * f_in + t0 * (1.0 - f_in);
-        m.ambient_out = t1 * f_out + t0 * (1.0 - f_out);
-        z.hx.t_ambient_avg = 0.5 * (m.ambient_in + m.ambient_out);
-      } else {
-        m.ambient_in = m.ambient_out = z.hx.t_ambient_avg = t0;
-      }
-    }
+    // Ambient temperature along the section (under switch 896 the segment
+    // solve sets it).
+    if (!sw(896)) segment_ambient(z, length, dl);
 
     // Solve.
     stop = PIPE_FALSE;
@@ -369,20 +396,9 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
     m.limit_accepted = PIPE_FALSE;
     m.first_segment_of_sector = PIPE_FALSE;
     if (status != 0) return;
-    PIPE_MARCH_MODE_END_OF_SEGMENT(z);
-
-    // Hand-on to the next segment.
-    g.pin = g.pout;
-    g.tin = g.tout;
-    g.hin = g.hout;
-    z.unp.layer[0] = z.unp.layer[1];
-    for (int k = 0; k < 4; ++k) pos[k] = pos[4 + k];
-    if (z.heat.energy_option == 2) {
-      m.vm_in = m.vm_out;
-      m.vl_in = m.vl_out;
-      m.vg_in = m.vg_out;
-    }
-    slug_next(z);
+    // The flash method of the energy balance carries the velocities of its
+    // kinetic term from segment to segment.
+    hand_on_segment(z, z.heat.energy_option == 2);
     APEQUIP(z, s, status);
 
     if (status != 0 || is_set(stop) || (unconverged_accept && sw(713))) return;

@@ -192,27 +192,6 @@ void dosegmt_exit(PIPE_MAIN_CONTEXT& z, bool energy, int32_t& status) {
   }
 }
 
-// Under switch 896 the segment solve, not the segment loop, sets the
-// ambient temperature of the segment.
-void dosegmt_ambient(PIPE_MAIN_CONTEXT& z) {
-  ContextSegment& g = z.seg;
-  MarchContext& m = z.mch;
-  const PIPE_SECTION* sec = z.ref.section;
-  const double t0 = sec ? sec->ambient_start : z.hx.t_ambient_avg;
-  const double t1 = sec ? sec->ambient_end : t0;
-  const double length = g.section_length;
-  if (is_set(z.unp.ambient_profile) && !sw(172) && length > 0.0) {
-    const double x = z.hx.cumulative_length - z.ctl.start_length;
-    const double f_out = std::min(1.0, std::max(0.0, x / length));
-    const double f_in = std::min(1.0, std::max(0.0, (x - g.segmtl) / length));
-    m.ambient_in = t1 * f_in + t0 * (1.0 - f_in);
-    m.ambient_out = t1 * f_out + t0 * (1.0 - f_out);
-    z.hx.t_ambient_avg = 0.5 * (m.ambient_in + m.ambient_out);
-  } else {
-    m.ambient_in = m.ambient_out = z.hx.t_ambient_avg = t0;
-  }
-}
-
 // Set-up before the iteration: start values, the ambient temperature, the
 // wax model's segment start and, with frozen properties, the inlet flash.
 // Pass::exit on a failed step.
@@ -222,7 +201,9 @@ Pass dosegmt_set_up(Solve& v, int32_t& status) {
   MarchContext& m = z.mch;
   g.tout = m.tout_estimate;
   m.poute = m.pout_hint > 0.0 ? m.pout_hint : g.pin;
-  if (sw(896)) dosegmt_ambient(z);
+  // Under switch 896 the segment solve, not the segment loop, sets the
+  // ambient temperature of the segment.
+  if (sw(896)) segment_ambient(z, g.section_length, g.segmtl);
   if (z.ref.wax_data) {
     PIPE_WAX_SEGMENT_START(z, status);
     if (status != 0) return Pass::exit;
