@@ -422,7 +422,8 @@ void dosegmt_converged(Solve& v, pipe_logical& converged, int32_t& status) {
       converged = PIPE_FALSE;
     }
   }
-  if (status == 0 && z.ref.wax_data) PIPE_WAX_SEGMENT(z, s, status);
+  if (status == 0 && z.ref.wax_data)
+    PIPE_WAX_SEGMENT(z, s, status);
 }
 
 // The dump of the iteration history under switch 122 (long form under
