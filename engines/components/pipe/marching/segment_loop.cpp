@@ -9,6 +9,7 @@
 #include "engines/components/pipe/marching/horwell.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/marching/segment_loop_steps.h"
 #include "engines/components/pipe/model/prescribed_profile.h"
 #include "engines/components/pipe/model/termination.h"
 #include "engines/components/units/units.h"
@@ -105,6 +106,31 @@ void limit_warning(PIPE_MAIN_CONTEXT& z, double length, int32_t count) {
 }
 
 }  // namespace
+
+namespace segment_loop {
+
+double nominal_segment_length(double length, int32_t n, int32_t i, bool end_segments) noexcept {
+  double dl = length / n;
+  if (end_segments && length > 3.0 && n > 2)
+    dl = (i == 1 || i == n) ? 1.0 : (length - 2.0) / (n - 2);
+  return dl;
+}
+
+SegmentOutlet limit_accepted_outlet(double pin, double tin, double hin, const SegmentOutlet& out,
+                                    bool backward) noexcept {
+  SegmentOutlet r = out;
+  if (r.tout > 500.0) r.tout = tin;
+  if (backward) {
+    if (r.pout < pin / 1.2) r.pout = pin;
+  } else if (r.pout > 1.2 * pin) {
+    r.pout = pin;
+  }
+  r.hout = hin;
+  if (r.tout < -100.0) r.tout = tin;
+  return r;
+}
+
+}  // namespace segment_loop
 
 int32_t refined_segment_count(int32_t count, bool end_segments, double ratio) noexcept {
   const int32_t m = end_segments ? count - 2 : count;
@@ -279,6 +305,76 @@ void segment_end_checks(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) 
   }
 }
 
+namespace {
+
+// Solves the segment of nominal length dl: the horizontal-well segment of a
+// completion section, else the segment solve (key "OFF") or the sub-step
+// control. false for a segment wholly before the completion, which is not
+// marched.
+bool solve_segment(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double dl, pipe_logical& stop,
+                   pipe_logical& converged, int32_t& status) {
+  const PIPE_SECTION* sec = z.ref.section;
+  ContextSegment& g = z.seg;
+  stop = PIPE_FALSE;
+  converged = PIPE_FALSE;
+  if (sec && sec->completion) {
+    if (!completion_segment_length(z, dl, stop)) return false;
+    g.segment_no += 1;
+    DO_HORWELL_SEGMENT(z, s, converged, status);
+  } else {
+    g.segmtl = dl;
+    g.segment_no += 1;
+    if (control_off(z))
+      DOSEGMT(z, s, converged, status);
+    else
+      DOASLC(z, s, converged, status);
+  }
+  return true;
+}
+
+// A segment failed or too long below the segment limit: the section is to
+// be marched again with the refined segment count, said on the main unit
+// (and the terminal from ttyv 3 on).
+void refine_section(PIPE_MAIN_CONTEXT& z, bool end_segments, double length, double ratio) {
+  const ContextSegment& g = z.seg;
+  const int32_t count =
+      std::min(refined_segment_count(z.ctl.segment_count, end_segments, ratio), kMaxSegments);
+  z.ctl.segment_count = count;
+  const std::string text = " Section" + zwk::fmt::I(g.section_no - 1, 4) + ", segment" +
+                           zwk::fmt::I(g.segment_no, 4) + ". Trying again with NSEG=" +
+                           zwk::fmt::I(count, 4) + ", segment length=" +
+                           zwk::fmt::F(length / count, 10, 3) + ".";
+  line(nmain(z), text);
+  if (ttyv(z) >= 3 && nterm(z) > 0) {
+    line(nterm(z), text);
+    flush(nterm(z));
+  }
+}
+
+// At the limit the segment is accepted, with a warning once per section and
+// a mark on every such segment's result; its outlet is held in line with
+// its inlet. true when it did not meet its tolerances.
+bool accept_at_limit(PIPE_MAIN_CONTEXT& z, double length, pipe_logical converged,
+                     double ratio) {
+  ContextSegment& g = z.seg;
+  MarchContext& m = z.mch;
+  const bool unconverged = !is_set(converged) || ratio > 1.0;
+  if (!is_set(m.segment_limit)) {
+    limit_warning(z, length, z.ctl.segment_count);
+    const int32_t number = kSegmentLimitMessage;
+    ERRNUM(&number);
+    m.segment_limit = PIPE_TRUE;
+  }
+  const segment_loop::SegmentOutlet out = segment_loop::limit_accepted_outlet(
+      g.pin, g.tin, g.hin, {g.pout, g.tout, g.hout}, backward(z));
+  g.pout = out.pout;
+  g.tout = out.tout;
+  g.hout = out.hout;
+  return unconverged;
+}
+
+}  // namespace
+
 void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
                     pipe_logical& marched, pipe_logical& stop, pipe_logical& repeat,
                     int32_t& status) {
@@ -288,7 +384,6 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
   repeat = PIPE_FALSE;
   z.ctl.loop[1] = 0.0;  // the section distance
 
-  PIPE_SECTION* sec = z.ref.section;
   PIPE_SEGMENT_RESULTS* psr = z.ref.psr;
   MarchContext& m = z.mch;
   ContextSegment& g = z.seg;
@@ -308,35 +403,17 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
       flush(nterm(z));
     }
 
-    // Nominal length: end segments of 1 ft at both ends of a section above
-    // 3 ft.
-    double dl = length / n;
-    if (end_segments && length > 3.0 && n > 2)
-      dl = (i == 1 || i == n) ? 1.0 : (length - 2.0) / (n - 2);
+    const double dl = segment_loop::nominal_segment_length(length, n, i, end_segments);
     segment_positions(z, dl);
 
     // Ambient temperature along the section (under switch 896 the segment
     // solve sets it).
     if (!sw(896)) segment_ambient(z, length, dl);
 
-    // Solve.
-    stop = PIPE_FALSE;
     pipe_logical converged = PIPE_FALSE;
-    if (sec && sec->completion) {
-      // A segment wholly before the completion is not marched.
-      if (!completion_segment_length(z, dl, stop)) {
-        for (int k = 0; k < 4; ++k) pos[k] = pos[4 + k];
-        continue;
-      }
-      g.segment_no += 1;
-      DO_HORWELL_SEGMENT(z, s, converged, status);
-    } else {
-      g.segmtl = dl;
-      g.segment_no += 1;
-      if (control_off(z))
-        DOSEGMT(z, s, converged, status);
-      else
-        DOASLC(z, s, converged, status);
+    if (!solve_segment(z, s, dl, stop, converged, status)) {
+      for (int k = 0; k < 4; ++k) pos[k] = pos[4 + k];
+      continue;
     }
 
     marched = PIPE_TRUE;
@@ -354,40 +431,11 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
     bool unconverged_accept = false;
     if (!accepted) {
       if (z.ctl.segment_count < kMaxSegments) {
-        const int32_t count = std::min(
-            refined_segment_count(z.ctl.segment_count, end_segments, ratio), kMaxSegments);
-        z.ctl.segment_count = count;
-        const std::string text = " Section" + zwk::fmt::I(g.section_no - 1, 4) + ", segment" +
-                                 zwk::fmt::I(g.segment_no, 4) + ". Trying again with NSEG=" +
-                                 zwk::fmt::I(count, 4) + ", segment length=" +
-                                 zwk::fmt::F(length / count, 10, 3) + ".";
-        line(nmain(z), text);
-        if (ttyv(z) >= 3 && nterm(z) > 0) {
-          line(nterm(z), text);
-          flush(nterm(z));
-        }
+        refine_section(z, end_segments, length, ratio);
         repeat = PIPE_TRUE;
         return;
       }
-      // At the limit the segment is accepted, with a warning once per
-      // section and a mark on every such segment's result.
-      unconverged_accept = !is_set(converged) || ratio > 1.0;
-      if (!is_set(m.segment_limit)) {
-        limit_warning(z, length, z.ctl.segment_count);
-        const int32_t number = kSegmentLimitMessage;
-        ERRNUM(&number);
-        m.segment_limit = PIPE_TRUE;
-      }
-      if (g.tout > 500.0) g.tout = g.tin;
-      // The pressure of a backward march rises along the march: only a
-      // fall of the same size is out of line there.
-      if (backward(z)) {
-        if (g.pout < g.pin / 1.2) g.pout = g.pin;
-      } else if (g.pout > 1.2 * g.pin) {
-        g.pout = g.pin;
-      }
-      g.hout = g.hin;
-      if (g.tout < -100.0) g.tout = g.tin;
+      unconverged_accept = accept_at_limit(z, length, converged, ratio);
     }
     m.limit_accepted = unconverged_accept ? PIPE_TRUE : PIPE_FALSE;
 
