@@ -696,7 +696,8 @@ bool profile_march_setup(SectorCall& c, int32_t& status) {
   if (!array_allocated(*opt.march_output)) PIPE_MARCH_MODE_GROW(*opt.march_output);
   z.march.march_out = opt.march_output;
   z.march.pamm = opt.profile;
-  const bool pqt = zwk::ftext::padded_equal(zwk::ftext::trimmed(zwk::ftext::view(z.march.march_mode)), "PQT");
+  const bool pqt =
+      zwk::ftext::padded_equal(zwk::ftext::trimmed(zwk::ftext::view(z.march.march_mode)), "PQT");
   const ProfileFault fault =
       profile_argument_fault(has_iteration_arguments(opt), inlet.rate, *opt.rate, pqt,
                              array_allocated(*opt.profile), array_count(*opt.profile));
