@@ -55,8 +55,8 @@ using BracketZero = double (*)(double hi_err, double lo_err, double hi_p, double
 // with both sides, a side unmoved for more than 8 trials is marched again,
 // else the bracket is split between its middle and the interpolated zero.
 // Returns true when the search has ended (guess is then the high side):
-// the bracket is narrower than min_step, cannot be split, or trial is the
-// last one.
+// with both sides found, the bracket is narrower than min_step or cannot be
+// split, or trial has reached max_iter.
 bool next_inlet_guess(InletBracket& b, int32_t trial, const IterationLimits& lim,
                       BracketZero zero, double& guess);
 
