@@ -348,7 +348,8 @@ void PIPE_INSIDE_FILM_COEFF(const InsideFilmInputs& in, double pr, InsideFilmOut
   const FilmFlow q = film_flow(in, pr);
   out.friction = q.f;
   const int32_t code = film_form_code(in.sp_code);
-  const FilmForm form = code <= 6 ? film_classic_form(code, q) : film_analogy_form(code, q, in.rel_roughness);
+  const FilmForm form =
+      code <= 6 ? film_classic_form(code, q) : film_analogy_form(code, q, in.rel_roughness);
   const double nu = film_working_nusselt(code, q.re, form.t, form.l);
   out.nu1 = nu;
   out.h1 = nu * q.k / q.d;

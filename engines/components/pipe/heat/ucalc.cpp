@@ -393,14 +393,16 @@ BurialMode ucalc_w_burial_mode(const PIPE_MAIN_CONTEXT& z, double r_c) {
       section ? field(section->methods.pipe_kind, 12) : std::string_view();
   const std::string_view ramey =
       section && section->dhtd ? field(section->dhtd->transient_model, 12) : std::string_view("OFF");
-  const BurialMode mode =
-      ucalc_burial_mode(keyword_is(kind, "TUBING") && !keyword_is(ramey, "OFF"),
-                        keyword_is(kind, "RISER"), is_true(z.heat.burial_flag), z.hx.burial_depth_cl, r_c);
+  const BurialMode mode = ucalc_burial_mode(keyword_is(kind, "TUBING") && !keyword_is(ramey, "OFF"),
+                                            keyword_is(kind, "RISER"), is_true(z.heat.burial_flag),
+                                            z.hx.burial_depth_cl, r_c);
+  // In the order of BurialMode.
   static constexpr const char* kModeText[] = {"RAMEY", "EXPOSED", "BURIED", "PARTIAL"};
   zwk::ftext::assign(heat_state().burial_mode, kModeText[static_cast<int>(mode)]);
   return mode;
 }
 
+// One layer iteration in a burial mode; its status.
 int32_t ucalc_call(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view year,
                    std::string_view mode) {
   int32_t st = 0;
@@ -574,7 +576,8 @@ PassOutcome ucalc_pass(PIPE_MAIN_CONTEXT& z, Chain& c, OutsideModel model, doubl
         c.r_coats, c.r_out, c.r_g, c.r_gb);
 
   const double u_now = z.heat.u;
-  const LayerPassError e = layer_pass_error(prev, x.t_layer, prev_deposit, x.t_deposit_wall, u_now, lp.u_prev);
+  const LayerPassError e =
+      layer_pass_error(prev, x.t_layer, prev_deposit, x.t_deposit_wall, u_now, lp.u_prev);
   lp.u_prev = u_now;
   lp.error_t = e.error_t;
   const double tol_t = setup_switch(324) ? 0.001 : setup_supp(69);  // 324: fixed temperature tolerance
@@ -751,7 +754,8 @@ bool layer_pass_settled(const LayerPassError& e, double tol_t, double tol_u) noe
 BurialMode ucalc_burial_mode(bool tubing_with_transient, bool riser, bool ambient_film,
                              double depth_cl, double r_c) noexcept {
   if (tubing_with_transient) return BurialMode::Ramey;
-  if (depth_cl + r_c <= 0.001 || riser || is_unset(depth_cl) || !ambient_film) return BurialMode::Exposed;
+  if (depth_cl + r_c <= 0.001 || riser || is_unset(depth_cl) || !ambient_film)
+    return BurialMode::Exposed;
   if (r_c - depth_cl <= 0.001) return BurialMode::Buried;
   return BurialMode::Partial;
 }

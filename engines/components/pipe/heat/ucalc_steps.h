@@ -14,7 +14,15 @@ namespace pipe_eng {
 // row that matches): "EXPOSED" and "RAMEY" whatever the year; "BURIED" and
 // "PARTIAL" of "2009"; "BURIED" of "2000" or "1983" (the same steps);
 // "PARTIAL" of "1983". Anything else is the logic trap.
-enum class OutsideModel { Exposed, Ramey, Buried2009, Partial2009, BuriedKreith, Partial1983, LogicTrap };
+enum class OutsideModel {
+  Exposed,
+  Ramey,
+  Buried2009,
+  Partial2009,
+  BuriedKreith,  // 2000 and 1983 buried
+  Partial1983,
+  LogicTrap,
+};
 OutsideModel ucalc_outside_model(std::string_view burial_mode, std::string_view model_year) noexcept;
 
 // What one pass moved: the largest relative change of the deposit-wall

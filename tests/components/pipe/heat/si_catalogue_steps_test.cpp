@@ -56,7 +56,8 @@ TEST(SiCatalogueSteps, TurbulentValueThatIsNoPositiveNumberIsNone) {
   struct Case {
     double t, kept;
   };
-  const std::array<Case, 6> cases{{{5.0, 5.0}, {1e-300, 1e-300}, {0.0, 0.0}, {-1.0, 0.0}, {kNaN, 0.0}, {kInf, 0.0}}};
+  const std::array<Case, 6> cases{
+      {{5.0, 5.0}, {1e-300, 1e-300}, {0.0, 0.0}, {-1.0, 0.0}, {kNaN, 0.0}, {kInf, 0.0}}};
   for (const Case& c : cases) EXPECT_EQ(film_turbulent_or_zero(c.t), c.kept) << c.t;
 }
 
@@ -103,7 +104,8 @@ TEST(SiCatalogueSteps, HoldupBandOfTheTwoPhaseTreatments) {
   };
   const std::array<Case, 6> cases{
       {{0.05, false}, {0.1, true}, {0.5, true}, {0.9, true}, {0.95, false}, {kNaN, true}}};
-  for (const Case& c : cases) EXPECT_EQ(film_holdup_two_phase(c.holdup, 0.1, 0.9), c.two_phase) << c.holdup;
+  for (const Case& c : cases)
+    EXPECT_EQ(film_holdup_two_phase(c.holdup, 0.1, 0.9), c.two_phase) << c.holdup;
 }
 
 TEST(SiCatalogueSteps, TreatmentsOfACodeInARegime) {
