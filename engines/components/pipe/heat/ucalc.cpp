@@ -11,6 +11,7 @@
 
 #include "engines/components/pipe/heat/heat.h"
 #include "engines/components/pipe/heat/heat_access.h"
+#include "engines/components/pipe/heat/ucalc_steps.h"
 #include "engines/components/pipe/model/array_view.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/components/units/units.h"
@@ -353,23 +354,23 @@ void dump_row(PIPE_MAIN_CONTEXT& z, char mark, int32_t pass, double error, doubl
   zwk::uio::write_record(s.dump_unit, row);
 }
 
-}  // namespace
+// ---- Steps of UCALC_W ------------------------------------------------
 
-void UCALC_W(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status) {
-  static int32_t handle = -1;
-  PipeTrace trace(handle, "ucalc_w");
-  status = 0;
+// The model year of the year code; another code keeps the last valid year.
+void ucalc_w_model_year(int32_t code) {
   HeatState& s = heat_state();
-  HeatContext& x = z.hx;
-
-  switch (z.heat.model_year) {
+  switch (code) {
     case 1: zwk::ftext::assign(s.model_year, "1983"); break;
     case 2: zwk::ftext::assign(s.model_year, "2000"); break;
     case 3: zwk::ftext::assign(s.model_year, "2009"); break;
     default: break;  // keeps the last valid year
   }
-  const std::string_view year(s.model_year, 8);
+}
 
+// The coated outer diameter over every coat of the record and the
+// centreline depth of a set burial depth; returns the coated radius r_c.
+double ucalc_w_coated_radius(PIPE_MAIN_CONTEXT& z) {
+  HeatContext& x = z.hx;
   double d_coated = (2.0 * heat_wall_in(z) + heat_pipe_id_in(z)) / 12.0;
   for (int64_t k = 1; k <= coat_extent(z.ref.dhtd); ++k)
     d_coated += 2.0 * coat_at(z.ref.dhtd, k)->thickness / 12.0;
@@ -382,253 +383,233 @@ void UCALC_W(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status) {
     if (keyword_is(reference, "CENTRELINE")) x.burial_depth_cl = depth_in / 12.0;
     else if (keyword_is(reference, "TOP")) x.burial_depth_cl = r_c + depth_in / 12.0;
   }
-  const double depth = x.burial_depth_cl;
+  return r_c;
+}
 
+// How the pipe sits, kept in the heat state as its text.
+BurialMode ucalc_w_burial_mode(const PIPE_MAIN_CONTEXT& z, double r_c) {
   const PIPE_SECTION* section = z.ref.section;
   const std::string_view kind =
       section ? field(section->methods.pipe_kind, 12) : std::string_view();
   const std::string_view ramey =
       section && section->dhtd ? field(section->dhtd->transient_model, 12) : std::string_view("OFF");
-  if (keyword_is(kind, "TUBING") && !keyword_is(ramey, "OFF")) {
-    zwk::ftext::assign(s.burial_mode, "RAMEY");
-  } else if (depth + r_c <= 0.001 || keyword_is(kind, "RISER") || is_unset(depth) ||
-             !is_true(z.heat.burial_flag)) {
-    zwk::ftext::assign(s.burial_mode, "EXPOSED");
-  } else if (r_c - depth <= 0.001) {
-    zwk::ftext::assign(s.burial_mode, "BURIED");
-  } else {
-    zwk::ftext::assign(s.burial_mode, "PARTIAL");
-  }
-  const std::string_view mode = zwk::ftext::view(s.burial_mode);
+  const BurialMode mode = ucalc_burial_mode(keyword_is(kind, "TUBING") && !keyword_is(ramey, "OFF"),
+                                            keyword_is(kind, "RISER"), is_true(z.heat.burial_flag),
+                                            z.hx.burial_depth_cl, r_c);
+  // In the order of BurialMode.
+  static constexpr const char* kModeText[] = {"RAMEY", "EXPOSED", "BURIED", "PARTIAL"};
+  zwk::ftext::assign(heat_state().burial_mode, kModeText[static_cast<int>(mode)]);
+  return mode;
+}
 
-  auto call = [&](std::string_view m) {
-    int32_t st = 0;
-    UCALC(z, stream, year, m, st);
-    return st;
-  };
+// One layer iteration in a burial mode; its status.
+int32_t ucalc_call(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view year,
+                   std::string_view mode) {
+  int32_t st = 0;
+  UCALC(z, stream, year, mode, st);
+  return st;
+}
 
-  if (keyword_is(mode, "EXPOSED")) {
-    status = call(mode);
-    if (status == 0) {
-      x.exposed_case.h_ambient_film = x.h_ambient_film;
-      x.exposed_case.h_outside = x.h_outside;
-      x.buried_case.h_outside = kUnset;
-      x.buried_case.h_ground = kUnset;
-      x.buried_case.h_ambient_film = kUnset;
-    }
-  } else if (keyword_is(mode, "BURIED") || keyword_is(mode, "RAMEY")) {
-    status = call(mode);
-    if (status == 0) {
-      x.exposed_case.h_ambient_film = kUnset;
-      x.exposed_case.h_outside = kUnset;
-      x.buried_case.h_outside = x.h_outside;
-      x.buried_case.h_ground = x.h_ground;
-      x.buried_case.h_ambient_film = x.h_ambient_film;
-    }
-  } else if (keyword_is(year, "1983")) {
-    status = call("PARTIAL");
-  } else {
-    // A year that has neither partly buried form nor the buried form the
-    // blend needs (no valid year code since loading) cannot be combined.
-    if (!keyword_is(year, "2000") && !keyword_is(year, "2009")) zwk::BOMBOUT(kLogicTrap);
-    const double kept = x.burial_depth_cl;
-    auto copy_case = [&](HeatCase& hc) {
-      for (int k = 0; k < 27; ++k) hc.t_layer[k] = x.t_layer[k];
-      hc.t_inner_wall = x.t_inner_wall;
-      hc.t_deposit_wall = x.t_deposit_wall;
-      hc.u = z.heat.u;
-      hc.h_ambient_film = x.h_ambient_film;
-      hc.h_outside = x.h_outside;
-      hc.h_ground = x.h_ground;
-    };
-    x.burial_depth_cl = -x.d_coated;
-    status = call("EXPOSED");
-    if (status != 0) {
-      x.burial_depth_cl = kept;
-      return;
-    }
-    copy_case(x.exposed_case);
+// The values of one case of a partly buried pipe.
+void keep_case(const PIPE_MAIN_CONTEXT& z, HeatCase& hc) {
+  const HeatContext& x = z.hx;
+  for (int k = 0; k < 27; ++k) hc.t_layer[k] = x.t_layer[k];
+  hc.t_inner_wall = x.t_inner_wall;
+  hc.t_deposit_wall = x.t_deposit_wall;
+  hc.u = z.heat.u;
+  hc.h_ambient_film = x.h_ambient_film;
+  hc.h_outside = x.h_outside;
+  hc.h_ground = x.h_ground;
+}
+
+// The two cases blended by the buried share of the perimeter at the kept
+// centreline depth; the ground coefficient stays that of the buried case.
+void blend_cases(PIPE_MAIN_CONTEXT& z, double kept) {
+  HeatContext& x = z.hx;
+  const double rc = 0.5 * x.d_coated;
+  const double r = std::acos(std::clamp(-kept / rc, -1.0, 1.0)) / kPi;
+  const double sh = 1.0 - r;
+  x.buried_percent = 100.0 * r;
+  const HeatCase& b = x.buried_case;
+  const HeatCase& e = x.exposed_case;
+  for (int k = 0; k < 27; ++k) x.t_layer[k] = r * b.t_layer[k] + sh * e.t_layer[k];
+  x.t_inner_wall = r * b.t_inner_wall + sh * e.t_inner_wall;
+  x.t_deposit_wall = r * b.t_deposit_wall + sh * e.t_deposit_wall;
+  x.h_ambient_film = r * b.h_ambient_film + sh * e.h_ambient_film;
+  z.heat.u = r * b.u + sh * e.u;
+  x.h_outside = r * b.h_outside + sh * e.h_outside;
+  medium_word(z);
+  set_description(z, percent_description(x.buried_percent, "% buried under"));
+  x.u_exposed_part = e.u;
+  x.u_buried_part = b.u;
+  x.h_exposed_film = e.h_ambient_film;
+  x.h_buried_film = b.h_ambient_film;
+  x.r_buried_part = gr(b.u);
+  x.r_exposed_part = gr(e.u);
+}
+
+// A partly buried pipe of the 2000 or 2009 models: the pipe lifted clear
+// of the ground, then the buried case (2009: the partly buried form at the
+// kept depth; 2000: the buried form with the top of the coating at the
+// surface), then their blend. The kept depth is restored whatever the
+// status; a failing call ends the step with its status.
+int32_t ucalc_w_two_cases(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view year) {
+  // A year that has neither partly buried form nor the buried form the
+  // blend needs (no valid year code since loading) cannot be combined.
+  if (!keyword_is(year, "2000") && !keyword_is(year, "2009")) zwk::BOMBOUT(kLogicTrap);
+  HeatContext& x = z.hx;
+  const double kept = x.burial_depth_cl;
+  x.burial_depth_cl = -x.d_coated;
+  int32_t status = ucalc_call(z, stream, year, "EXPOSED");
+  if (status == 0) {
+    keep_case(z, x.exposed_case);
     x.u_exposed_part = z.heat.u;
     if (keyword_is(year, "2009")) {
       x.burial_depth_cl = kept;
-      status = call("PARTIAL");
+      status = ucalc_call(z, stream, year, "PARTIAL");
     } else {
       x.burial_depth_cl = 0.5 * x.d_coated;
-      status = call("BURIED");
+      status = ucalc_call(z, stream, year, "BURIED");
     }
-    x.burial_depth_cl = kept;
-    if (status != 0) return;
-    copy_case(x.buried_case);
+  }
+  x.burial_depth_cl = kept;
+  if (status == 0) {
+    keep_case(z, x.buried_case);
     x.u_buried_part = z.heat.u;
+    blend_cases(z, kept);
+  }
+  return status;
+}
 
-    const double rc = 0.5 * x.d_coated;
-    const double r = std::acos(std::clamp(-kept / rc, -1.0, 1.0)) / kPi;
-    const double sh = 1.0 - r;
-    x.buried_percent = 100.0 * r;
-    const HeatCase& b = x.buried_case;
-    const HeatCase& e = x.exposed_case;
-    for (int k = 0; k < 27; ++k) x.t_layer[k] = r * b.t_layer[k] + sh * e.t_layer[k];
-    x.t_inner_wall = r * b.t_inner_wall + sh * e.t_inner_wall;
-    x.t_deposit_wall = r * b.t_deposit_wall + sh * e.t_deposit_wall;
-    x.h_ambient_film = r * b.h_ambient_film + sh * e.h_ambient_film;
-    z.heat.u = r * b.u + sh * e.u;
-    x.h_outside = r * b.h_outside + sh * e.h_outside;
-    medium_word(z);
-    set_description(z, percent_description(x.buried_percent, "% buried under"));
-    x.u_exposed_part = e.u;
-    x.u_buried_part = b.u;
-    x.h_exposed_film = e.h_ambient_film;
-    x.h_buried_film = b.h_ambient_film;
-    x.r_buried_part = gr(b.u);
-    x.r_exposed_part = gr(e.u);
+// ---- Steps of UCALC --------------------------------------------------
+
+// First guess of T(1..26), from the outermost slot inwards: each slot a
+// quarter of the way from the running outside value X to the fluid, X
+// moving halfway to the fluid at every coat with a thickness. The highest
+// such coat is the number of printed coats.
+void ucalc_first_guess(PIPE_MAIN_CONTEXT& z, double t_fluid, double t_amb) {
+  HeatState& s = heat_state();
+  HeatContext& x = z.hx;
+  double xt = t_amb;
+  s.printed_coats = 0;
+  for (int k = PIPE_MAX_COATS; k >= 1; --k) {
+    const double e = 0.5 * (t_fluid + xt);
+    x.t_layer[k] = 0.5 * (xt + e);
+    const PIPE_DHTD_COAT* coat = coat_at(z.ref.dhtd, k);
+    if (coat && coat->thickness > 0.0) {
+      xt = e;
+      if (s.printed_coats == 0) s.printed_coats = k;
+    }
   }
 }
 
-void UCALC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view model_year,
-           std::string_view burial_mode, int32_t& status) {
-  static int32_t handle = -1;
-  PipeTrace trace(handle, "UCALC");
-  status = 0;
+// Under switch 302 (the "ucalc.txt" dump): the unit opened on first use,
+// the header and the starting row.
+void ucalc_dump_start(PIPE_MAIN_CONTEXT& z) {
+  if (!setup_switch(302)) return;
+  HeatState& s = heat_state();
+  if (s.dump_unit < 0) {
+    int32_t unit = -1;
+    int32_t st = 0;
+    zwk::MACOPEN(unit, "ucalc.txt", "U", 255, st);
+    s.dump_unit = unit;
+  }
+  if (s.dump_unit >= 0) {
+    zwk::uio::write_record(s.dump_unit,
+                           std::string("   isg ip it iu     error       uu    tpipei    ") +
+                               "tpipeo      coats...");
+    dump_row(z, ' ', 0, 100.0, 0.0);
+  }
+}
+
+void run_outside_model(PIPE_MAIN_CONTEXT& z, Chain& c, OutsideModel model, double inclination) {
+  switch (model) {
+    case OutsideModel::Exposed: EXPOSED(z, c, inclination); break;
+    case OutsideModel::Ramey: model_ramey(z, c); break;
+    case OutsideModel::Buried2009: BURIED_CHUK(z, c, inclination); break;
+    case OutsideModel::Partial2009: PARTIAL_CHUK(z, c, inclination); break;
+    case OutsideModel::BuriedKreith: BURIED_KREITH(z, c, inclination); break;
+    case OutsideModel::Partial1983: model_partial_1983(z, c, inclination); break;
+    case OutsideModel::LogicTrap: zwk::BOMBOUT(kLogicTrap);
+  }
+}
+
+// What the passes of one call carry from pass to pass.
+struct LayerPasses {
+  double mean[27];            // running means of T(0..26) from pass 11 on
+  double mean_deposit = kUnset;
+  double u_prev = kUnset;     // U of the pass before
+  double error_t = 0.0;       // temperature error of the last pass
+  LayerPasses() noexcept {
+    for (double& m : mean) m = kUnset;
+  }
+};
+
+enum class PassOutcome { Settled, NonFinite, Unsettled };
+
+// From pass 11 on an unsettled iteration goes on from the running means of
+// the layer and deposit-wall interface temperatures.
+void continue_from_means(HeatContext& x, LayerPasses& lp, int32_t j) {
+  for (int k = 0; k < 27; ++k) x.t_layer[k] = lp.mean[k] = layer_running_mean(lp.mean[k], x.t_layer[k], j);
+  x.t_deposit_wall = lp.mean_deposit = layer_running_mean(lp.mean_deposit, x.t_deposit_wall, j);
+}
+
+// Pass j: the chain's links at the present layer temperatures, the outside
+// model, the temperature distribution and the test of what the pass moved.
+PassOutcome ucalc_pass(PIPE_MAIN_CONTEXT& z, Chain& c, OutsideModel model, double r_i, double t_amb,
+                       double inclination, int32_t j, LayerPasses& lp) {
   HeatState& s = heat_state();
   HeatContext& x = z.hx;
-  const double t_fluid = z.seg.tave;
-  const double t_amb = x.t_ambient_avg;
-  const double inclination = z.seg.angle_deg;
+  double r_annulus = 0.0;
+  COATS(z, r_i, c.r_o, c.d_coated, r_annulus, c.r_wall, std::span<double, PIPE_MAX_COATS>(c.r_coat),
+        c.r_coats, c.r_c, inclination);
+  c.dt_s = x.t_layer[26] - t_amb;
+  c.r_in = c.r_inside + c.r_wax + c.r_wall + c.r_coats;
+  c.u_in = gr(c.r_in);
+  run_outside_model(z, c, model, inclination);
 
-  x.ambient_velocity_work = z.heat.ambient_velocity;
-  Chain c;
-  x.t_deposit_wall = t_fluid;
-  x.t_layer[0] = t_fluid;
-  const double r_i = heat_pipe_id_in(z) / 24.0;
-  c.r_o = r_i + heat_wall_in(z) / 12.0;
-  c.d_s = 2.0 * c.r_o;
+  double prev[27];
+  for (int k = 0; k < 27; ++k) prev[k] = x.t_layer[k];
+  const double prev_deposit = x.t_deposit_wall;
 
-  // First guess, from the outermost slot inwards.
-  {
-    double xt = t_amb;
-    s.printed_coats = 0;
-    for (int k = PIPE_MAX_COATS; k >= 1; --k) {
-      const double e = 0.5 * (t_fluid + xt);
-      x.t_layer[k] = 0.5 * (xt + e);
-      const PIPE_DHTD_COAT* coat = coat_at(z.ref.dhtd, k);
-      if (coat && coat->thickness > 0.0) {
-        xt = e;
-        if (s.printed_coats == 0) s.printed_coats = k;
-      }
-    }
+  TGRAD(z, c.r_wax, c.r_inside, c.r_wall, std::span<const double, PIPE_MAX_COATS>(c.r_coat),
+        c.r_coats, c.r_out, c.r_g, c.r_gb);
+
+  const double u_now = z.heat.u;
+  const LayerPassError e =
+      layer_pass_error(prev, x.t_layer, prev_deposit, x.t_deposit_wall, u_now, lp.u_prev);
+  lp.u_prev = u_now;
+  lp.error_t = e.error_t;
+  const double tol_t = setup_switch(324) ? 0.001 : setup_supp(69);  // 324: fixed temperature tolerance
+  const bool settled = layer_pass_settled(e, tol_t, setup_supp(93));
+
+  if (setup_switch(302) && s.dump_unit >= 0) {
+    s.dump_mark = settled ? '*' : ' ';
+    dump_row(z, s.dump_mark, j, e.error_t, u_now);
   }
-  double mean[27];
-  for (double& m : mean) m = kUnset;
-  double mean_deposit = kUnset;
-  x.t_soil_surface = x.t_layer[26];
-  double u_prev = kUnset;
-
-  if (setup_switch(302)) {
-    if (s.dump_unit < 0) {
-      int32_t unit = -1;
-      int32_t st = 0;
-      zwk::MACOPEN(unit, "ucalc.txt", "U", 255, st);
-      s.dump_unit = unit;
-    }
-    if (s.dump_unit >= 0) {
-      zwk::uio::write_record(s.dump_unit,
-                             std::string("   isg ip it iu     error       uu    tpipei    ") +
-                                 "tpipeo      coats...");
-      dump_row(z, ' ', 0, 100.0, 0.0);
-    }
+  PassOutcome outcome = PassOutcome::Unsettled;
+  if (!e.finite) {
+    // A layer temperature or U that is not a number settles nothing: the
+    // segment fails with a report rather than passing its NaN on.
+    x.layer_iteration_status = kLayerNonFinite;
+    x.layer_iteration_error = e.error_t;
+    report_texts(kMsgNonFinite, "UCALC", "layer temperatures or overall coefficient U");
+    outcome = PassOutcome::NonFinite;
+  } else if (settled) {
+    x.layer_iteration_status = 0;
+    x.layer_iteration_error = e.error_t;
+    outcome = PassOutcome::Settled;
+  } else if (j >= 11) {
+    continue_from_means(x, lp, j);
   }
+  return outcome;
+}
 
-  x.ref_diameter_ratio = 1.0;
-  if (z.heat.reference_diameter > 0.0)
-    x.ref_diameter_ratio = (z.heat.reference_diameter / 12.0 * 0.5) / c.r_o;
-
-  INSIDE_FILM_COEFFICIENT(z, stream, status);
-  if (status != 0) return;
-  c.r_inside = gr(z.heat.film);
-  HWAXCALC(z);
-  c.r_wax = gr(x.h_wax);
-
-  const bool exposed = keyword_is(burial_mode, "EXPOSED");
-  const bool ramey = keyword_is(burial_mode, "RAMEY");
-  const bool buried = keyword_is(burial_mode, "BURIED");
-  const bool partial = keyword_is(burial_mode, "PARTIAL");
-  const bool y2009 = keyword_is(model_year, "2009");
-  const bool y2000 = keyword_is(model_year, "2000");
-  const bool y1983 = keyword_is(model_year, "1983");
-
-  double error_t = 0.0;
-  for (int32_t j = 0; j <= 100; ++j) {
-    double r_annulus = 0.0;
-    COATS(z, r_i, c.r_o, c.d_coated, r_annulus, c.r_wall, std::span<double, PIPE_MAX_COATS>(c.r_coat),
-          c.r_coats, c.r_c, inclination);
-    c.dt_s = x.t_layer[26] - t_amb;
-    c.r_in = c.r_inside + c.r_wax + c.r_wall + c.r_coats;
-    c.u_in = gr(c.r_in);
-
-    if (exposed) EXPOSED(z, c, inclination);
-    else if (ramey) model_ramey(z, c);
-    else if (buried && y2009) BURIED_CHUK(z, c, inclination);
-    else if (partial && y2009) PARTIAL_CHUK(z, c, inclination);
-    else if (buried && (y2000 || y1983)) BURIED_KREITH(z, c, inclination);
-    else if (partial && y1983) model_partial_1983(z, c, inclination);
-    else zwk::BOMBOUT(kLogicTrap);
-
-    double prev[27];
-    for (int k = 0; k < 27; ++k) prev[k] = x.t_layer[k];
-    const double prev_deposit = x.t_deposit_wall;
-
-    TGRAD(z, c.r_wax, c.r_inside, c.r_wall, std::span<const double, PIPE_MAX_COATS>(c.r_coat),
-          c.r_coats, c.r_out, c.r_g, c.r_gb);
-
-    // Relative changes on the absolute scale: a layer near 0 F must not
-    // make a small change look large.
-    auto rel = [](double before, double now) {
-      return std::fabs(before - now) / std::fabs(now + 459.67);
-    };
-    // Every error is tested on its own: std::max would drop a NaN.
-    error_t = rel(prev_deposit, x.t_deposit_wall);
-    bool finite = std::isfinite(error_t);
-    for (int k = 0; k < 27; ++k) {
-      const double e = rel(prev[k], x.t_layer[k]);
-      finite = finite && std::isfinite(e);
-      error_t = std::max(error_t, e);
-    }
-    const double u_now = z.heat.u;
-    const double error_u = zwk::ERR_FUNC8(u_now, u_prev);
-    u_prev = u_now;
-    finite = finite && std::isfinite(u_now) && std::isfinite(error_u);
-    if (!finite) error_t = std::numeric_limits<double>::quiet_NaN();
-    const double tol_t = setup_switch(324) ? 0.001 : setup_supp(69);
-    // Written so that a number that is not finite fails the test.
-    const bool not_converged =
-        !finite || !(error_t <= tol_t) || !(error_u <= setup_supp(93));
-
-    if (setup_switch(302) && s.dump_unit >= 0) {
-      s.dump_mark = not_converged ? ' ' : '*';
-      dump_row(z, s.dump_mark, j, error_t, u_now);
-    }
-    if (!finite) {
-      // A layer temperature or U that is not a number settles nothing: the
-      // segment fails with a report rather than passing its NaN on.
-      x.layer_iteration_status = kLayerNonFinite;
-      x.layer_iteration_error = error_t;
-      report_texts(kMsgNonFinite, "UCALC", "layer temperatures or overall coefficient U");
-      status = kLayerNonFinite;
-      return;
-    }
-    if (!not_converged) {
-      x.layer_iteration_status = 0;
-      x.layer_iteration_error = error_t;
-      return;
-    }
-    if (j >= 11) {
-      for (int k = 0; k < 27; ++k) x.t_layer[k] = mean[k] = layer_running_mean(mean[k], x.t_layer[k], j);
-      x.t_deposit_wall = mean_deposit = layer_running_mean(mean_deposit, x.t_deposit_wall, j);
-    }
-  }
-  // No convergence in 101 passes: the values of the last pass stand and the
-  // march goes on; the segment carries the mark, and the warning is written
-  // once per section.
+// No convergence in 101 passes: the values of the last pass stand and the
+// march goes on; the segment carries the mark, and the warning is written
+// once per section.
+void ucalc_unsettled(PIPE_MAIN_CONTEXT& z, double error_t) {
+  HeatContext& x = z.hx;
   x.layer_iteration_status = kLayerNotConverged;
   x.layer_iteration_error = error_t;
   if (x.layer_warning_section == z.seg.section_no) return;
@@ -642,6 +623,141 @@ void UCALC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view model_ye
     unit_line(nterm, line);
     FFFFLUSH(&nterm);
   }
+}
+
+}  // namespace
+
+void UCALC_W(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status) {
+  static int32_t handle = -1;
+  PipeTrace trace(handle, "ucalc_w");
+  status = 0;
+  HeatState& s = heat_state();
+  HeatContext& x = z.hx;
+
+  ucalc_w_model_year(z.heat.model_year);
+  const std::string_view year(s.model_year, 8);
+  const double r_c = ucalc_w_coated_radius(z);
+  const BurialMode mode = ucalc_w_burial_mode(z, r_c);
+  const std::string_view mode_text = zwk::ftext::view(s.burial_mode);
+
+  if (mode == BurialMode::Exposed) {
+    status = ucalc_call(z, stream, year, mode_text);
+    if (status == 0) {
+      x.exposed_case.h_ambient_film = x.h_ambient_film;
+      x.exposed_case.h_outside = x.h_outside;
+      x.buried_case.h_outside = kUnset;
+      x.buried_case.h_ground = kUnset;
+      x.buried_case.h_ambient_film = kUnset;
+    }
+  } else if (mode == BurialMode::Buried || mode == BurialMode::Ramey) {
+    status = ucalc_call(z, stream, year, mode_text);
+    if (status == 0) {
+      x.exposed_case.h_ambient_film = kUnset;
+      x.exposed_case.h_outside = kUnset;
+      x.buried_case.h_outside = x.h_outside;
+      x.buried_case.h_ground = x.h_ground;
+      x.buried_case.h_ambient_film = x.h_ambient_film;
+    }
+  } else if (keyword_is(year, "1983")) {
+    status = ucalc_call(z, stream, year, "PARTIAL");
+  } else {
+    status = ucalc_w_two_cases(z, stream, year);
+  }
+}
+
+void UCALC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view model_year,
+           std::string_view burial_mode, int32_t& status) {
+  static int32_t handle = -1;
+  PipeTrace trace(handle, "UCALC");
+  status = 0;
+  HeatContext& x = z.hx;
+  const double t_fluid = z.seg.tave;
+  const double t_amb = x.t_ambient_avg;
+  const double inclination = z.seg.angle_deg;
+
+  // Set-up of the call: the chain's radii, the first guess of the layer
+  // temperatures, the inside film and the wax layer.
+  x.ambient_velocity_work = z.heat.ambient_velocity;
+  Chain c;
+  x.t_deposit_wall = t_fluid;
+  x.t_layer[0] = t_fluid;
+  const double r_i = heat_pipe_id_in(z) / 24.0;
+  c.r_o = r_i + heat_wall_in(z) / 12.0;
+  c.d_s = 2.0 * c.r_o;
+  ucalc_first_guess(z, t_fluid, t_amb);
+  LayerPasses passes;
+  x.t_soil_surface = x.t_layer[26];
+  ucalc_dump_start(z);
+
+  x.ref_diameter_ratio = 1.0;
+  if (z.heat.reference_diameter > 0.0)
+    x.ref_diameter_ratio = (z.heat.reference_diameter / 12.0 * 0.5) / c.r_o;
+
+  INSIDE_FILM_COEFFICIENT(z, stream, status);
+  if (status != 0) return;
+  c.r_inside = gr(z.heat.film);
+  HWAXCALC(z);
+  c.r_wax = gr(x.h_wax);
+
+  // Passes 0 to 100 until one settles.
+  const OutsideModel model = ucalc_outside_model(burial_mode, model_year);
+  PassOutcome outcome = PassOutcome::Unsettled;
+  for (int32_t j = 0; j <= 100 && outcome == PassOutcome::Unsettled; ++j)
+    outcome = ucalc_pass(z, c, model, r_i, t_amb, inclination, j, passes);
+  if (outcome == PassOutcome::NonFinite) status = kLayerNonFinite;
+  else if (outcome == PassOutcome::Unsettled) ucalc_unsettled(z, passes.error_t);
+}
+
+OutsideModel ucalc_outside_model(std::string_view burial_mode, std::string_view model_year) noexcept {
+  const bool exposed = keyword_is(burial_mode, "EXPOSED");
+  const bool ramey = keyword_is(burial_mode, "RAMEY");
+  const bool buried = keyword_is(burial_mode, "BURIED");
+  const bool partial = keyword_is(burial_mode, "PARTIAL");
+  const bool y2009 = keyword_is(model_year, "2009");
+  const bool y2000 = keyword_is(model_year, "2000");
+  const bool y1983 = keyword_is(model_year, "1983");
+  if (exposed) return OutsideModel::Exposed;
+  if (ramey) return OutsideModel::Ramey;
+  if (buried && y2009) return OutsideModel::Buried2009;
+  if (partial && y2009) return OutsideModel::Partial2009;
+  if (buried && (y2000 || y1983)) return OutsideModel::BuriedKreith;
+  if (partial && y1983) return OutsideModel::Partial1983;
+  return OutsideModel::LogicTrap;
+}
+
+LayerPassError layer_pass_error(std::span<const double, 27> before, std::span<const double, 27> now,
+                                double deposit_before, double deposit_now, double u_now,
+                                double u_prev) noexcept {
+  // Relative changes on the absolute scale: a layer near 0 F must not
+  // make a small change look large.
+  auto rel = [](double b, double n) { return std::fabs(b - n) / std::fabs(n + 459.67); };
+  LayerPassError e;
+  // Every error is tested on its own: std::max would drop a NaN.
+  e.error_t = rel(deposit_before, deposit_now);
+  e.finite = std::isfinite(e.error_t);
+  for (int k = 0; k < 27; ++k) {
+    const double ek = rel(before[k], now[k]);
+    e.finite = e.finite && std::isfinite(ek);
+    e.error_t = std::max(e.error_t, ek);
+  }
+  e.error_u = zwk::ERR_FUNC8(u_now, u_prev);
+  e.finite = e.finite && std::isfinite(u_now) && std::isfinite(e.error_u);
+  if (!e.finite) e.error_t = std::numeric_limits<double>::quiet_NaN();
+  return e;
+}
+
+bool layer_pass_settled(const LayerPassError& e, double tol_t, double tol_u) noexcept {
+  // Written so that a number that is not finite fails the test.
+  return !(!e.finite || !(e.error_t <= tol_t) || !(e.error_u <= tol_u));
+}
+
+BurialMode ucalc_burial_mode(bool tubing_with_transient, bool riser, bool ambient_film,
+                             double depth_cl, double r_c) noexcept {
+  if (tubing_with_transient) return BurialMode::Ramey;
+  if (depth_cl + r_c <= 0.001 || riser || is_unset(depth_cl) || !ambient_film)
+    return BurialMode::Exposed;
+  if (r_c - depth_cl <= 0.001) return BurialMode::Buried;
+  return BurialMode::Partial;
 }
 
 double layer_running_mean(double mean, double value, int32_t pass) noexcept {
