@@ -60,7 +60,7 @@ std::string_view model_message(int32_t code) {
 
 int32_t count_of(const PIPE_WAX_DEPOSITION_DATA& d, int which) { return d.table_count[which]; }
 
-constexpr int32_t kShellClass[40] = {
+constexpr WaxRegimeClasses kShellClass = {
     7,                              // -1 undefined
     1, 1, 5, 3, 7, 1, 5, 3, 7, 1,   // 0 Sm .. 9 Ss
     2, 2, 5, 3, 5, 7, 7, 6, 7, 7,   // 10 Sw .. 19 G
@@ -213,8 +213,7 @@ WaxShellState& wax_shell_state() {
 void wax_shell_state_reset() { wax_shell_state() = WaxShellState{}; }
 
 int32_t shell_wax_class(int32_t regime) noexcept {
-  if (regime < -1 || regime > 38) return 0;
-  return kShellClass[regime + 1];
+  return wax_regime_class(kShellClass, regime);
 }
 
 int32_t shell_option_code(PIPE_WAX_DEPOSITION_DATA& d) noexcept {
