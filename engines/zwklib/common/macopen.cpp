@@ -295,7 +295,9 @@ bool macopen1_open(OpenCall& c, MacopenState& s, int32_t& unit, int32_t recl, in
     if (letter_code_error(ierr))
       std_line(fmt::FreeLine() << " MACOPEN1: error number " << ierr
                                << " returned from OPERATING SYSTEM, not from MACOPEN1...");
-    switch (open_attempt_outcome(c.attempts, ierr, s.named_scratch.count(unit) != 0)) {
+    const OpenAttempt next =
+        open_attempt_outcome(c.attempts, ierr, s.named_scratch.count(unit) != 0);
+    switch (next) {
       case OpenAttempt::kOpened:
         opened = true;
         break;
@@ -315,25 +317,24 @@ bool macopen1_open(OpenCall& c, MacopenState& s, int32_t& unit, int32_t recl, in
         break;
       }
       case OpenAttempt::kRetryAfterWait:
-        if (zwk_switch(22))
-          std_line(fmt::FreeLine() << "30 error opening " << "\"" << req.file << "\""
-                                   << ", count = " << c.attempts);
-        if (zwk_switch(22)) std_line(fmt::FreeLine() << "waiting for 10 seconds...");
-        WAIT_SECONDS(10);
-        if (zwk_switch(22)) std_line(fmt::FreeLine() << "trying again");
-        break;
       case OpenAttempt::kRetryWithNewName:
         if (zwk_switch(22))
           std_line(fmt::FreeLine() << "30 error opening " << "\"" << req.file << "\""
                                    << ", count = " << c.attempts);
-        if (zwk_switch(22)) std_line(fmt::FreeLine() << "named scratch file");
-        // The empty file made for the failed name is ours to remove.
-        ::unlink(req.file.c_str());
-        c.fname = macnewfn(c.wd);
-        req.file = c.fname;
-        if (zwk_switch(22))
-          std_line(fmt::FreeLine() << "changed it to " << "\"" << c.fname << "\""
-                                   << ", trying again");
+        if (next == OpenAttempt::kRetryAfterWait) {
+          if (zwk_switch(22)) std_line(fmt::FreeLine() << "waiting for 10 seconds...");
+          WAIT_SECONDS(10);
+          if (zwk_switch(22)) std_line(fmt::FreeLine() << "trying again");
+        } else {
+          if (zwk_switch(22)) std_line(fmt::FreeLine() << "named scratch file");
+          // The empty file made for the failed name is ours to remove.
+          ::unlink(req.file.c_str());
+          c.fname = macnewfn(c.wd);
+          req.file = c.fname;
+          if (zwk_switch(22))
+            std_line(fmt::FreeLine() << "changed it to " << "\"" << c.fname << "\""
+                                     << ", trying again");
+        }
         break;
     }
   }

@@ -286,8 +286,8 @@ TEST_F(Zwkq, LoadingCallsRecordTheirNameAndStatus) {
     const zwkq_testing_call* calls = zwkq_testing_calls(&n);
     ASSERT_EQ(n, 1) << name;
     EXPECT_STREQ(calls[0].routine, routine) << name;
-    EXPECT_EQ(std::string(calls[0].text), std::string(name.substr(0, name.find_last_not_of(' ') + 1)))
-        << name;
+    const std::string trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
+    EXPECT_EQ(std::string(calls[0].text), trimmed) << name;
     EXPECT_EQ(calls[0].number, c.status) << name;
   }
 }
