@@ -40,6 +40,7 @@
 #include "host/map_file.h"
 #include "host/output_files.h"
 #include "host/plot.h"
+#include "host/run_steps.h"
 #include "host/wax_steps.h"
 #include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
@@ -258,12 +259,6 @@ void give_methods(const CaseData& c) {
   if (status != 0) throw CaseError("methods: the engine refused the methods record");
 }
 
-std::string meaning(int32_t status) {
-  if (status == 0) return "completed";
-  if (status == -1) return "ended by a physical limit (termination check)";
-  return "engine error";
-}
-
 // A value the engine did not compute is an empty field, not -1e31 (nor an
 // unset marker of the other sign).
 std::string csv_value(double v) {
@@ -444,7 +439,7 @@ std::string summary_head(const CaseData& c, int32_t status, const FLUID_STREAM& 
     return o.str();
   };
   sum << "case: " << c.name << "\n";
-  sum << "status: " << status << " (" << meaning(status) << ")\n";
+  sum << "status: " << status << " (" << piperun::status_meaning(status) << ")\n";
   sum << flow_text(c);
   if (c.outlet_pressure)
     sum << "outlet pressure given: " << *c.outlet_pressure << " psia; the inlet pressure "
@@ -474,7 +469,7 @@ std::string summary_head(const CaseData& c, int32_t status, const FLUID_STREAM& 
           << (c.outlet_pressure ? " (the case's, the first guess of the search)\n"
                                 : " (the case's; the first segment starts from the state above)\n");
   }
-  const bool stopped = status == -1 && !g_results.empty();
+  const bool stopped = piperun::march_stopped(status, !g_results.empty());
   if (status == 0 || (status == -1 && g_results.empty()))
     sum << "outlet: " << state(outlet.pressure, outlet.temperature) << "\n";
   if (stopped) {
@@ -574,100 +569,137 @@ struct ErrorStream {
   }
 };
 
-int run(const std::string& case_path, const std::filesystem::path& out_arg) {
-  const CaseData c = piperun::read_case(case_path);
+// ------------------------------------------------------------- the run
+// A run in its steps: read the case, lock the output directory, march,
+// write the tables, draw the pictures, report. Each step says how it ended
+// by its return value; the exit status is piperun::run_exit_status.
+
+// The case file, its correlation names checked against the engine's and
+// its methods handed to the engine. A bad case throws CaseError.
+CaseData read_checked_case(const std::string& case_path) {
+  CaseData c = piperun::read_case(case_path);
   check_correlation_name(c.vertical, "correlations.vertical");
   check_correlation_name(c.horizontal, "correlations.horizontal");
   give_methods(c);
+  return c;
+}
 
-  // The directory is this run's alone until it ends; what an earlier run
-  // left there goes first, so that no old plot stands beside new results.
-  piperun::OutputDir out(out_arg);
+// The output directory made this run's, cleared of what an earlier run left
+// there (so that no old plot stands beside new results), the plug-in loaded
+// and the directory made the working directory. 0, or the exit status 2
+// with its message on standard error.
+int enter_output_directory(const CaseData& c, piperun::OutputDir& out) {
+  int exit_status = 0;
   if (out.ok()) out.clear_previous();
   if (!out.ok()) {
     std::cerr << "pipe-run: " << out.why() << "\n";
-    return 2;
+    exit_status = 2;
+  } else {
+    // The plug-in library is loaded from its path as given, before the
+    // working directory changes. Its slug-tracking error files go to the
+    // working directory, named so that the engine sees a directory by name.
+    if (c.plugin) {
+      g_plugin.case_directory = "/proc/self/cwd";
+      load_plugin(*c.plugin);
+    }
+    // Every output goes into the locked directory, whatever becomes of its
+    // name during the run: the host's files are created relative to its
+    // descriptor, and the engine and gnuplot, which open files by name,
+    // work in it (the working directory) and are given bare names. Bare
+    // names also fit the engine's 80-character file names whatever --out is.
+    if (fchdir(out.fd()) != 0) {
+      std::cerr << "pipe-run: cannot enter the output directory " << out.path() << "\n";
+      exit_status = 2;
+    }
   }
-  // The plug-in library is loaded from its path as given, before the
-  // working directory changes. Its slug-tracking error files go to the
-  // working directory, named so that the engine sees a directory by name.
-  if (c.plugin) {
-    g_plugin.case_directory = "/proc/self/cwd";
-    load_plugin(*c.plugin);
-  }
-  // Every output goes into the directory locked above, whatever becomes of
-  // its name during the run: the host's files are created relative to its
-  // descriptor, and the engine and gnuplot, which open files by name, work
-  // in it (the working directory) and are given bare names. Bare names also
-  // fit the engine's 80-character file names whatever --out is.
-  if (fchdir(out.fd()) != 0) {
-    std::cerr << "pipe-run: cannot enter the output directory " << out.path() << "\n";
-    return 2;
-  }
-  // One gnuplot for every picture of the run, started as soon as it can
-  // work in the output directory (it opens its files by name there), so
-  // that it is ready when the march ends.
-  piperun::GnuplotSession pictures;
+  return exit_status;
+}
+
+// The engine's output and message files by name, the error library's
+// stream into errors.txt, and the case's notes on standard error.
+void start_engine_outputs(const CaseData& c, int out_fd, ErrorStream& errors) {
   setenv("pipe_component_create_output_file", "report.txt", 1);
   setenv("pipe_component_create_message_file", "messages.txt", 1);
-  ErrorStream errors;
-  {
-    const int fd = openat(out.fd(), "errors.txt",
-                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) errors.file = fdopen(fd, "w+");
-  }
+  const int fd =
+      openat(out_fd, "errors.txt", O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd >= 0) errors.file = fdopen(fd, "w+");
   if (errors.file) kvo_set_message_stream(errors.file);
   for (const std::string& note : c.notes) std::cerr << "pipe-run: note: " << note << "\n";
+}
 
+// What the march hands on to the outputs.
+struct MarchOutcome {
+  int32_t status = 0;       // the engine's: 0, -1 a physical limit, positive an error
+  FLUID_STREAM inlet{};     // the clean pipe's inlet stream
+  FLUID_STREAM outlet{};
+  std::string wax_summary;  // the wax steps' lines of the summary
+};
+
+// The case's records built and marched; with wax data, the wax time steps
+// after the clean-pipe march, whose rows (g_results) the tables keep. 0, or
+// the exit status 1 when the engine refused the records (message on
+// standard error).
+int march_case(const CaseData& c, piperun::CaseRecords& records, int out_fd, MarchOutcome& m) {
   piperun::use_build_plugins();
-  piperun::CaseRecords records;
+  int exit_status = 0;
   if (const std::string why = piperun::build_case_records(c, kMapCaseDirectory, records);
       !why.empty()) {
     std::cerr << "pipe-run: " << why << "\n";
-    return 1;
+    exit_status = 1;
+  } else {
+    pipe_c_data_type& d = records.data;
+    m.inlet = records.inlet;
+    NSFD_RESET_STREAM(&m.outlet);
+    auto march = [&](FLUID_STREAM& out) {
+      g_results.clear();
+      g_extras.clear();
+      g_section_sets.clear();
+      g_pending = SegmentExtras{};
+      return records.march(m.inlet, out, reinterpret_cast<pipe_host_routine>(&on_results),
+                           reinterpret_cast<pipe_host_routine>(&on_segment));
+    };
+    m.status = march(m.outlet);
+    if (piperun::wax_steps_follow(c.wax.has_value(), m.status)) {
+      // Later steps march the sector the first call built, with the wax
+      // records attached; the segment table and plot stay the clean pipe's.
+      d.state = PIPE_FALSE;
+      const std::vector<pipe_results_type> clean = g_results;
+      const std::vector<SegmentExtras> clean_extras = g_extras;
+      const FLUID_STREAM clean_inlet = m.inlet;
+      const int32_t wax_status = piperun::run_wax_steps(c, d, march, out_fd, m.wax_summary);
+      m.status = piperun::status_after_wax(m.status, wax_status);
+      g_results = clean;
+      g_extras = clean_extras;
+      m.inlet = clean_inlet;
+    }
   }
-  pipe_c_data_type& d = records.data;
-  FLUID_STREAM inlet = records.inlet;
-  FLUID_STREAM outlet;
-  NSFD_RESET_STREAM(&outlet);
-  int32_t status = 0;
-  auto march = [&](FLUID_STREAM& out) {
-    g_results.clear();
-    g_extras.clear();
-    g_section_sets.clear();
-    g_pending = SegmentExtras{};
-    return records.march(inlet, out, reinterpret_cast<pipe_host_routine>(&on_results),
-                         reinterpret_cast<pipe_host_routine>(&on_segment));
-  };
-  status = march(outlet);
-  std::string wax_summary;
-  if (c.wax && status <= 0) {
-    // Later steps march the sector the first call built, with the wax
-    // records attached; the segment table and plot stay the clean pipe's.
-    d.state = PIPE_FALSE;
-    const std::vector<pipe_results_type> clean = g_results;
-    const std::vector<SegmentExtras> clean_extras = g_extras;
-    const FLUID_STREAM clean_inlet = inlet;
-    const int32_t wax_status = piperun::run_wax_steps(c, d, march, out.fd(), wax_summary);
-    if (wax_status > 0) status = wax_status;
-    g_results = clean;
-    g_extras = clean_extras;
-    inlet = clean_inlet;
-  }
+  return exit_status;
+}
 
-  zero_rounding_positions(g_results);
-  const std::string engine_reports = errors.engine_reports();
+// What the tables leave for the report.
+struct TableOutcome {
+  std::string engine_reports;  // the error library's reports of the run
   std::vector<std::string> write_failures;
-  std::vector<piperun::NonFiniteColumn> non_finite;
-  if (std::string why = piperun::write_new_file(out.fd(), "segments.csv",
-                                                csv_text(c.geometry_mode, status == -1, non_finite));
-      !why.empty())
-    write_failures.push_back(why);
+  std::vector<piperun::NonFiniteColumn> non_finite;  // cells of segments.csv left empty
+};
 
+// The rows' positions cleaned of rounding, the error library's stream
+// closed and read back, and segments.csv written.
+TableOutcome write_tables(const CaseData& c, int32_t status, int out_fd, ErrorStream& errors) {
+  TableOutcome t;
+  zero_rounding_positions(g_results);
+  t.engine_reports = errors.engine_reports();
+  if (std::string why = piperun::write_new_file(
+          out_fd, "segments.csv", csv_text(c.geometry_mode, status == -1, t.non_finite));
+      !why.empty())
+    t.write_failures.push_back(why);
+  return t;
+}
+
+// The summary's table of the rows, empty when there are none.
+std::string rows_text(const CaseData& c, int32_t status) {
   std::ostringstream sum;
-  sum << std::setprecision(8) << summary_head(c, status, inlet, outlet)
-      << correlations_text(c, g_results);
-  const bool stopped = status == -1 && !g_results.empty();
+  const bool stopped = piperun::march_stopped(status, !g_results.empty());
   if (!g_results.empty()) {
     const bool depth = c.geometry_mode == 1;
     sum << "\n" << std::setw(4) << "sec" << std::setw(5) << "seg" << std::setw(12)
@@ -685,10 +717,14 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
           << (stopped && &r == &g_results.back() ? "  <- the march stopped in this segment" : "")
           << "\n";
     }
-    sum << std::defaultfloat << std::setprecision(8);
   }
-  // gnuplot draws each picture while the next one is written; the summary
-  // takes every picture's own answer.
+  return sum.str();
+}
+
+// The pictures handed to gnuplot: the profile when there are rows, the
+// traced maps when the case asks for them. gnuplot draws each picture while
+// the next one is written; the summary takes every picture's own answer.
+std::vector<PictureLine> draw_pictures(const CaseData& c, int out_fd) {
   std::vector<PictureLine> picture_lines;
   if (!g_results.empty())
     picture_lines.push_back(queue_picture(
@@ -697,20 +733,60 @@ int run(const std::string& case_path, const std::filesystem::path& out_arg) {
                                      piperun::profile_points(g_results, c.geometry_mode)),
         kHere / "profile.gp"));
   if (maps_asked(c))
-    for (PictureLine& line : draw_maps(out.fd())) picture_lines.push_back(std::move(line));
+    for (PictureLine& line : draw_maps(out_fd)) picture_lines.push_back(std::move(line));
+  return picture_lines;
+}
+
+// The summary completed and written to summary.txt and standard output; a
+// failed run and every file that could not be written said on standard
+// error. The exit status of the run.
+int report(const CaseData& c, const MarchOutcome& m, TableOutcome& t, const std::string& head,
+           const std::vector<PictureLine>& picture_lines, int out_fd) {
+  std::ostringstream sum;
+  sum << head;
   for (const PictureLine& line : picture_lines) sum << line.text();
   for (const std::string& note : c.notes) sum << "note: " << note << "\n";
-  sum << piperun::non_finite_notes(non_finite, "segments.csv");
-  if (!wax_summary.empty()) sum << "\n" << wax_summary;
-  if (!engine_reports.empty()) sum << "engine reports:\n" << engine_reports;
-  if (std::string why = piperun::write_new_file(out.fd(), "summary.txt", sum.str()); !why.empty())
-    write_failures.push_back(why);
+  sum << piperun::non_finite_notes(t.non_finite, "segments.csv");
+  if (!m.wax_summary.empty()) sum << "\n" << m.wax_summary;
+  if (!t.engine_reports.empty()) sum << "engine reports:\n" << t.engine_reports;
+  if (std::string why = piperun::write_new_file(out_fd, "summary.txt", sum.str()); !why.empty())
+    t.write_failures.push_back(why);
   std::cout << sum.str();
   // A failed run says why on standard error too.
-  if (status > 0) std::cerr << "pipe-run: the engine ended with status " << status << "\n"
-                            << engine_reports;
-  for (const std::string& why : write_failures) std::cerr << "pipe-run: " << why << "\n";
-  return status > 0 || !write_failures.empty() ? 1 : 0;
+  if (m.status > 0) std::cerr << "pipe-run: the engine ended with status " << m.status << "\n"
+                              << t.engine_reports;
+  for (const std::string& why : t.write_failures) std::cerr << "pipe-run: " << why << "\n";
+  return piperun::run_exit_status(m.status, !t.write_failures.empty());
+}
+
+// The steps of a run inside its locked output directory.
+int run_in_output_directory(const CaseData& c, const piperun::OutputDir& out) {
+  // One gnuplot for every picture of the run, started as soon as it can
+  // work in the output directory (it opens its files by name there), so
+  // that it is ready when the march ends.
+  piperun::GnuplotSession pictures;
+  ErrorStream errors;
+  start_engine_outputs(c, out.fd(), errors);
+  piperun::CaseRecords records;
+  MarchOutcome m;
+  int exit_status = march_case(c, records, out.fd(), m);
+  if (exit_status == 0) {
+    TableOutcome t = write_tables(c, m.status, out.fd(), errors);
+    const std::string head = summary_head(c, m.status, m.inlet, m.outlet) +
+                             correlations_text(c, g_results) + rows_text(c, m.status);
+    const std::vector<PictureLine> picture_lines = draw_pictures(c, out.fd());
+    exit_status = report(c, m, t, head, picture_lines, out.fd());
+  }
+  return exit_status;
+}
+
+int run(const std::string& case_path, const std::filesystem::path& out_arg) {
+  const CaseData c = read_checked_case(case_path);
+  // The directory is this run's alone until it ends.
+  piperun::OutputDir out(out_arg);
+  int exit_status = enter_output_directory(c, out);
+  if (exit_status == 0) exit_status = run_in_output_directory(c, out);
+  return exit_status;
 }
 
 }  // namespace

@@ -163,6 +163,25 @@ int32_t library_file(std::string_view name, std::string& file) {
 
 const platform_image_header kImageHeader = {"zwkq", 1, 0, "stand-in"};
 
+// One plug-in loading call: the body gets the name argument (trimmed) and
+// returns the call's status; a failure to take the name or a throw is a bad
+// argument. The status goes to the caller, and the call is recorded with the
+// name and the status.
+template <class Body>
+void loading_call(const char* routine, const char* name, int64_t name_len, int32_t* status,
+                  Body&& body) noexcept {
+  int32_t st = ZWKQ_LOAD_BAD_ARGUMENT;
+  std::string name_text;
+  try {
+    name_text = std::string(arg_text(name, name_len));
+    st = body(name_text);
+  } catch (...) {
+    st = ZWKQ_LOAD_BAD_ARGUMENT;
+  }
+  if (status) *status = st;
+  record(routine, std::move(name_text), st);
+}
+
 }  // namespace
 
 extern "C" {
@@ -275,19 +294,17 @@ void ZWKQ_WIN_END(const int32_t* code) {
 
 void ZWKQ_LOADLIBRARY(const char* file_name, const int32_t* /*reserved*/, int64_t* handle,
                       int32_t* status, int64_t name_len) {
-  int32_t st = ZWKQ_LOAD_BAD_ARGUMENT;
-  std::string name_text;
-  try {
-    if (handle) *handle = 0;
-    name_text = std::string(arg_text(file_name, name_len));
+  if (handle) *handle = 0;
+  loading_call("ZWKQ_LOADLIBRARY", file_name, name_len, status, [&](const std::string& name) {
     std::string file;
     ZwkqState& s = state();
+    int32_t st = ZWKQ_LOAD_BAD_ARGUMENT;
     if (handle == nullptr || status == nullptr || file_name == nullptr) {
       st = ZWKQ_LOAD_BAD_ARGUMENT;
     } else if (s.load_status_set) {
       s.load_status_set = false;
       st = s.load_status;
-    } else if ((st = library_file(name_text, file)) == ZWKQ_LOAD_OK) {
+    } else if ((st = library_file(name, file)) == ZWKQ_LOAD_OK) {
       const std::string dir = plugin_dir();
       if (dir.empty()) {
         st = ZWKQ_LOAD_NO_PLUGIN_DIR;
@@ -302,27 +319,22 @@ void ZWKQ_LOADLIBRARY(const char* file_name, const int32_t* /*reserved*/, int64_
         }
       }
     }
-  } catch (...) {
-    st = ZWKQ_LOAD_BAD_ARGUMENT;
-  }
-  if (status) *status = st;
-  record("ZWKQ_LOADLIBRARY", std::move(name_text), st);
+    return st;
+  });
 }
 
 void ZWKQ_GETPROCADDRESS(const int64_t* handle, const char* routine, const int32_t* /*reserved*/,
                          void** address, int32_t* status, int64_t name_len) {
-  int32_t st = ZWKQ_LOAD_BAD_ARGUMENT;
-  std::string name_text;
-  try {
-    if (address) *address = nullptr;
-    name_text = std::string(arg_text(routine, name_len));
+  if (address) *address = nullptr;
+  loading_call("ZWKQ_GETPROCADDRESS", routine, name_len, status, [&](const std::string& name) {
+    int32_t st = ZWKQ_LOAD_BAD_ARGUMENT;
     if (handle == nullptr || *handle == 0 || address == nullptr || status == nullptr ||
-        name_text.empty()) {
+        name.empty()) {
       st = ZWKQ_LOAD_BAD_ARGUMENT;
     } else {
       void* h = reinterpret_cast<void*>(static_cast<intptr_t>(*handle));
       dlerror();
-      void* a = dlsym(h, name_text.c_str());
+      void* a = dlsym(h, name.c_str());
       if (a == nullptr) {
         st = ZWKQ_LOAD_NOT_FOUND;
       } else {
@@ -330,11 +342,8 @@ void ZWKQ_GETPROCADDRESS(const int64_t* handle, const char* routine, const int32
         st = ZWKQ_LOAD_OK;
       }
     }
-  } catch (...) {
-    st = ZWKQ_LOAD_BAD_ARGUMENT;
-  }
-  if (status) *status = st;
-  record("ZWKQ_GETPROCADDRESS", std::move(name_text), st);
+    return st;
+  });
 }
 
 void* zwkq_GetImageHeader(void) { return const_cast<platform_image_header*>(&kImageHeader); }

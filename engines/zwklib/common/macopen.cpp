@@ -10,6 +10,7 @@
 #include "engines/zwklib/common/file_utils.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
+#include "engines/zwklib/common/macopen_steps.h"
 #include "engines/zwklib/common/messages.h"
 #include "engines/zwklib/common/text_lengths.h"
 #include "engines/zwklib/common/unit_io.h"
@@ -17,34 +18,7 @@
 #include "platform/zwkq/zwkq.h"
 
 namespace zwk {
-namespace {
-
-int32_t h_macopen = 0;
-int32_t h_macclose = 0;
-int32_t h_macopen2 = 0;
-
-constexpr int kMaxAttempts = 101;
-constexpr std::size_t kNameWidth = 1024;
-
-std::string_view rtrim(std::string_view s) { return s.substr(0, ftext::last_nonblank(s)); }
-
-std::string_view error_text(int32_t e) {
-  switch (e) {
-    case kMacTooManyFlags: return "too many flags";
-    case kMacBadStatusFlag: return "1st flag (status) unrecognised";
-    case kMacBadFormFlag: return "2nd flag (form)   unrecognised";
-    case kMacBadAccessFlag: return "3rd flag (access) unrecognised";
-    case kMacNoFileName: return "filename not specified, and should be";
-    case kMacZeroRecl: return "reclen is zero, and shouldn't be";
-    default: return "";
-  }
-}
-// The letters of an open code, as counted and after the defaults.
-struct Letters {
-  char l[4] = {0, 0, 0, 0};
-  bool fifth = false;   // a fifth letter was counted
-  char scanned4 = 0;    // letter 4 as scanned (0 when missing)
-};
+namespace macopen_steps {
 
 Letters scan_code(std::string_view code) {
   Letters r;
@@ -66,10 +40,6 @@ Letters scan_code(std::string_view code) {
   return r;
 }
 
-// The open keywords of letters 1 to 3 (with recl not 0); 0 or the error.
-struct Words {
-  std::string status, form, access, action, share;
-};
 int32_t words_of(const Letters& L, Words& w) {
   w.action = "READWRITE";
   w.share = "DENYWR";
@@ -102,6 +72,60 @@ int32_t words_of(const Letters& L, Words& w) {
   return 0;
 }
 
+std::string with_work_dir(std::string_view wd, std::string_view name, char letter1) {
+  // Only "/" begins an absolute name on this system.
+  if (wd.empty() || name.empty() || letter1 == 'S' || name[0] == '/') return std::string(name);
+  return std::string(wd) + std::string(name);
+}
+
+OpenCheck check_open_arguments(const Letters& L, int32_t recl, std::string_view received,
+                               std::string_view fname, bool made_temp) noexcept {
+  if ((L.l[2] == 'D' || L.l[2] == 'F') && recl == 0) return OpenCheck::kZeroRecl;
+  // ("*" is judged as the caller wrote it, before any directory prefix.)
+  if (L.l[0] != 'S') {
+    if (!made_temp && (received.empty() || received == "*")) return OpenCheck::kNoFileName;
+  } else if (!fname.empty()) {
+    return OpenCheck::kPseudoScratch;
+  }
+  return OpenCheck::kOk;
+}
+
+OpenAttempt open_attempt_outcome(int attempt, int32_t ierr, bool named_scratch) noexcept {
+  if (attempt >= kMaxAttempts) {
+    if (ierr == 0) return OpenAttempt::kOpened;
+    return ierr == uio::kOpenFailure ? OpenAttempt::kLastFailedBusy : OpenAttempt::kFailed;
+  }
+  if (ierr == kTooManyOpenFiles) return OpenAttempt::kCloseSurplus;
+  if (ierr == uio::kOpenFailure)
+    return named_scratch ? OpenAttempt::kRetryWithNewName : OpenAttempt::kRetryAfterWait;
+  return ierr == 0 ? OpenAttempt::kOpened : OpenAttempt::kFailed;
+}
+
+}  // namespace macopen_steps
+
+namespace {
+
+using namespace macopen_steps;
+
+int32_t h_macopen = 0;
+int32_t h_macclose = 0;
+int32_t h_macopen2 = 0;
+
+constexpr std::size_t kNameWidth = 1024;
+
+std::string_view rtrim(std::string_view s) { return s.substr(0, ftext::last_nonblank(s)); }
+
+std::string_view error_text(int32_t e) {
+  switch (e) {
+    case kMacTooManyFlags: return "too many flags";
+    case kMacBadStatusFlag: return "1st flag (status) unrecognised";
+    case kMacBadFormFlag: return "2nd flag (form)   unrecognised";
+    case kMacBadAccessFlag: return "3rd flag (access) unrecognised";
+    case kMacNoFileName: return "filename not specified, and should be";
+    case kMacZeroRecl: return "reclen is zero, and shouldn't be";
+    default: return "";
+  }
+}
 // May a request with this code share the unit n that already has the file?
 // Only when it would open the file the same way: not anew, and with the same
 // form, access and action.
@@ -127,200 +151,253 @@ void RUNTIME_PLATFORM_NAME(std::span<char> text) { ftext::assign(text, "Intel");
 
 // ---------------------------------------------------------- opening engine
 
-void MACOPEN1(int32_t& unit, std::string_view name_in, std::string_view code, int32_t recl,
-              int32_t& ierr) {
-  MacopenState& s = macopen_state();
-  Letters L = scan_code(code);
+namespace {
+
+// The working state of one MACOPEN1 call, rebuilt on every call.
+struct OpenCall {
+  std::string_view code;  // the caller's letter code, as given
+  Letters L;
   Words w;
-  std::string received;
-  std::string fname;
+  std::string received;  // the name as prepared, before any prefix or temporary name
+  std::string fname;     // the name the open uses
+  std::string wd;        // the working directory, without trailing blanks
   int attempts = 0;
-  bool fatal = true;
+  bool fatal = true;       // a failure ends the job (letter 4 not N)
+  bool made_temp = false;  // fname is a temporary file made for this open
+  bool flag_set = false;   // this call marked the unit as a named temporary file
+};
 
-  bool made_temp = false;
-  bool flag_set = false;
-
-  auto fail = [&]() {
-    if (made_temp) {
-      // The temporary file made for this open is not left behind.
-      ::unlink(fname.c_str());
-      if (flag_set) s.named_scratch.erase(unit);
-    }
-    if (!fatal) return;
-    std::string expl(100, ' ');
-    if (ierr >= -1009 && ierr <= -1001)
-      ftext::assign(expl, error_text(ierr));
-    else
-      IOSTAT_MESSAGE(ierr, expl);
-    int32_t open_files = 0;
-    LISTOFA(open_files);
-    std::string cwd(256, ' ');
-    GET_CURRENT_DIRECTORY(cwd);
-    HostLines h(150);
-    h.add(expl);
-    h.add(" File name     = " + fname);
-    h.add(" Unit          = " + fmt::free_item(unit));
-    h.add(" Record length = " + fmt::free_item(recl));
-    h.add(" STATUS used   = " + w.status);
-    h.add(" FORM   used   = " + w.form);
-    h.add(" ACCESS used   = " + w.access);
-    h.add(" Flags         = " + std::string(code));
-    h.add(" Our directory = " + std::string(rtrim(cwd)));
-    if (attempts >= 2) h.add(" Fix count     = " + fmt::free_item(attempts));
-    h.add(" # open files  = " + fmt::free_item(open_files));
-    h.add(" Error number  = " + fmt::free_item(ierr));
-    h.add(" Explanation   = " + std::string(rtrim(expl)));
-    if (ierr == 30 || ierr == 607 || ierr == 47)
-      h.add(" ... Perhaps you do not have Write Permission in the current directory?");
-    h.send();
-    BOMBOUT("MACOPEN1: fatal error, program halted.");
-  };
-
-  // 1. letters
-  if (L.fifth) {
+// Steps 1 and 2: the letters and the counters; false with ierr on a fifth
+// letter.
+bool macopen1_letters(OpenCall& c, MacopenState& s, std::string_view name_in, int32_t& ierr) {
+  bool ok = true;
+  if (c.L.fifth) {
     ierr = kMacTooManyFlags;
     FILE_LAYER_HOOK();
-    fatal = L.scanned4 != 'N';
-    fname = std::string(rtrim(name_in));
-    return fail();
+    // The fourth letter as scanned decides; a '?' there is fatal.
+    c.fatal = c.L.scanned4 != 'N';
+    c.fname = std::string(rtrim(name_in));
+    ok = false;
+  } else {
+    c.fatal = c.L.l[3] != 'N';
+    ++s.open_count;
+    if (c.L.l[0] == 'S') ++s.scratch_count;
   }
-  fatal = L.l[3] != 'N';
-  ++s.open_count;
-  if (L.l[0] == 'S') ++s.scratch_count;
+  return ok;
+}
 
-  // 3. the name, left-justified and in the file-name case
+// Steps 3 to 6: the name, left-justified and in the file-name case, with the
+// working directory before a relative one, or a fresh temporary name for a
+// scratch open that asks for one; under switch 24 what became of it.
+void macopen1_name(OpenCall& c, MacopenState& s, int32_t unit, std::string_view name_in) {
   std::string buf(kNameWidth, ' ');
   ftext::assign(buf, rtrim(name_in));
   int32_t n = 0;
   LJCS(buf, n);
   APPLY_FILE_NAME_CASE(buf);
-  received = std::string(rtrim(buf));
+  c.received = std::string(rtrim(buf));
   // A path ends at a NUL; what follows it is no part of the name.
-  if (const std::size_t nul = received.find('\0'); nul != std::string::npos)
-    received = std::string(rtrim(received.substr(0, nul)));
-  fname = received;
-  bool changed = false;
+  if (const std::size_t nul = c.received.find('\0'); nul != std::string::npos)
+    c.received = std::string(rtrim(c.received.substr(0, nul)));
 
-  // 4. working-directory prefix for relative names
-  const std::string wd(rtrim(s.work_dir));
-  if (!wd.empty() && !fname.empty() && L.l[0] != 'S' && fname[0] != '/') {
-    fname = wd + fname;
-    changed = true;
-  }
+  c.wd = std::string(rtrim(s.work_dir));
+  c.fname = with_work_dir(c.wd, c.received, c.L.l[0]);
+  bool changed = c.fname.size() != c.received.size();
 
-  // 5. named temporary file for a scratch open. The flag of a unit that is
-  // still open stays as it is: that open is refused below, and the flag
-  // belongs to the file the unit has.
+  // The flag of a unit that is still open stays as it is: that open is
+  // refused later, and the flag belongs to the file the unit has.
   uio::UnitInquiry busy;
   (void)uio::inquire_unit(unit, busy);
   const bool unit_busy = busy.opened && !busy.preconnected;
   if (!unit_busy) s.named_scratch.erase(unit);
-  if (L.l[0] == 'S' && (received == "*" || zwk_switch(15))) {
-    fname = macnewfn(wd);
-    L.l[0] = 'U';
-    made_temp = true;
+  if (c.L.l[0] == 'S' && (c.received == "*" || zwk_switch(15))) {
+    c.fname = macnewfn(c.wd);
+    c.L.l[0] = 'U';
+    c.made_temp = true;
     if (!unit_busy) {
       s.named_scratch.insert(unit);
-      flag_set = true;
+      c.flag_set = true;
     }
     changed = true;
   }
 
-  // 6.
   if (zwk_switch(24)) {
     if (changed)
-      std_line(fmt::FreeLine() << " MACOPEN1: " << received << " becomes " << fname);
+      std_line(fmt::FreeLine() << " MACOPEN1: " << c.received << " becomes " << c.fname);
     else
-      std_line(fmt::FreeLine() << " MACOPEN1: fname " << fname << " stands.");
+      std_line(fmt::FreeLine() << " MACOPEN1: fname " << c.fname << " stands.");
   }
+}
 
-  // 7.
-  if ((L.l[2] == 'D' || L.l[2] == 'F') && recl == 0) {
-    ierr = kMacZeroRecl;
-    return fail();
-  }
-  // 8. ("*" is judged as the caller wrote it, before any directory prefix.)
-  if (L.l[0] != 'S') {
-    if (!made_temp && (received.empty() || received == "*")) {
+// Steps 7 to 9: the argument checks and the open keywords; false with ierr
+// when one is refused. A scratch open with a file name stops the run.
+bool macopen1_arguments(OpenCall& c, int32_t recl, int32_t& ierr) {
+  bool ok = true;
+  switch (check_open_arguments(c.L, recl, c.received, c.fname, c.made_temp)) {
+    case OpenCheck::kZeroRecl:
+      ierr = kMacZeroRecl;
+      ok = false;
+      break;
+    case OpenCheck::kNoFileName:
       ierr = kMacNoFileName;
-      return fail();
-    }
-  } else if (!fname.empty()) {
-    BOMBOUT(" MACOPEN1: pseudo-scratch not implimented yet...");
+      ok = false;
+      break;
+    case OpenCheck::kPseudoScratch:
+      BOMBOUT(" MACOPEN1: pseudo-scratch not implimented yet...");
+      break;
+    case OpenCheck::kOk:
+      break;
   }
-  // 9.
-  if (int32_t e = words_of(L, w); e != 0) {
-    ierr = e;
-    return fail();
-  }
-  // 10. a new file replaces an old one of the same name (that name only)
-  if (L.l[0] == 'C' || L.l[0] == 'V' || L.l[0] == 'F') {
-    if (!zwk_switch(42)) {
-      delete_file_literal(fname);
-    } else if (QFEXISTS(fname)) {
-      uio::OpenRequest del;
-      del.file = fname;
-      int32_t st = uio::open(unit, del);
-      if (st != uio::kOk) {
-        std_line(fmt::FreeLine() << "MACOPEN1: ierr=" << st << " opening " << fname
-                                 << " for deletion");
-      } else if ((st = uio::close(unit, "DELETE")) != uio::kOk) {
-        std_line(fmt::FreeLine() << "MACOPEN1: ierr=" << st << " closing " << fname
-                                 << " with delete");
-      }
+  if (ok) {
+    if (int32_t e = words_of(c.L, c.w); e != 0) {
+      ierr = e;
+      ok = false;
     }
   }
+  return ok;
+}
 
-  // 11. the open, with its retries
+// Step 10: a new file replaces an old one of the same name (that name only).
+void macopen1_delete_first(const OpenCall& c, int32_t& unit) {
+  if (c.L.l[0] != 'C' && c.L.l[0] != 'V' && c.L.l[0] != 'F') return;
+  if (!zwk_switch(42)) {
+    delete_file_literal(c.fname);
+  } else if (QFEXISTS(c.fname)) {
+    uio::OpenRequest del;
+    del.file = c.fname;
+    int32_t st = uio::open(unit, del);
+    if (st != uio::kOk) {
+      std_line(fmt::FreeLine() << "MACOPEN1: ierr=" << st << " opening " << c.fname
+                               << " for deletion");
+    } else if ((st = uio::close(unit, "DELETE")) != uio::kOk) {
+      std_line(fmt::FreeLine() << "MACOPEN1: ierr=" << st << " closing " << c.fname
+                               << " with delete");
+    }
+  }
+}
+
+// Step 11: the open, with its retries; true when it opened, else false with
+// the last attempt's status in ierr.
+bool macopen1_open(OpenCall& c, MacopenState& s, int32_t& unit, int32_t recl, int32_t& ierr) {
   uio::OpenRequest req;
-  req.file = L.l[0] == 'S' ? std::string() : fname;
-  req.status = w.status;
-  req.form = w.form;
-  req.access = w.access;
-  req.action = w.action;
-  req.share = w.share;
-  req.recl = (L.l[2] == 'D' || L.l[2] == 'F') ? recl : 0;
-  for (attempts = 1;; ++attempts) {
+  req.file = c.L.l[0] == 'S' ? std::string() : c.fname;
+  req.status = c.w.status;
+  req.form = c.w.form;
+  req.access = c.w.access;
+  req.action = c.w.action;
+  req.share = c.w.share;
+  req.recl = (c.L.l[2] == 'D' || c.L.l[2] == 'F') ? recl : 0;
+  std::optional<bool> opened;  // set when the attempts end
+  c.attempts = 0;
+  while (!opened) {
+    ++c.attempts;
     ierr = uio::open(unit, req);
-    if (ierr >= -1009 && ierr <= -1001)
+    if (letter_code_error(ierr))
       std_line(fmt::FreeLine() << " MACOPEN1: error number " << ierr
                                << " returned from OPERATING SYSTEM, not from MACOPEN1...");
-    if (attempts >= kMaxAttempts) {
-      if (zwk_switch(22) && ierr == 30)
-        std_line(fmt::FreeLine()
-                 << "received last error 30, please check this directory, you have a real problem!");
-      if (ierr == 0) return;
-      return fail();
-    }
-    if (ierr == 6417) {
-      bool closed = false;
-      CLOSE_SURPLUS_FILES(closed);
-      if (closed) continue;
-      return fail();
-    }
-    if (ierr == uio::kOpenFailure) {
-      if (zwk_switch(22))
-        std_line(fmt::FreeLine() << "30 error opening " << "\"" << req.file << "\""
-                                 << ", count = " << attempts);
-      if (s.named_scratch.count(unit) == 0) {
-        if (zwk_switch(22)) std_line(fmt::FreeLine() << "waiting for 10 seconds...");
-        WAIT_SECONDS(10);
-        if (zwk_switch(22)) std_line(fmt::FreeLine() << "trying again");
-      } else {
-        if (zwk_switch(22)) std_line(fmt::FreeLine() << "named scratch file");
-        // The empty file made for the failed name is ours to remove.
-        ::unlink(req.file.c_str());
-        fname = macnewfn(wd);
-        req.file = fname;
+    const OpenAttempt next =
+        open_attempt_outcome(c.attempts, ierr, s.named_scratch.count(unit) != 0);
+    switch (next) {
+      case OpenAttempt::kOpened:
+        opened = true;
+        break;
+      case OpenAttempt::kFailed:
+        opened = false;
+        break;
+      case OpenAttempt::kLastFailedBusy:
         if (zwk_switch(22))
-          std_line(fmt::FreeLine() << "changed it to " << "\"" << fname << "\""
-                                   << ", trying again");
+          std_line(fmt::FreeLine() << "received last error 30, please check this directory, "
+                                      "you have a real problem!");
+        opened = false;
+        break;
+      case OpenAttempt::kCloseSurplus: {
+        bool closed = false;
+        CLOSE_SURPLUS_FILES(closed);
+        if (!closed) opened = false;
+        break;
       }
-      continue;
+      case OpenAttempt::kRetryAfterWait:
+      case OpenAttempt::kRetryWithNewName:
+        if (zwk_switch(22))
+          std_line(fmt::FreeLine() << "30 error opening " << "\"" << req.file << "\""
+                                   << ", count = " << c.attempts);
+        if (next == OpenAttempt::kRetryAfterWait) {
+          if (zwk_switch(22)) std_line(fmt::FreeLine() << "waiting for 10 seconds...");
+          WAIT_SECONDS(10);
+          if (zwk_switch(22)) std_line(fmt::FreeLine() << "trying again");
+        } else {
+          if (zwk_switch(22)) std_line(fmt::FreeLine() << "named scratch file");
+          // The empty file made for the failed name is ours to remove.
+          ::unlink(req.file.c_str());
+          c.fname = macnewfn(c.wd);
+          req.file = c.fname;
+          if (zwk_switch(22))
+            std_line(fmt::FreeLine() << "changed it to " << "\"" << c.fname << "\""
+                                     << ", trying again");
+        }
+        break;
     }
-    if (ierr == 0) return;
-    return fail();
   }
+  return *opened;
+}
+
+// Step 12: a failed open. The temporary file made for it is not left
+// behind; with letter 4 N the caller gets ierr, else the host gets the full
+// report and the job ends.
+void macopen1_failure(const OpenCall& c, MacopenState& s, int32_t unit, int32_t recl,
+                      int32_t ierr) {
+  if (c.made_temp) {
+    ::unlink(c.fname.c_str());
+    if (c.flag_set) s.named_scratch.erase(unit);
+  }
+  if (!c.fatal) return;
+  std::string expl(100, ' ');
+  if (letter_code_error(ierr))
+    ftext::assign(expl, error_text(ierr));
+  else
+    IOSTAT_MESSAGE(ierr, expl);
+  int32_t open_files = 0;
+  LISTOFA(open_files);
+  std::string cwd(256, ' ');
+  GET_CURRENT_DIRECTORY(cwd);
+  HostLines h(150);
+  h.add(expl);
+  h.add(" File name     = " + c.fname);
+  h.add(" Unit          = " + fmt::free_item(unit));
+  h.add(" Record length = " + fmt::free_item(recl));
+  h.add(" STATUS used   = " + c.w.status);
+  h.add(" FORM   used   = " + c.w.form);
+  h.add(" ACCESS used   = " + c.w.access);
+  h.add(" Flags         = " + std::string(c.code));
+  h.add(" Our directory = " + std::string(rtrim(cwd)));
+  if (c.attempts >= 2) h.add(" Fix count     = " + fmt::free_item(c.attempts));
+  h.add(" # open files  = " + fmt::free_item(open_files));
+  h.add(" Error number  = " + fmt::free_item(ierr));
+  h.add(" Explanation   = " + std::string(rtrim(expl)));
+  if (permission_hint(ierr))
+    h.add(" ... Perhaps you do not have Write Permission in the current directory?");
+  h.send();
+  BOMBOUT("MACOPEN1: fatal error, program halted.");
+}
+
+}  // namespace
+
+void MACOPEN1(int32_t& unit, std::string_view name_in, std::string_view code, int32_t recl,
+              int32_t& ierr) {
+  MacopenState& s = macopen_state();
+  OpenCall c;
+  c.code = code;
+  c.L = scan_code(code);
+  bool ok = macopen1_letters(c, s, name_in, ierr);
+  if (ok) {
+    macopen1_name(c, s, unit, name_in);
+    ok = macopen1_arguments(c, recl, ierr);
+  }
+  if (ok) {
+    macopen1_delete_first(c, unit);
+    ok = macopen1_open(c, s, unit, recl, ierr);
+  }
+  if (!ok) macopen1_failure(c, s, unit, recl, ierr);
 }
 
 // ------------------------------------------------------- reservation layer

@@ -237,6 +237,61 @@ TEST_F(Zwkq, LoadsAPluginAndLooksUpItsRoutine) {
   EXPECT_EQ(h, 0);
 }
 
+// Both loading calls clear their out-argument first, hand back the status,
+// and record their name (trimmed) with that status, also when the status
+// argument is missing.
+TEST_F(Zwkq, LoadingCallsRecordTheirNameAndStatus) {
+  ASSERT_EQ(zwkq_set_plugin_dir(ZWKQ_PROBE_DIR), 0);
+  const int32_t zero = 0;
+  int64_t h = 0;
+  int32_t st = -1;
+  load("zwkqprobe.dll", h, st);
+  ASSERT_EQ(st, 0);
+  const int64_t loaded = h;
+  struct Case {
+    bool library;        // ZWKQ_LOADLIBRARY, else ZWKQ_GETPROCADDRESS
+    const char* name;
+    bool with_status;
+    int32_t status;      // what the call reports and records
+  };
+  const std::vector<Case> cases{
+      {true, "zwkqprobe.dll  ", true, ZWKQ_LOAD_OK},
+      {true, "missingplugin.dll", true, ZWKQ_LOAD_NOT_FOUND},
+      {true, "sub/x.dll", true, ZWKQ_LOAD_BAD_NAME},
+      {true, "zwkqprobe.dll", false, ZWKQ_LOAD_BAD_ARGUMENT},  // no status argument
+      {false, "zwkq_probe_answer ", true, ZWKQ_LOAD_OK},
+      {false, "no_such_routine", true, ZWKQ_LOAD_NOT_FOUND},
+      {false, "   ", true, ZWKQ_LOAD_BAD_ARGUMENT},               // a blank name
+      {false, "zwkq_probe_answer", false, ZWKQ_LOAD_BAD_ARGUMENT},
+  };
+  for (const Case& c : cases) {
+    zwkq_testing_reset();
+    ASSERT_EQ(zwkq_set_plugin_dir(ZWKQ_PROBE_DIR), 0);
+    const std::string name = c.name;
+    const auto len = static_cast<int64_t>(name.size());
+    st = 12345;
+    int32_t* status = c.with_status ? &st : nullptr;
+    const char* routine = c.library ? "ZWKQ_LOADLIBRARY" : "ZWKQ_GETPROCADDRESS";
+    if (c.library) {
+      int64_t out = 77;
+      ZWKQ_LOADLIBRARY(name.data(), &zero, &out, status, len);
+      EXPECT_EQ(out != 0, c.status == ZWKQ_LOAD_OK) << name;
+    } else {
+      void* addr = &st;
+      ZWKQ_GETPROCADDRESS(&loaded, name.data(), &zero, &addr, status, len);
+      EXPECT_EQ(addr != nullptr, c.status == ZWKQ_LOAD_OK) << name;
+    }
+    EXPECT_EQ(st, c.with_status ? c.status : 12345) << name;
+    int32_t n = 0;
+    const zwkq_testing_call* calls = zwkq_testing_calls(&n);
+    ASSERT_EQ(n, 1) << name;
+    EXPECT_STREQ(calls[0].routine, routine) << name;
+    const std::string trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
+    EXPECT_EQ(std::string(calls[0].text), trimmed) << name;
+    EXPECT_EQ(calls[0].number, c.status) << name;
+  }
+}
+
 TEST_F(Zwkq, ImageHeaderNamesTheLibrary) {
   const auto* ih = static_cast<const platform_image_header*>(zwkq_GetImageHeader());
   ASSERT_NE(ih, nullptr);

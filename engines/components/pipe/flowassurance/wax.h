@@ -118,6 +118,13 @@ double wax_annulus_volume(double t_ft, double d_ft, double length_ft, double bor
 // the outer diameter): T - (T - Ta) U/h, not below T when U >= h.
 double wax_wall_temperature(double t_fluid, double t_ambient, double u, double h) noexcept;
 
+// The flow class a wax model's table gives regime n (-1..38): the table's
+// entry n + 1, 0 outside that range. Each model has a table of its own.
+using WaxRegimeClasses = int32_t[40];
+constexpr int32_t wax_regime_class(const WaxRegimeClasses& table, int32_t regime) noexcept {
+  return regime < -1 || regime > 38 ? 0 : table[regime + 1];
+}
+
 // ---- BP bridge ("wax_bp.dll") ---------------------------------------------
 
 // BP_WAX_REGIME_MAP: BP flow class of regime n (-1..38); 0 outside.

@@ -82,7 +82,7 @@ std::string variables_path(const PIPE_MAIN_CONTEXT& z) {
   return dir + "variables.txt";
 }
 
-constexpr int32_t kBpClass[40] = {
+constexpr WaxRegimeClasses kBpClass = {
     6,                              // -1 undefined
     2, 2, 3, 1, 5, 2, 3, 1, 4, 2,   // 0 Sm .. 9 Ss
     2, 2, 3, 1, 3, 5, 5, 7, 6, 7,   // 10 Sw .. 19 G
@@ -122,8 +122,7 @@ void PIPE_WAX_BP_INITIALIZE(PIPE_MAIN_CONTEXT& z, int32_t& status) {
 }
 
 int32_t bp_wax_class(int32_t regime) noexcept {
-  if (regime < -1 || regime > 38) return 0;
-  return kBpClass[regime + 1];
+  return wax_regime_class(kBpClass, regime);
 }
 
 void PIPE_WAX_BP_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int32_t& status) {

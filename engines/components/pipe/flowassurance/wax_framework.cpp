@@ -227,6 +227,23 @@ double wax_wall_temperature(double t, double ta, double u, double h) noexcept {
   return tw;
 }
 
+namespace {
+
+// Whether a segment call has wax records to work on: not without wax data
+// (nothing to do), nor with data but no results record (an error in
+// status).
+bool wax_segment_records(const PIPE_MAIN_CONTEXT& z, int32_t& status) {
+  status = 0;
+  if (!z.ref.wax_data) return false;
+  if (!z.ref.wax_results) {
+    wax_error("wax data without a wax results record", status);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void PIPE_WAX_SECTION_START(PIPE_MAIN_CONTEXT& z) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_wax_section_start");
@@ -249,12 +266,7 @@ void PIPE_WAX_SECTION_END(PIPE_MAIN_CONTEXT& z) {
 void PIPE_WAX_SEGMENT_START(PIPE_MAIN_CONTEXT& z, int32_t& status) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_wax_segment_start");
-  status = 0;
-  if (!z.ref.wax_data) return;
-  if (!z.ref.wax_results) {
-    wax_error("wax data without a wax results record", status);
-    return;
-  }
+  if (!wax_segment_records(z, status)) return;
   PIPE_WAX_DEPOSITION_DATA& d = *z.ref.wax_data;
   PIPE_WAX_DEPOSITION_RESULTS& w = *z.ref.wax_results;
   const double length = z.seg.segmtl;
@@ -309,12 +321,7 @@ void PIPE_WAX_SEGMENT_START(PIPE_MAIN_CONTEXT& z, int32_t& status) {
 void PIPE_WAX_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& status) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_wax_segment");
-  status = 0;
-  if (!z.ref.wax_data) return;
-  if (!z.ref.wax_results) {
-    wax_error("wax data without a wax results record", status);
-    return;
-  }
+  if (!wax_segment_records(z, status)) return;
   PIPE_WAX_DEPOSITION_DATA& d = *z.ref.wax_data;
   PIPE_WAX_DEPOSITION_RESULTS& w = *z.ref.wax_results;
   const int32_t k = z.wax.results_index;

@@ -201,6 +201,17 @@ bool time_step_ok(const PIPE_WAX_DEPOSITION_DATA& d, int32_t& status) {
   return false;
 }
 
+// The wax data of a KAZ segment call, null when there is nothing to
+// deposit: the march has no wax records, or their time step is refused
+// (status says so).
+PIPE_WAX_DEPOSITION_DATA* kaz_segment_data(PIPE_MAIN_CONTEXT& z, int32_t& status) {
+  status = 0;
+  if (!z.ref.wax_data || !z.ref.wax_results) return nullptr;
+  PIPE_WAX_DEPOSITION_DATA& d = *z.ref.wax_data;
+  if (!time_step_ok(d, status)) return nullptr;
+  return &d;
+}
+
 double insitu(double vs, double fraction) { return fraction > 0.0 ? vs / fraction : 0.0; }
 
 // The model's own initialisation with its data file; its status checked.
@@ -302,10 +313,9 @@ void PIPE_WAX_KAZS_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, int32_t& status) {
 void PIPE_WAX_KAZS_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k, int32_t& status) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_wax_kazs_seg");
-  status = 0;
-  if (!z.ref.wax_data || !z.ref.wax_results) return;
-  PIPE_WAX_DEPOSITION_DATA& d = *z.ref.wax_data;
-  if (!time_step_ok(d, status)) return;
+  PIPE_WAX_DEPOSITION_DATA* const data = kaz_segment_data(z, status);
+  if (!data) return;
+  PIPE_WAX_DEPOSITION_DATA& d = *data;
   const bool test_mode = setup_switch(818);
   // The model must have read its data; in test mode the plug-in is asked
   // only for an unset wax conductivity, and then loaded first.
@@ -372,10 +382,9 @@ void PIPE_WAX_KAZM_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, int32_t& status) {
 void PIPE_WAX_KAZM_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k, int32_t& status) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_wax_kazm_seg");
-  status = 0;
-  if (!z.ref.wax_data || !z.ref.wax_results) return;
-  PIPE_WAX_DEPOSITION_DATA& d = *z.ref.wax_data;
-  if (!time_step_ok(d, status)) return;
+  PIPE_WAX_DEPOSITION_DATA* const data = kaz_segment_data(z, status);
+  if (!data) return;
+  PIPE_WAX_DEPOSITION_DATA& d = *data;
   if (!wax_kaz_state().address[kKazSegment]) {
     PIPE_WAX_KAZM_LOAD_DLL(status);
     if (status != 0) return;

@@ -60,12 +60,58 @@ std::string_view model_message(int32_t code) {
 
 int32_t count_of(const PIPE_WAX_DEPOSITION_DATA& d, int which) { return d.table_count[which]; }
 
-constexpr int32_t kShellClass[40] = {
+constexpr WaxRegimeClasses kShellClass = {
     7,                              // -1 undefined
     1, 1, 5, 3, 7, 1, 5, 3, 7, 1,   // 0 Sm .. 9 Ss
     2, 2, 5, 3, 5, 7, 7, 6, 7, 7,   // 10 Sw .. 19 G
     7, 6, 2, 2, 7, 4, 3, 3, 3, 7,   // 20 De .. 29 O
     7, 7, 7, 7, 1, 7, 0, 0, 0};     // 30 Ow .. 35 bubbly, 36-38 unused
+
+// The segment's real block for the model: its state, the deposit and the
+// fluid in field units, lengths in ft (the bore d_pipe_in in in, the outer
+// diameter d_out_ft in ft), velocities also per hour; the deposit volume
+// (ft3) in position 9 for mode "end ".
+void fill_segment_block(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& st,
+                        const PIPE_WAX_DEPOSITION_DATA& d, const PIPE_WAX_DEPOSITION_RESULTS& w,
+                        int32_t mode, double volume, double d_pipe_in, double d_out_ft,
+                        double* r) {
+  const double df_ft = z.conduit.d_conduit / 12.0;
+  auto reynolds = [&](double v, double rho, double mu) {
+    return mu > 0.0 ? df_ft * v * rho * 1488.0 / mu : 0.0;
+  };
+  r[0] = z.seg.tave;
+  r[1] = z.seg.pave;
+  r[2] = z.hx.t_inner_wall;
+  r[3] = 100.0;
+  r[4] = z.hx.t_ambient_avg;
+  r[5] = df_ft;
+  r[6] = w.segment_thickness / 12.0;
+  r[7] = z.seg.segmtl;
+  r[8] = mode == kModeEnd ? volume : 1.0;
+  r[9] = d.time_step;
+  r[10] = -1.0e31;
+  r[11] = 0.0;
+  r[12] = r[13] = r[14] = r[15] = 1.0;
+  r[16] = d_pipe_in > 0.0 ? z.heat.film * (d_out_ft * 12.0) / d_pipe_in : 0.0;
+  r[17] = d_out_ft;
+  r[18] = (z.ref.sector ? z.ref.sector->point.roughness : z.conduit.ruff) / 12.0;
+  r[19] = 1.0;
+  r[20] = z.seg.hl;
+  r[21] = st.gas_conductivity;
+  r[22] = st.liquid_conductivity;
+  r[23] = st.gas_viscosity;
+  r[24] = st.liquid_viscosity;
+  r[25] = reynolds(z.seg.vsg, st.gas_density, st.gas_viscosity);
+  r[26] = reynolds(z.seg.vsl, st.liquid_density, st.liquid_viscosity);
+  r[27] = st.gas_density;
+  r[28] = st.liquid_density;
+  r[29] = st.ptstnl;
+  r[30] = z.seg.angle_deg;
+  r[31] = z.seg.vsg * 3600.0;
+  r[32] = z.seg.vsl * 3600.0;
+  r[33] = st.gas_heat_capacity;
+  r[34] = st.liquid_heat_capacity;
+}
 
 bool all_bound() {
   for (void* a : wax_shell_state().address)
@@ -106,43 +152,8 @@ void PIPE_WAX_SHELL_SEG_INTERNAL(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t
   PIPE_WAX_DEPOSITION_RESULTS& w = *z.ref.wax_results;
   const double d_pipe_in = z.conduit.d_flow;
   const double d_out_ft = heat_od_ft(z);
-  const double df_ft = z.conduit.d_conduit / 12.0;
-  auto reynolds = [&](double v, double rho, double mu) {
-    return mu > 0.0 ? df_ft * v * rho * 1488.0 / mu : 0.0;
-  };
+  fill_segment_block(z, st, d, w, mode, volume, d_pipe_in, d_out_ft, s.real_block);
   double* r = s.real_block;
-  r[0] = z.seg.tave;
-  r[1] = z.seg.pave;
-  r[2] = z.hx.t_inner_wall;
-  r[3] = 100.0;
-  r[4] = z.hx.t_ambient_avg;
-  r[5] = df_ft;
-  r[6] = w.segment_thickness / 12.0;
-  r[7] = z.seg.segmtl;
-  r[8] = mode == kModeEnd ? volume : 1.0;
-  r[9] = d.time_step;
-  r[10] = -1.0e31;
-  r[11] = 0.0;
-  r[12] = r[13] = r[14] = r[15] = 1.0;
-  r[16] = d_pipe_in > 0.0 ? z.heat.film * (d_out_ft * 12.0) / d_pipe_in : 0.0;
-  r[17] = d_out_ft;
-  r[18] = (z.ref.sector ? z.ref.sector->point.roughness : z.conduit.ruff) / 12.0;
-  r[19] = 1.0;
-  r[20] = z.seg.hl;
-  r[21] = st.gas_conductivity;
-  r[22] = st.liquid_conductivity;
-  r[23] = st.gas_viscosity;
-  r[24] = st.liquid_viscosity;
-  r[25] = reynolds(z.seg.vsg, st.gas_density, st.gas_viscosity);
-  r[26] = reynolds(z.seg.vsl, st.liquid_density, st.liquid_viscosity);
-  r[27] = st.gas_density;
-  r[28] = st.liquid_density;
-  r[29] = st.ptstnl;
-  r[30] = z.seg.angle_deg;
-  r[31] = z.seg.vsg * 3600.0;
-  r[32] = z.seg.vsl * 3600.0;
-  r[33] = st.gas_heat_capacity;
-  r[34] = st.liquid_heat_capacity;
   int32_t* ib = s.integer_block;
   ib[0] = shell_wax_class(z.corr.regime);
   ib[1] = 0;
@@ -213,8 +224,7 @@ WaxShellState& wax_shell_state() {
 void wax_shell_state_reset() { wax_shell_state() = WaxShellState{}; }
 
 int32_t shell_wax_class(int32_t regime) noexcept {
-  if (regime < -1 || regime > 38) return 0;
-  return kShellClass[regime + 1];
+  return wax_regime_class(kShellClass, regime);
 }
 
 int32_t shell_option_code(PIPE_WAX_DEPOSITION_DATA& d) noexcept {

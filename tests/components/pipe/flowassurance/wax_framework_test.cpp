@@ -197,6 +197,44 @@ TEST_F(WaxFramework, BadWaxDataAreErrors) {
   EXPECT_GT(segment(), 0);
 }
 
+// Both segment routines of the framework: nothing to do without wax data,
+// an error for wax data without a results record, and the grid untouched
+// either way.
+TEST_F(WaxFramework, SegmentRoutinesNeedBothRecords) {
+  bp_model();
+  profile({0.0}, {0.0});
+  struct Case {
+    const char* name;
+    bool wax_data, wax_results;
+    bool error;
+  };
+  const std::array<Case, 3> cases{{
+      {"no wax records", false, false, false},
+      {"no wax data", false, true, false},
+      {"wax data without results", true, false, true},
+  }};
+  for (const Case& c : cases) {
+    for (int routine = 0; routine < 2; ++routine) {
+      results->grid_count = 0;
+      z->ref.wax_data = c.wax_data ? data.get() : nullptr;
+      z->ref.wax_results = c.wax_results ? results.get() : nullptr;
+      int32_t st = -7;
+      if (routine == 0)
+        PIPE_WAX_SEGMENT_START(*z, st);
+      else
+        PIPE_WAX_SEGMENT(*z, stream, st);
+      const char* which = routine == 0 ? "segment start" : "segment";
+      if (c.error)
+        EXPECT_GT(st, 0) << which << ", " << c.name;
+      else
+        EXPECT_EQ(st, 0) << which << ", " << c.name;
+      EXPECT_EQ(results->grid_count, 0) << which << ", " << c.name;
+    }
+  }
+  z->ref.wax_data = data.get();
+  z->ref.wax_results = results.get();
+}
+
 TEST_F(WaxFramework, TheLastResultsSlotClosesTheGridAndNoFurther) {
   bp_model(250.0);
   profile({0.0}, {0.0});

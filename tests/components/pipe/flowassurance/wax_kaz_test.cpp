@@ -7,6 +7,8 @@
 // (97.6 - 32)/1.8 + 273.15 = 309.59444 K.
 #include <sys/stat.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -538,6 +540,55 @@ TEST_F(WaxKaz, LoadingIsAllOrNothingAndNothingRunsUnloaded) {
   kaz("KAZM");
   EXPECT_EQ(segment(), 0);
   EXPECT_NE(wax_kaz_state().handle, 0);
+}
+
+// Both segment routines do nothing without the wax records, and refuse a
+// time step in seconds that is not above 0 before the plug-in is asked.
+TEST_F(WaxKaz, SegmentRoutinesCheckTheirRecordsAndTimeStep) {
+  struct Case {
+    const char* name;
+    bool wax_data, wax_results;
+    double time_step_s;
+    bool refused;
+  };
+  const std::array<Case, 7> cases{{
+      {"no wax data", false, true, 86400.0, false},
+      {"no results record", true, false, 86400.0, false},
+      {"time step 0 s", true, true, 0.0, true},
+      {"time step just below 0", true, true, -1e-12, true},
+      {"time step not a number", true, true, std::nan(""), true},
+      {"time step infinite", true, true, INFINITY, true},
+      {"time step just above 0", true, true, 1e-12, false},
+  }};
+  for (const char* model : {"KAZS", "KAZM"}) {
+    kaz(model);
+    ASSERT_EQ(initialise(), 0) << model;
+    for (const Case& c : cases) {
+      int32_t st = 0;
+      PIPE_WAX_SEGMENT_START(*z, st);
+      ASSERT_EQ(st, 0) << model << ", " << c.name;
+      data->model_time_step = c.time_step_s;
+      z->ref.wax_data = c.wax_data ? data.get() : nullptr;
+      z->ref.wax_results = c.wax_results ? results.get() : nullptr;
+      const int32_t before = stand_in.calls_of("KAZ_WAXM_SEGMENT");
+      st = -7;
+      if (std::string_view(model) == "KAZS")
+        PIPE_WAX_KAZS_SEG(*z, stream, 1, st);
+      else
+        PIPE_WAX_KAZM_SEG(*z, stream, 1, st);
+      z->ref.wax_data = data.get();
+      z->ref.wax_results = results.get();
+      data->model_time_step = 86400.0;
+      const bool asked = stand_in.calls_of("KAZ_WAXM_SEGMENT") > before;
+      if (c.refused) {
+        EXPECT_GT(st, 0) << model << ", " << c.name;
+        EXPECT_FALSE(asked) << model << ", " << c.name;
+      } else {
+        EXPECT_EQ(st, 0) << model << ", " << c.name;
+        EXPECT_EQ(asked, c.wax_data && c.wax_results) << model << ", " << c.name;
+      }
+    }
+  }
 }
 
 TEST_F(WaxKaz, ModelAndControlFailures) {
