@@ -389,6 +389,14 @@ KslartErrorFiles kslart_error_files(std::string_view case_directory) {
   return f;
 }
 
+void kslart_clamp_inputs(USERCORR_BLOCK& u, bool keep_velocities) noexcept {
+  clamp_plugin_inputs(u, {kSlugTrackingMinGasVelocity, !keep_velocities, false});
+  u.USHT = std::clamp(u.USHT, 1e-6, 100.0);
+  u.USW = std::clamp(u.USW, 1e-6, 100.0);
+  u.ROH = std::min({u.ROL, u.ROH, u.ROW});
+  u.ROW = std::max(u.ROL, u.ROW);
+}
+
 void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<char> name,
               int32_t& status) {
   PIPE_TRACE("zwkslart");
@@ -426,24 +434,7 @@ void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<
   }
 
   // Step 3: the block's values into the routine's ranges.
-  const bool keep_velocities = pipe_switch(269);
-  if (!keep_velocities) {
-    u.USL = std::clamp(u.USL, 1e-6, 100.0);
-    u.USG = std::clamp(u.USG, 5e-5, 300.0);
-  }
-  u.ROL = std::clamp(u.ROL, 100.0, 15000.0);
-  u.ROG = std::clamp(u.ROG, 0.001, 1000.0);
-  for (double* v : {&u.VISL, &u.VISH, &u.VISW}) *v = std::clamp(*v, 1e-6, 10.0);
-  u.VISG = std::clamp(u.VISG, 1e-7, 0.01);
-  for (double* t : {&u.SIGMA, &u.SIGHG, &u.SIGWG}) *t = std::clamp(*t, 0.001, 0.1);
-  u.DIAM = std::clamp(u.DIAM, 1e-4, 10.0);
-  u.FI = std::clamp(u.FI, -89.99, 89.99);
-  u.EPS = std::clamp(u.EPS, 0.0, 0.1);
-  u.USHT = std::clamp(u.USHT, 1e-6, 100.0);
-  u.USW = std::clamp(u.USW, 1e-6, 100.0);
-  u.ROH = std::min({u.ROL, u.ROH, u.ROW});
-  u.ROW = std::max(u.ROL, u.ROW);
-  if (!keep_velocities) u.USL = std::min(u.USL, 9998.0 * u.USG);
+  kslart_clamp_inputs(u, pipe_switch(269));  // 269: velocities passed as they are
 
   // Steps 4 to 7: the arrays.
   std::memset(s.ipar, 0, sizeof s.ipar);

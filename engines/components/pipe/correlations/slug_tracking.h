@@ -77,6 +77,13 @@ KslartErrorFiles kslart_error_files(std::string_view case_directory);
 
 struct USERCORR_BLOCK;
 
+// The block's inputs held in place to the routine's ranges (the shared
+// plug-in ranges with a smallest gas velocity of 5e-5 m/s; USL and USG left
+// as they are when keep_velocities); USHT and USW 1e-6..100 m/s; then the
+// oil density the least of the liquid, oil and water densities and the
+// water density the greater of the liquid and water densities (kg/m3).
+void kslart_clamp_inputs(USERCORR_BLOCK& u, bool keep_velocities) noexcept;
+
 // The slug-tracking correlation of link number 11: one call (or supp(82)
 // calls) of the routine at routine for the segment in the block. status
 // is set positive by the routine's fatal flags (2) and by its diagnostics
