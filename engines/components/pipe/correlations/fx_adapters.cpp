@@ -114,6 +114,23 @@ int32_t TIRA_REGIME_MAP(int32_t index) noexcept {
   return (index >= 0 && index <= 8) ? kTiraMap[index] : -1;
 }
 
+void clamp_plugin_inputs(USERCORR_BLOCK& u, const PluginInputRanges& r) noexcept {
+  if (r.velocities) {
+    u.USG = std::clamp(u.USG, r.usg_min, 300.0);
+    u.USL = std::min(std::clamp(u.USL, 1e-6, 100.0), 9998.0 * u.USG);
+  }
+  u.ROL = std::clamp(u.ROL, 100.0, 15000.0);
+  if (r.oil_water_densities)
+    for (double* d : {&u.ROH, &u.ROW}) *d = std::clamp(*d, 100.0, 15000.0);
+  u.ROG = std::clamp(u.ROG, 0.001, 1000.0);
+  for (double* v : {&u.VISL, &u.VISH, &u.VISW}) *v = std::clamp(*v, 1e-6, 10.0);
+  u.VISG = std::clamp(u.VISG, 1e-7, 0.01);
+  for (double* t : {&u.SIGMA, &u.SIGHG, &u.SIGWG}) *t = std::clamp(*t, 0.001, 0.1);
+  u.DIAM = std::clamp(u.DIAM, 1e-4, 10.0);
+  u.FI = std::clamp(u.FI, -89.99, 89.99);
+  u.EPS = std::clamp(u.EPS, 0.0, 0.1);
+}
+
 void FX_TYPE2(USERCORR_BLOCK& u, void* routine) {
   PIPE_TRACE("fx_type2");
   if (!may_call(u)) return;
@@ -183,16 +200,7 @@ void FX_TYPE4(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& s
 
 void FX_TYPE5(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine) {
   PIPE_TRACE("fx_type5");
-  u.USG = std::clamp(u.USG, 1e-6, 300.0);
-  u.USL = std::min(std::clamp(u.USL, 1e-6, 100.0), 9998.0 * u.USG);
-  for (double* d : {&u.ROL, &u.ROH, &u.ROW}) *d = std::clamp(*d, 100.0, 15000.0);
-  u.ROG = std::clamp(u.ROG, 0.001, 1000.0);
-  for (double* v : {&u.VISL, &u.VISH, &u.VISW}) *v = std::clamp(*v, 1e-6, 10.0);
-  u.VISG = std::clamp(u.VISG, 1e-7, 0.01);
-  for (double* t : {&u.SIGMA, &u.SIGHG, &u.SIGWG}) *t = std::clamp(*t, 0.001, 0.1);
-  u.DIAM = std::clamp(u.DIAM, 1e-4, 10.0);
-  u.FI = std::clamp(u.FI, -89.99, 89.99);
-  u.EPS = std::clamp(u.EPS, 0.0, 0.1);
+  clamp_plugin_inputs(u, {kType5MinGasVelocity, true, true});
   double parameter = z.unp.plugin_value <= kUnset ? 0.0 : z.unp.plugin_value;
   assign(g_fx.type5_options, "12114001212000000000");
   const std::string_view text = zwk::ftext::view(z.unp.plugin_option);

@@ -100,6 +100,26 @@ inline constexpr int32_t kMaxPluginDumps = 20;
 int32_t KSLART_REGIME_MAP(int32_t index) noexcept;
 int32_t TIRA_REGIME_MAP(int32_t index) noexcept;
 
+// The input ranges of the two plug-in routines that take clamped inputs
+// (the link-5 routine and the slug-tracking routine), in the block's units:
+// USG usg_min..300 m/s, USL 1e-6..100 m/s and then at most 9998 USG; ROL
+// 100..15000 kg/m3, ROG 0.001..1000 kg/m3; VISL, VISH, VISW 1e-6..10 Pa s,
+// VISG 1e-7..0.01 Pa s; SIGMA, SIGHG, SIGWG 0.001..0.1 N/m; DIAM 1e-4..10 m;
+// FI -89.99..89.99 deg; EPS 0..0.1 m. The routines differ in the smallest
+// gas velocity they take, in whether the two velocities may be passed as
+// they are (slug tracking under switch 269) and in whether the oil and
+// water densities are held to the liquid density's range (link 5) or left
+// to the caller (slug tracking orders them after the clamp).
+struct PluginInputRanges {
+  double usg_min;            // m/s
+  bool velocities;           // USL and USG held to their ranges
+  bool oil_water_densities;  // ROH and ROW held to 100..15000 kg/m3
+};
+inline constexpr double kType5MinGasVelocity = 1e-6;         // m/s
+inline constexpr double kSlugTrackingMinGasVelocity = 5e-5;  // m/s
+// The block's inputs held in place to the ranges above.
+void clamp_plugin_inputs(USERCORR_BLOCK& u, const PluginInputRanges& r) noexcept;
+
 // The 16-bit copy of an integer (its low 16 bits); assigning it back to an
 // int32_t sign-extends.
 inline int16_t to_i2(int32_t v) noexcept { return static_cast<int16_t>(static_cast<uint16_t>(v)); }

@@ -389,24 +389,59 @@ KslartErrorFiles kslart_error_files(std::string_view case_directory) {
   return f;
 }
 
-void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<char> name,
-              int32_t& status) {
-  PIPE_TRACE("zwkslart");
-  trace_line(" entered ", "zwkslart");
-  SlugTrackingState& s = g_slug;
-  if (!active() && !s.state_note_given) {
-    s.state_note_given = true;
-    if (const int32_t m = unit_nmain(); m > 0)
-      unit_write(m, " Slug tracking: the slug state is not kept between segments "
-                    "(PIPE_ZWKSLART_START_OF_JOB not called).");
-  }
+void kslart_clamp_inputs(USERCORR_BLOCK& u, bool keep_velocities) noexcept {
+  clamp_plugin_inputs(u, {kSlugTrackingMinGasVelocity, !keep_velocities, false});
+  u.USHT = std::clamp(u.USHT, 1e-6, 100.0);
+  u.USW = std::clamp(u.USW, 1e-6, 100.0);
+  u.ROH = std::min({u.ROL, u.ROH, u.ROW});
+  u.ROW = std::max(u.ROL, u.ROW);
+}
 
-  // Step 1: the error files in the case directory.
+std::string_view kslart_single_phase(double usl, double usg, double wcut) noexcept {
+  if (usl <= 0.0 && usg > 0.0) return "Gas.";
+  if (usg <= 0.0 && usl > 0.0) return (wcut > 0.0 && wcut < 1.0) ? "Mixed water/oil." : "liquid.";
+  return "";
+}
+
+int32_t kslart_call_count(double times) noexcept {
+  return (std::isfinite(times) && times >= 2.0) ? static_cast<int32_t>(std::min(times, 1e6)) : 1;
+}
+
+std::string kslart_diagnostic_text(int32_t code) {
+  if (code >= 0 && code <= 5) return kDiagnostics[code];
+  char num[20];
+  zwk::INT2ASC(num, code);
+  return "Diagnostic " + std::string(zwk::ftext::trimmed(std::string_view(num, 20)));
+}
+
+int32_t kslart_combined_status(int32_t status, int32_t reported) noexcept {
+  return status == 0 ? reported : std::max(status, reported);
+}
+
+bool kslart_takes_gradients(bool gradients_switch, double dlseg_m) noexcept {
+  return gradients_switch || !(dlseg_m > 0.0);
+}
+
+namespace {
+
+// Without the job flag the state is not kept: said once per job.
+void zwkslart_state_note(SlugTrackingState& s) {
+  if (active() || s.state_note_given) return;
+  s.state_note_given = true;
+  if (const int32_t m = unit_nmain(); m > 0)
+    unit_write(m, " Slug tracking: the slug state is not kept between segments "
+                  "(PIPE_ZWKSLART_START_OF_JOB not called).");
+}
+
+// Step 1: the status cleared, the text cells blank, cells 1 and 2 the error
+// files in the case directory (a refused directory is noted once per job).
+KslartErrorFiles zwkslart_error_cells(const PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u,
+                                      SlugTrackingState& s) {
   u.ISTAT = 0;
   std::memset(s.cpar, ' ', sizeof s.cpar);
   const std::string_view dir =
       z.ref.sector ? zwk::ftext::view(z.ref.sector->further.case_directory) : std::string_view();
-  const KslartErrorFiles files = kslart_error_files(dir);
+  KslartErrorFiles files = kslart_error_files(dir);
   if (!files.why.empty()) {
     if (!s.directory_note_given) {
       s.directory_note_given = true;
@@ -416,36 +451,12 @@ void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<
     set_cell(s, 1, files.first);
     set_cell(s, 2, files.second);
   }
+  return files;
+}
 
-  // Step 2: a single phase, from the block's values before clamping.
-  std::memset(s.phase_text, ' ', sizeof s.phase_text);
-  if (!pipe_switch(367)) {
-    if (u.USL <= 0.0 && u.USG > 0.0) assign(s.phase_text, "Gas.");
-    else if (u.USG <= 0.0 && u.USL > 0.0)
-      assign(s.phase_text, (u.WCUT > 0.0 && u.WCUT < 1.0) ? "Mixed water/oil." : "liquid.");
-  }
-
-  // Step 3: the block's values into the routine's ranges.
-  const bool keep_velocities = pipe_switch(269);
-  if (!keep_velocities) {
-    u.USL = std::clamp(u.USL, 1e-6, 100.0);
-    u.USG = std::clamp(u.USG, 5e-5, 300.0);
-  }
-  u.ROL = std::clamp(u.ROL, 100.0, 15000.0);
-  u.ROG = std::clamp(u.ROG, 0.001, 1000.0);
-  for (double* v : {&u.VISL, &u.VISH, &u.VISW}) *v = std::clamp(*v, 1e-6, 10.0);
-  u.VISG = std::clamp(u.VISG, 1e-7, 0.01);
-  for (double* t : {&u.SIGMA, &u.SIGHG, &u.SIGWG}) *t = std::clamp(*t, 0.001, 0.1);
-  u.DIAM = std::clamp(u.DIAM, 1e-4, 10.0);
-  u.FI = std::clamp(u.FI, -89.99, 89.99);
-  u.EPS = std::clamp(u.EPS, 0.0, 0.1);
-  u.USHT = std::clamp(u.USHT, 1e-6, 100.0);
-  u.USW = std::clamp(u.USW, 1e-6, 100.0);
-  u.ROH = std::min({u.ROL, u.ROH, u.ROW});
-  u.ROW = std::max(u.ROL, u.ROW);
-  if (!keep_velocities) u.USL = std::min(u.USL, 9998.0 * u.USG);
-
-  // Steps 4 to 7: the arrays.
+// Steps 4 to 7: the real and integer arrays; returns the mode (also kept in
+// the context).
+int32_t zwkslart_fill_arrays(PIPE_MAIN_CONTEXT& z, const USERCORR_BLOCK& u, SlugTrackingState& s) {
   std::memset(s.ipar, 0, sizeof s.ipar);
   std::fill(std::begin(s.rpar), std::end(s.rpar), 0.0);
   kslart_r(s, 1) = u.USL;
@@ -458,7 +469,7 @@ void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<
   kslart_r(s, 8) = u.DIAM;
   kslart_r(s, 9) = z.seg.arad;
   kslart_r(s, 10) = u.EPS;
-  for (int k = 0; k < 10; ++k)
+  for (int k = 0; k < 10; ++k)  // 385: tuning constants from supp(131..140)
     kslart_r(s, 11 + k) = pipe_switch(385) ? supp(131 + k) : kTuning[k];
   kslart_r(s, 21) = u.DXSEG;
   kslart_r(s, 22) = u.DLSEG;
@@ -472,8 +483,7 @@ void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<
   kslart_i(s, 2) = 150;
   kslart_i(s, 3) = 10;
   kslart_i(s, 4) = 256;
-  int32_t& mode = z.slug.mode;
-  mode = kslart_options(s, zwk::ftext::view(z.corr.options));
+  z.slug.mode = kslart_options(s, zwk::ftext::view(z.corr.options));
   kslart_i(s, 27) = 10;
   for (int k = 28; k <= 37; ++k) kslart_i(s, k) = 0;
   kslart_i(s, 38) = 10;
@@ -481,20 +491,22 @@ void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<
   kslart_i(s, 40) = 100;
   kslart_i(s, 41) = std::min(z.slug.segment_count, 2);
   kslart_i(s, 42) = z.slug.prev_index;
+  return z.slug.mode;
+}
 
-  // Step 8: unfilled positions marked.
-  if (pipe_switch(176)) {
-    for (int k = 43; k <= 100; ++k) kslart_i(s, k) = -1;
-    const bool water = kslart_i(s, 22) > 0;
-    for (int k = 27; k <= 150; ++k)
-      if (!(water && (k == 75 || k == 83 || k == 84 || k == 97))) kslart_r(s, k) = -1.0;
-    for (int k = 3; k <= 10; ++k) set_cell(s, k, "--------");
-  }
-  if (pipe_switch(156)) write_inputs(s);
+// Step 8: the positions the arrays leave unfilled marked, so that a routine
+// reading one shows it.
+void zwkslart_mark_unfilled(SlugTrackingState& s) {
+  for (int k = 43; k <= 100; ++k) kslart_i(s, k) = -1;
+  const bool water = kslart_i(s, 22) > 0;
+  for (int k = 27; k <= 150; ++k)
+    if (!(water && (k == 75 || k == 83 || k == 84 || k == 97))) kslart_r(s, k) = -1.0;
+  for (int k = 3; k <= 10; ++k) set_cell(s, k, "--------");
+}
 
-  // Step 10: the calls.
-  const double times = supp(82);
-  const int32_t n = (std::isfinite(times) && times >= 2.0) ? static_cast<int32_t>(std::min(times, 1e6)) : 1;
+// Step 10: the routine called supp(82) times (at least once).
+void zwkslart_calls(const USERCORR_BLOCK& u, void* routine, SlugTrackingState& s) {
+  const int32_t n = kslart_call_count(supp(82));
   if (pipe_switch(189))
     zwk::uio::standard_output("about to call I_KSLART in Shell DLL " + zwk::fmt::free_item(n) +
                               " times...");
@@ -503,37 +515,148 @@ void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<
     if (pipe_switch(189)) zwk::uio::standard_output("...returned from I_KSLART.");
   }
   if (pipe_switch(189)) zwk::uio::standard_output(" finished loop.");
+}
 
-  // Step 11: fatal indicators.
-  if (kslart_i(s, 99) != 0 || kslart_i(s, 100) != 0) {
-    ZWKSLART_HEAD(z);
-    zwk::fmt::FreeLine l;
-    l << " Fatal error from I_KSLART: see file " << zwk::ftext::trimmed(files.second);
-    both_units(l.str());
-    status = 2;
-  }
+// Step 11: a fatal indicator of the routine gives status 2.
+void zwkslart_fatal(const PIPE_MAIN_CONTEXT& z, SlugTrackingState& s,
+                    const KslartErrorFiles& files, int32_t& status) {
+  if (kslart_i(s, 99) == 0 && kslart_i(s, 100) == 0) return;
+  ZWKSLART_HEAD(z);
+  zwk::fmt::FreeLine l;
+  l << " Fatal error from I_KSLART: see file " << zwk::ftext::trimmed(files.second);
+  both_units(l.str());
+  status = 2;
+}
 
-  // Step 12: diagnostics above severity 1.
+// Step 12: the diagnostics above severity 1 through the error library;
+// returns its list flag (the last one set).
+int32_t zwkslart_diagnostics(SlugTrackingState& s, int32_t& status) {
   int32_t list_flag = 0;
   const int32_t count = std::clamp(kslart_i(s, 43), 0, 10);
   for (int k = 1; k <= count; ++k) {
     const int32_t code = kslart_i(s, 42 + 2 * k), severity = kslart_i(s, 43 + 2 * k);
     if (severity <= 1) continue;
-    std::string text;
-    if (code >= 0 && code <= 5) {
-      text = kDiagnostics[code];
-    } else {
-      char num[20];
-      zwk::INT2ASC(num, code);
-      text = "Diagnostic " + std::string(zwk::ftext::trimmed(std::string_view(num, 20)));
-    }
     char t128[128];
-    assign(t128, text);
+    assign(t128, kslart_diagnostic_text(code));
     int32_t flag = 0, st = 0;
     TORV_ERR_MODULE("I_KSLART", &kDiagnosticMessage, &code, &severity, t128, &flag, &st, 8, 128);
     if (flag & 1) list_flag = flag;
-    status = status == 0 ? st : std::max(status, st);
+    status = kslart_combined_status(status, st);
   }
+  return list_flag;
+}
+
+// Steps 15 to 17: holdup (that of a single phase), gradients, water holdup
+// and the current slug state.
+void zwkslart_block_results(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, SlugTrackingState& s) {
+  const std::string_view phase = zwk::ftext::view(s.phase_text);
+  if (!zwk::ftext::is_blank_text(phase)) {
+    set_cell(s, 5, phase);
+    set_cell(s, 6, phase.substr(0, 1));
+    if (zwk::ftext::trimmed(phase) == "Gas.") {
+      kslart_r(s, 1) = 0.0;
+      kslart_r(s, 131) = 0.0;
+    } else {
+      kslart_r(s, 2) = 0.0;
+      kslart_r(s, 131) = 1.0;
+    }
+  }
+  u.H = kslart_r(s, 131);
+
+  // A segment without length (a map call) takes the routine's gradients
+  // instead of dividing its pressure drops; 178 asks for them always.
+  z.slug.cur_index = kslart_i(s, 64);
+  u.RFIRST = kslart_r(s, 96);
+  if (kslart_takes_gradients(pipe_switch(178), u.DLSEG)) {
+    u.fricgrad = kslart_r(s, 28);
+    u.elevgrad = kslart_r(s, 29);
+    u.accgrad = kslart_r(s, 30);
+    u.DP = u.fricgrad + u.elevgrad + u.accgrad;
+  } else {
+    u.fricgrad = kslart_r(s, 127) / u.DLSEG;
+    u.elevgrad = kslart_r(s, 128) / u.DLSEG;
+    u.accgrad = kslart_r(s, 129) / u.DLSEG;
+    u.DP = kslart_r(s, 130) / u.DLSEG;
+  }
+  u.WAT = pipe_switch(614) ? kslart_r(s, 102) : kslart_r(s, 85);  // 614: water-in-oil holdup
+  if (pipe_switch(208))  // 208: check line of the elevation gradient
+    unit_write(unit_nprim(), zwk::fmt::G(u.FI, 14, 6) + zwk::fmt::G(u.DZSEG, 14, 6) +
+                                 zwk::fmt::G(kslart_r(s, 29), 14, 6) + zwk::fmt::G(u.elevgrad, 14, 6) +
+                                 zwk::fmt::G(kslart_r(s, 128), 14, 6) + zwk::fmt::G(u.DLSEG, 14, 6));
+
+  for (int k = 0; k < 3; ++k) z.slug.cur[k] = kslart_r(s, 132 + k);
+  z.slug.growth_rate = kslart_r(s, 135);
+}
+
+// Steps 18 to 20: the correlation name with version and mode, the regime
+// texts, the routine's three texts and the oil-water flags.
+void zwkslart_texts(PIPE_MAIN_CONTEXT& z, SlugTrackingState& s, std::span<char> name,
+                    int32_t mode) {
+  assign(name, zwk::ftext::trimmed(cell(s, 3)));
+  assign(s.version, cell(s, 4).substr(0, 10));
+  assign(z.plugin_regime_text, cell(s, 5).substr(0, 30));
+  assign(z.plugin_regime_code, cell(s, 6).substr(0, 2));
+  if (kslart_i(s, 5) > 0) {
+    assign(z.slug.text1, cell(s, 7).substr(0, 1));
+    assign(z.slug.text2, cell(s, 8).substr(0, 12));
+    assign(z.slug.text3, cell(s, 9).substr(0, 12));
+  } else {
+    for (std::span<char> t : {std::span<char>(z.slug.text1), std::span<char>(z.slug.text2),
+                              std::span<char>(z.slug.text3)})
+      assign(t, "-");
+  }
+
+  z.seg.plugin_flag_1 = mode >= 3 ? PIPE_TRUE : PIPE_FALSE;
+  z.seg.plugin_flag_2 =
+      zwk::ftext::view(z.plugin_regime_text).find("stratified") == std::string_view::npos
+          ? PIPE_TRUE
+          : PIPE_FALSE;
+
+  zwk::QCONCAT_3(name, "Version", zwk::ftext::view(s.version), 1);
+  zwk::QCONCAT2(name, kModeTexts[std::clamp(mode, 0, 4)], 1);
+}
+
+// Step 21: the regime number and the segment's slug-tracking results.
+void zwkslart_segment_record(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, const SlugTrackingState& s,
+                             int32_t mode) {
+  u.id = KSLART_REGIME_MAP(z.slug.cur_index);
+  PIPE_SEGMENT_RESULTS* r = z.ref.psr;
+  if (!r) return;
+  PIPE_SLUG_TRACKING_RESULTS& t = r->slug_tracking;
+  std::copy(std::begin(s.rpar), std::end(s.rpar), t.rpar);
+  t.slug_length = z.slug.cur[0];
+  t.slug_pressure_drop = z.slug.cur[1];
+  t.slug_tail_velocity = z.slug.cur[2];
+  t.slug_growth_rate = z.slug.growth_rate;
+  t.mode = mode;
+  t.flow_pattern = z.slug.cur_index;
+  std::memcpy(t.text_1, z.slug.text1, sizeof t.text_1);
+  std::memcpy(t.text_2, z.slug.text2, sizeof t.text_2);
+  std::memcpy(t.text_3, z.slug.text3, sizeof t.text_3);
+}
+
+}  // namespace
+
+void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<char> name,
+              int32_t& status) {
+  PIPE_TRACE("zwkslart");
+  trace_line(" entered ", "zwkslart");
+  SlugTrackingState& s = g_slug;
+  zwkslart_state_note(s);
+  const KslartErrorFiles files = zwkslart_error_cells(z, u, s);
+
+  // Step 2: a single phase, from the block's values before clamping
+  // (367: no single-phase test).
+  std::memset(s.phase_text, ' ', sizeof s.phase_text);
+  if (!pipe_switch(367)) assign(s.phase_text, kslart_single_phase(u.USL, u.USG, u.WCUT));
+
+  kslart_clamp_inputs(u, pipe_switch(269));  // 269: velocities passed as they are
+  const int32_t mode = zwkslart_fill_arrays(z, u, s);
+  if (pipe_switch(176)) zwkslart_mark_unfilled(s);
+  if (pipe_switch(156)) write_inputs(s);  // 156: the arrays to "zwkslart.inp"
+  zwkslart_calls(u, routine, s);
+  zwkslart_fatal(z, s, files, status);
+  const int32_t list_flag = zwkslart_diagnostics(s, status);
 
   // Step 13: the error files, listed when asked and deleted in every case;
   // only the names the engine made are touched.
@@ -541,87 +664,9 @@ void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<
   handle_error_file(z, files.second, (list_flag & 1) != 0);
 
   if (status == 0) {
-    // Step 15: holdup of a single phase.
-    const std::string_view phase = zwk::ftext::view(s.phase_text);
-    if (!zwk::ftext::is_blank_text(phase)) {
-      set_cell(s, 5, phase);
-      set_cell(s, 6, phase.substr(0, 1));
-      if (zwk::ftext::trimmed(phase) == "Gas.") {
-        kslart_r(s, 1) = 0.0;
-        kslart_r(s, 131) = 0.0;
-      } else {
-        kslart_r(s, 2) = 0.0;
-        kslart_r(s, 131) = 1.0;
-      }
-    }
-    u.H = kslart_r(s, 131);
-
-    // Step 16: block results. A segment without length (a map call) takes
-    // the routine's gradients instead of dividing its pressure drops.
-    z.slug.cur_index = kslart_i(s, 64);
-    u.RFIRST = kslart_r(s, 96);
-    if (pipe_switch(178) || !(u.DLSEG > 0.0)) {
-      u.fricgrad = kslart_r(s, 28);
-      u.elevgrad = kslart_r(s, 29);
-      u.accgrad = kslart_r(s, 30);
-      u.DP = u.fricgrad + u.elevgrad + u.accgrad;
-    } else {
-      u.fricgrad = kslart_r(s, 127) / u.DLSEG;
-      u.elevgrad = kslart_r(s, 128) / u.DLSEG;
-      u.accgrad = kslart_r(s, 129) / u.DLSEG;
-      u.DP = kslart_r(s, 130) / u.DLSEG;
-    }
-    u.WAT = pipe_switch(614) ? kslart_r(s, 102) : kslart_r(s, 85);
-    if (pipe_switch(208))
-      unit_write(unit_nprim(), zwk::fmt::G(u.FI, 14, 6) + zwk::fmt::G(u.DZSEG, 14, 6) +
-                                   zwk::fmt::G(kslart_r(s, 29), 14, 6) + zwk::fmt::G(u.elevgrad, 14, 6) +
-                                   zwk::fmt::G(kslart_r(s, 128), 14, 6) + zwk::fmt::G(u.DLSEG, 14, 6));
-
-    // Step 17: the current slug state.
-    for (int k = 0; k < 3; ++k) z.slug.cur[k] = kslart_r(s, 132 + k);
-    z.slug.growth_rate = kslart_r(s, 135);
-
-    // Step 18: texts.
-    assign(name, zwk::ftext::trimmed(cell(s, 3)));
-    assign(s.version, cell(s, 4).substr(0, 10));
-    assign(z.plugin_regime_text, cell(s, 5).substr(0, 30));
-    assign(z.plugin_regime_code, cell(s, 6).substr(0, 2));
-    if (kslart_i(s, 5) > 0) {
-      assign(z.slug.text1, cell(s, 7).substr(0, 1));
-      assign(z.slug.text2, cell(s, 8).substr(0, 12));
-      assign(z.slug.text3, cell(s, 9).substr(0, 12));
-    } else {
-      for (std::span<char> t : {std::span<char>(z.slug.text1), std::span<char>(z.slug.text2),
-                                std::span<char>(z.slug.text3)})
-        assign(t, "-");
-    }
-
-    // Step 19: the oil-water flags.
-    z.seg.plugin_flag_1 = mode >= 3 ? PIPE_TRUE : PIPE_FALSE;
-    z.seg.plugin_flag_2 =
-        zwk::ftext::view(z.plugin_regime_text).find("stratified") == std::string_view::npos
-            ? PIPE_TRUE
-            : PIPE_FALSE;
-
-    // Step 20: the name with the version and the mode.
-    zwk::QCONCAT_3(name, "Version", zwk::ftext::view(s.version), 1);
-    zwk::QCONCAT2(name, kModeTexts[std::clamp(mode, 0, 4)], 1);
-
-    // Step 21: regime number and the segment's slug-tracking results.
-    u.id = KSLART_REGIME_MAP(z.slug.cur_index);
-    if (PIPE_SEGMENT_RESULTS* r = z.ref.psr) {
-      PIPE_SLUG_TRACKING_RESULTS& t = r->slug_tracking;
-      std::copy(std::begin(s.rpar), std::end(s.rpar), t.rpar);
-      t.slug_length = z.slug.cur[0];
-      t.slug_pressure_drop = z.slug.cur[1];
-      t.slug_tail_velocity = z.slug.cur[2];
-      t.slug_growth_rate = z.slug.growth_rate;
-      t.mode = mode;
-      t.flow_pattern = z.slug.cur_index;
-      std::memcpy(t.text_1, z.slug.text1, sizeof t.text_1);
-      std::memcpy(t.text_2, z.slug.text2, sizeof t.text_2);
-      std::memcpy(t.text_3, z.slug.text3, sizeof t.text_3);
-    }
+    zwkslart_block_results(z, u, s);
+    zwkslart_texts(z, s, name, mode);
+    zwkslart_segment_record(z, u, s, mode);
   }
   ZWKSLART_HEAD_RESET();
   trace_line(" leaving ", "zwkslart");

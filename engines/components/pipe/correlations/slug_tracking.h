@@ -75,7 +75,35 @@ struct KslartErrorFiles {
 };
 KslartErrorFiles kslart_error_files(std::string_view case_directory);
 
+// The rules of one call of the routine.
+// The single-phase text of a segment from its superficial liquid and gas
+// velocities (m/s) and water cut (fraction): "Gas." without liquid,
+// "liquid." without gas ("Mixed water/oil." with a water cut strictly
+// between 0 and 1), "" for two phases or none.
+std::string_view kslart_single_phase(double usl, double usg, double wcut) noexcept;
+// The number of calls of the routine asked by the setting times (supp(82)):
+// truncated, at most 1e6; 1 below 2 or when not finite.
+int32_t kslart_call_count(double times) noexcept;
+// The text of the routine's diagnostic code: its own text for 0 to 5, else
+// "Diagnostic " and the number.
+std::string kslart_diagnostic_text(int32_t code);
+// The status after the error library reported a diagnostic with reported:
+// reported while the status is 0, else the greater of the two.
+int32_t kslart_combined_status(int32_t status, int32_t reported) noexcept;
+// True when the segment takes the routine's gradients (reals 28 to 30,
+// Pa/m) rather than its pressure drops (reals 127 to 130, Pa) over the
+// segment length dlseg_m (m): under switch 178, or when the segment has no
+// length (a map call).
+bool kslart_takes_gradients(bool gradients_switch, double dlseg_m) noexcept;
+
 struct USERCORR_BLOCK;
+
+// The block's inputs held in place to the routine's ranges (the shared
+// plug-in ranges with a smallest gas velocity of 5e-5 m/s; USL and USG left
+// as they are when keep_velocities); USHT and USW 1e-6..100 m/s; then the
+// oil density the least of the liquid, oil and water densities and the
+// water density the greater of the liquid and water densities (kg/m3).
+void kslart_clamp_inputs(USERCORR_BLOCK& u, bool keep_velocities) noexcept;
 
 // The slug-tracking correlation of link number 11: one call (or supp(82)
 // calls) of the routine at routine for the segment in the block. status

@@ -120,13 +120,48 @@ void set_plugin_regime_text(PIPE_MAIN_CONTEXT& z, std::string_view prefix, int32
   assign(z.plugin_regime_text, t);
 }
 
-void USERCORR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& lv,
-              std::string_view /*loss_code*/, std::span<char> name, int32_t& status) {
-  PIPE_TRACE("usercorr");
-  auto& g = z.seg;
-  USERCORR_BLOCK u = usercorr_block_image();
+PluginLink plugin_link(int32_t link_type) noexcept {
+  if (link_type >= 1 && link_type <= 1000) return {PluginLink::kCompaq, link_type};
+  if (link_type >= 1001 && link_type <= 2000) return {PluginLink::kIntel, link_type - 1000};
+  return {PluginLink::kNone, 0};
+}
 
-  // Inputs in SI units.
+bool plugin_adapter_known(int32_t number) noexcept {
+  return number == 2 || number == 3 || number == 4 || number == 5 || number == 6 || number == 7 ||
+         number == 8 || number == 11 || number == 21;
+}
+
+PluginGradients mend_negative_friction(PluginGradients g, double elev_from_density,
+                                       const NegativeFrictionSwitches& sw) noexcept {
+  if (!(g.fric < 0.0)) return g;
+  if (sw.recompute_elevation) {
+    g.elev = elev_from_density;
+    g.fric = g.total - g.elev - g.acc;
+    if (g.fric >= 0.0) return g;
+  }
+  if (sw.absolute || sw.absolute_with_elevation) {
+    g.fric = std::fabs(g.fric);
+    if (sw.absolute_with_elevation) g.elev = g.total - g.fric - g.acc;
+  }
+  return g;
+}
+
+int32_t plugin_regime_number(int32_t id) noexcept {
+  return (id >= kRegimeFirst && id <= kRegimeLast) ? id : -1;
+}
+
+bool plugin_slug_marked(int32_t ii, int32_t id) noexcept { return ii >= 99 && id <= 2; }
+
+std::size_t plugin_slug_mark_position(std::size_t last_nonblank) noexcept {
+  return std::clamp<std::size_t>(last_nonblank + 2, 16, 30);
+}
+
+namespace {
+
+// Step 3: the segment's flow state in SI units.
+void usercorr_inputs(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& lv,
+                     USERCORR_BLOCK& u) {
+  const auto& g = z.seg;
   auto velocity = [](double ft_s) { return std::clamp(ft_s / kFtPerM, 0.0, 100.0); };
   u.USL = velocity(g.vsl);
   u.USG = velocity(g.vsg);
@@ -153,50 +188,28 @@ void USERCORR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES&
   u.SIGWG = s.water_gas_tension / 1000.0;
   u.SIGHG = s.oil_gas_tension / 1000.0;
   u.SIGWH = s.oil_water_tension / 1000.0;
+}
 
-  // Outputs preset.
+// Step 4: the outputs preset, so that an unwritten one shows.
+void usercorr_preset(USERCORR_BLOCK& u) {
   for (double* d : {&u.RFIRST, &u.DP, &u.fricgrad, &u.elevgrad, &u.accgrad, &u.WAT, &u.H})
     *d = kPluginPreset;
   u.id = u.ii = u.ISTAT = -99;
   assign(std::span<char>(u.MSG), "*unset");
+}
 
-  // Link type and calling convention.
-  const CORRELATION_SET* set = z.ref.corr_set;
-  const int32_t link = set ? set->link_type : 0;
-  int32_t number = 0;
-  if (link >= 1 && link <= 1000) {
-    std::memcpy(u.LINKCONV, "Compaq  ", 8);
-    number = link;
-  } else if (link >= 1001 && link <= 2000) {
-    std::memcpy(u.LINKCONV, "Intel   ", 8);
-    number = link - 1000;
-  } else {
-    zwk::BOMBOUT("Unknown linktype magnitude in USERCORR.");
-  }
-
-  // Texts from the set.
-  assign(name, zwk::ftext::view(set->display_name));
-  assign(g.floreg, zwk::ftext::view(set->initial_regime));
-  std::memcpy(z.corr.options, set->option_string, sizeof z.corr.options);
+// Step 6: the set's texts into the name, the regime text and the options.
+void usercorr_set_texts(PIPE_MAIN_CONTEXT& z, const CORRELATION_SET& set, std::span<char> name) {
+  assign(name, zwk::ftext::view(set.display_name));
+  assign(z.seg.floreg, zwk::ftext::view(set.initial_regime));
+  std::memcpy(z.corr.options, set.option_string, sizeof z.corr.options);
   std::memset(z.plugin_regime_text, ' ', sizeof z.plugin_regime_text);
   std::memset(z.plugin_regime_code, ' ', sizeof z.plugin_regime_code);
+}
 
-  const std::string_view shown_name(name.data(), name.size());
-  void* routine = set->plugin_routine;
-  const bool known = number == 2 || number == 3 || number == 4 || number == 5 || number == 6 ||
-                     number == 7 || number == 8 || number == 11 || number == 21;
-  if (!known) {
-    if (const int32_t t = unit_nterm(); t > 0) {
-      zwk::fmt::FreeLine l;
-      l << " USERCORR: link type wrong: " << number;
-      unit_write(t, l.str());
-    }
-    zwk::BOMBOUT("Bug in USERCORR.");
-  }
-  if (routine == nullptr) {
-    missing_result("entry address of the plug-in correlation routine", status);
-    return;
-  }
+// Step 7: the adapter of the number.
+void usercorr_call_adapter(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, int32_t number, void* routine,
+                           std::span<char> name, int32_t& status) {
   switch (number) {
     case 2: FX_TYPE2(u, routine); break;
     case 3: FX_TYPE3(u, routine); break;
@@ -209,7 +222,12 @@ void USERCORR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES&
     case 21: FX_TYPE21(z, u, routine, status); break;
     default: break;
   }
+}
 
+// Steps 8 and 9: the routine's status reported (355: every call reported
+// as a non-critical error).
+void usercorr_status(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, std::string_view shown_name,
+                     int32_t& status) {
   if (pipe_switch(355)) u.ISTAT = 55;
   z.mch.plugin_warning = 0;
   if (u.ISTAT != 0) {
@@ -217,53 +235,62 @@ void USERCORR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES&
     // A failed or unattempted solution is an error of the segment.
     if (plugin_status_failed(u.ISTAT)) status = std::max<int32_t>(status, kStatusInputError);
   }
-  if (status > 0) return;
+}
 
-  // What the routine did not write reads as unset.
+// The results the routine must write: false (after the report) when one
+// is missing. What the routine did not write reads as unset.
+bool usercorr_results_written(USERCORR_BLOCK& u, bool total_only, int32_t& status) {
   for (double* d : {&u.RFIRST, &u.DP, &u.fricgrad, &u.elevgrad, &u.accgrad, &u.WAT, &u.H})
     if (*d == kPluginPreset) *d = kUnset;
-  const bool total_only = number == 2 || number == 3;
-  if (u.H == kUnset || !std::isfinite(u.H)) return missing_result("holdup of the plug-in correlation", status);
+  if (u.H == kUnset || !std::isfinite(u.H)) {
+    missing_result("holdup of the plug-in correlation", status);
+    return false;
+  }
   if (total_only ? (u.DP == kUnset || !std::isfinite(u.DP))
                  : (u.fricgrad == kUnset || u.elevgrad == kUnset || u.accgrad == kUnset ||
-                    !std::isfinite(u.fricgrad + u.elevgrad + u.accgrad)))
-    return missing_result("pressure gradient of the plug-in correlation", status);
+                    !std::isfinite(u.fricgrad + u.elevgrad + u.accgrad))) {
+    missing_result("pressure gradient of the plug-in correlation", status);
+    return false;
+  }
+  return true;
+}
 
-  // Holdup and mixture density.
+// Steps 11 to 14: holdup and the three gradients (psi/ft) into the context;
+// returns the mixture density (lb/ft3).
+double usercorr_gradients(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const USERCORR_BLOCK& u,
+                          bool total_only) {
+  auto& g = z.seg;
   g.hl = u.H;
   const double rho_m = s.liquid_density * u.H + s.gas_density * (1.0 - u.H);
 
-  // Gradients, psi/ft.
   const double sin_t = std::sin(g.arad);
-  double fric = 0.0, elev = 0.0, acc = 0.0, total = 0.0;
+  const double elev_from_density = sin_t * rho_m / 144.0;
+  PluginGradients d;
   if (total_only) {
-    total = psi_per_ft(u.DP);
-    elev = sin_t * rho_m / 144.0;
-    fric = total - elev;
+    d.total = psi_per_ft(u.DP);
+    d.elev = elev_from_density;
+    d.fric = d.total - d.elev;
   } else {
-    fric = psi_per_ft(u.fricgrad);
-    elev = psi_per_ft(u.elevgrad);
-    acc = psi_per_ft(u.accgrad);
-    total = fric + elev + acc;
+    d.fric = psi_per_ft(u.fricgrad);
+    d.elev = psi_per_ft(u.elevgrad);
+    d.acc = psi_per_ft(u.accgrad);
+    d.total = d.fric + d.elev + d.acc;
   }
-  if (fric < 0.0) {
-    bool done = false;
-    if (pipe_switch(687)) {
-      elev = sin_t * rho_m / 144.0;
-      fric = total - elev - acc;
-      done = fric >= 0.0;
-    }
-    if (!done && (pipe_switch(688) || pipe_switch(689))) {
-      fric = std::fabs(fric);
-      if (pipe_switch(689)) elev = total - fric - acc;
-    }
-  }
-  g.dpfg = fric;
-  g.dpeg = elev;
-  g.dpag = acc;
+  // 687: elevation from the density first; 688: |friction|; 689: |friction|
+  // and elevation as the rest.
+  d = mend_negative_friction(d, elev_from_density,
+                             {pipe_switch(687), pipe_switch(688), pipe_switch(689)});
+  g.dpfg = d.fric;
+  g.dpeg = d.elev;
+  g.dpag = d.acc;
   g.hl_water = u.WAT;
+  return rho_m;
+}
 
-  // Regime name and number: outside 0..35 the index names no regime.
+// Steps 15 to 18: regime name and number, floreg and the slug mark.
+void usercorr_regime(PIPE_MAIN_CONTEXT& z, const USERCORR_BLOCK& u) {
+  auto& g = z.seg;
+  // Outside 0..35 the index names no regime.
   if (!zwk::ftext::is_blank_text(zwk::ftext::view(z.plugin_regime_text))) {
     std::memcpy(g_uc.regime_name, z.plugin_regime_text, 30);
   } else if (u.id >= 0 && u.id <= kRegimeLast) {
@@ -275,24 +302,69 @@ void USERCORR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES&
     t += std::string_view(num, 10);
     assign(g_uc.regime_name, t);
   }
-  z.corr.regime = (u.id >= kRegimeFirst && u.id <= kRegimeLast) ? u.id : -1;
+  z.corr.regime = plugin_regime_number(u.id);
+  // 36: the regime name after the set's initial regime text.
   if (pipe_switch(36)) zwk::QCONCAT(g.floreg, zwk::ftext::view(g_uc.regime_name), 1);
   else std::memcpy(g.floreg, g_uc.regime_name, 30);
 
-  // Slug mark.
-  if (u.ii >= 99 && u.id <= 2) {
-    const std::size_t last = zwk::ftext::last_nonblank(zwk::ftext::view(g.floreg));
-    const std::size_t pos = std::clamp<std::size_t>(last + 2, 16, 30);
+  if (plugin_slug_marked(u.ii, u.id)) {
+    const std::size_t pos =
+        plugin_slug_mark_position(zwk::ftext::last_nonblank(zwk::ftext::view(g.floreg)));
     g.floreg[pos - 1] = '*';
     std::memset(g.floreg + pos, ' ', 30 - pos);
   }
+}
 
-  // Mixture velocity, Reynolds number and friction factor.
+// Steps 19 to 21: mixture velocity, Reynolds number and friction factor.
+void usercorr_flow_numbers(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const USERCORR_BLOCK& u,
+                           double rho_m) {
+  auto& g = z.seg;
   g.vm = g.vsl + g.vsg;
   const double mu_m = s.liquid_viscosity * u.H + s.gas_viscosity * (1.0 - u.H);
   g.reynolds = mu_m > 0.0 ? 1488.0 * rho_m * g.vm * g.ehdft / mu_m : kUnset;
   const double denom = rho_m * g.vm * g.vm / (64.348 * g.alt_diameter) / 144.0;
   g.fric = (denom > 0.0 && std::isfinite(denom)) ? g.dpfg / denom : kUnset;
+}
+
+}  // namespace
+
+void USERCORR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& lv,
+              std::string_view /*loss_code*/, std::span<char> name, int32_t& status) {
+  PIPE_TRACE("usercorr");
+  USERCORR_BLOCK u = usercorr_block_image();
+  usercorr_inputs(z, s, lv, u);
+  usercorr_preset(u);
+
+  // Link type and calling convention.
+  const CORRELATION_SET* set = z.ref.corr_set;
+  const PluginLink link = plugin_link(set ? set->link_type : 0);
+  if (link.convention == PluginLink::kNone) zwk::BOMBOUT("Unknown linktype magnitude in USERCORR.");
+  std::memcpy(u.LINKCONV, link.convention == PluginLink::kCompaq ? "Compaq  " : "Intel   ", 8);
+
+  usercorr_set_texts(z, *set, name);
+  const std::string_view shown_name(name.data(), name.size());
+  void* routine = set->plugin_routine;
+  if (!plugin_adapter_known(link.number)) {
+    if (const int32_t t = unit_nterm(); t > 0) {
+      zwk::fmt::FreeLine l;
+      l << " USERCORR: link type wrong: " << link.number;
+      unit_write(t, l.str());
+    }
+    zwk::BOMBOUT("Bug in USERCORR.");
+  }
+  if (routine == nullptr) {
+    missing_result("entry address of the plug-in correlation routine", status);
+    return;
+  }
+  usercorr_call_adapter(z, u, link.number, routine, name, status);
+  usercorr_status(z, u, shown_name, status);
+  if (status > 0) return;
+
+  const bool total_only = link.number == 2 || link.number == 3;
+  if (!usercorr_results_written(u, total_only, status)) return;
+  const double rho_m = usercorr_gradients(z, s, u, total_only);
+  usercorr_regime(z, u);
+  usercorr_flow_numbers(z, s, u, rho_m);
 }
 
 }  // namespace pipe_eng

@@ -84,6 +84,45 @@ int32_t plugin_message_number(int32_t istat) noexcept;
 // regime number n (cut to 30 characters).
 void set_plugin_regime_text(PIPE_MAIN_CONTEXT& z, std::string_view prefix, int32_t n);
 
+// ---- The rules of one call ---------------------------------------------
+
+// The calling convention and adapter number of a set's link type: 1..1000
+// "Compaq" with the number itself, 1001..2000 "Intel" with the number less
+// 1000; kNone (number 0) for any other link type.
+struct PluginLink {
+  enum Convention { kNone, kCompaq, kIntel } convention;
+  int32_t number;
+};
+PluginLink plugin_link(int32_t link_type) noexcept;
+// True for the adapter numbers that have an adapter: 2 to 8, 11 and 21.
+bool plugin_adapter_known(int32_t number) noexcept;
+
+// The gradient parts of a plug-in result (psi/ft).
+struct PluginGradients {
+  double fric = 0.0, elev = 0.0, acc = 0.0, total = 0.0;
+};
+// The switches of a negative friction gradient: 687 recompute_elevation,
+// 688 absolute, 689 absolute_with_elevation.
+struct NegativeFrictionSwitches {
+  bool recompute_elevation, absolute, absolute_with_elevation;
+};
+// A friction gradient below 0 mended by the switches: first (687) the
+// elevation gradient := elev_from_density (sin(theta) rho_m / 144, psi/ft)
+// and friction := total - elevation - acceleration, done when that is 0 or
+// more; then (688 or 689) friction := |friction|, and under 689 elevation
+// := total - |friction| - acceleration. Anything else is returned as given.
+PluginGradients mend_negative_friction(PluginGradients g, double elev_from_density,
+                                       const NegativeFrictionSwitches& sw) noexcept;
+// The regime number of a routine's index id: id itself within -1..35, else
+// -1 (an index outside the table names no regime).
+int32_t plugin_regime_number(int32_t id) noexcept;
+// True when a result carries the slug mark: ii 99 or more and id 2 or less.
+bool plugin_slug_marked(int32_t ii, int32_t id) noexcept;
+// The position (from 1) of the slug mark in floreg after its last
+// non-blank character at last_nonblank (from 1, 0 for a blank text): two
+// further on, at least 16 and at most 30.
+std::size_t plugin_slug_mark_position(std::size_t last_nonblank) noexcept;
+
 // One call of the external correlation routine of the active correlation
 // set: holdup z.seg.hl (-) and water holdup, gradients dpfg/dpeg/dpag (psi/ft,
 // from the block's Pa/m), regime text and number, Reynolds number and friction
