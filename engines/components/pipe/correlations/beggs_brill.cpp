@@ -11,16 +11,16 @@
 #include "engines/components/pipe/correlations/regime_table.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
+#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
 namespace {
 
-constexpr double kG = 32.174;
 
 bool code_is(std::string_view code, std::string_view word) { return field_is(code, word); }
 
-double froude(double vm, double D) noexcept { return vm * vm / (kG * D); }
+double froude(double vm, double D) noexcept { return vm * vm / (kGc * D); }
 
 // Horizontal holdup and inclination-corrected holdup of one branch.
 struct Branch {
@@ -229,16 +229,16 @@ void BBDP(const PIPE_MAIN_CONTEXT& z, std::string_view code, double theta, doubl
   const double lambda = vsl / vm;
   const double rho_n = rho_l * lambda + rho_g * (1.0 - lambda);
   double e = roughness / (12.0 * D);
-  re = 1488.0 * rho_n * vm * D / (mu_g * (1.0 - lambda) + mu_l * lambda);
+  re = kReynoldsFactor * rho_n * vm * D / (mu_g * (1.0 - lambda) + mu_l * lambda);
   double ftp = 0.0, fr = 0.0;
   FRNBB(z, code, re, e, lambda, hl, ftp, fr);
   f = fr;
-  dpfg = ftp * rho_n * vm * vm / (9266.112 * D);
+  dpfg = ftp * rho_n * vm * vm / (kPsiFromRhoV2 * D);
   const double rho_s = rho_l * hl + rho_g * (1.0 - hl);
-  dpeg = rho_s * std::sin(theta) / 144.0;
+  dpeg = rho_s * std::sin(theta) / kIn2PerFt2;
   if (code_is(code, "BBR") && theta < 0.0) {
     if (pipe_switch(35)) dpeg = 0.0;
-    else if (lambda < 0.8 && pipe_switch(997)) dpeg = rho_g * std::sin(theta) / 144.0;
+    else if (lambda < 0.8 && pipe_switch(997)) dpeg = rho_g * std::sin(theta) / kIn2PerFt2;
   }
   dpag = 0.0;
 }

@@ -28,6 +28,7 @@
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
+#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -119,7 +120,7 @@ LossRoute route_loss(std::string_view c) noexcept {
 
 double dispatch_diameter(const PIPE_MAIN_CONTEXT& z) noexcept {
   if (pipe_switch(893)) return z.seg.alt_diameter;
-  if (pipe_switch(894)) return 2.0 * std::sqrt(z.seg.axid / std::numbers::pi);
+  if (pipe_switch(894)) return 2.0 * std::sqrt(z.seg.axid / kPi);
   return z.seg.ehdft;
 }
 
@@ -304,7 +305,7 @@ double no_slip_elevation(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s) noex
   const double vm = z.seg.vsl + z.seg.vsg;
   const double lambda = vm > 0.0 ? z.seg.vsl / vm : s.ptfrnl;
   const double rho_n = s.liquid_density * lambda + s.gas_density * (1.0 - lambda);
-  return rho_n * std::sin(z.seg.arad) / 144.0;
+  return rho_n * std::sin(z.seg.arad) / kIn2PerFt2;
 }
 
 }  // namespace
@@ -403,7 +404,7 @@ void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
   TUNEFG(z, g.dpfg);
   const double sin_t = std::sin(g.arad);
   if (supp(125) > 0.0) {
-    const double cap = supp(125) * sin_t * s.noslip_density / 144.0;
+    const double cap = supp(125) * sin_t * s.noslip_density / kIn2PerFt2;
     g.dpeg = g.dpeg > 0.0 ? std::min(g.dpeg, cap) : std::max(g.dpeg, cap);
   }
   const bool need_ref = pipe_switch(751) || supp(126) > 0.0;
@@ -419,7 +420,7 @@ void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
     const double hl = g.hl;
     const double rho_s = s.liquid_density * hl + s.gas_density * (1.0 - hl);
     const double mu_s = s.liquid_viscosity * hl + s.gas_viscosity * (1.0 - hl);
-    if (mu_s > 0.0) g.reynolds = 1488.0 * rho_s * (g.vsl + g.vsg) * g.ehdft / mu_s;
+    if (mu_s > 0.0) g.reynolds = kReynoldsFactor * rho_s * (g.vsl + g.vsg) * g.ehdft / mu_s;
   }
   if (!std::isfinite(g.dpfg) || !std::isfinite(g.dpeg) || !std::isfinite(g.dpag) ||
       !std::isfinite(g.hl)) {

@@ -13,13 +13,12 @@
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
 #include "engines/zwklib/common/numeric.h"
+#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kReynoldsFactor = 1488.0;  // 1/(cP in lbm/(ft s)) = 1488.16, kept rounded
 
 // The Dukler holdup chart: HL against lambda, one curve per mixture
 // Reynolds number, interpolated in ln HL against ln lambda.
@@ -153,8 +152,8 @@ void DUKDP(double /*drag_factor*/, double theta, double D, double /*P*/, double 
   const double ratio =
       1.0 + y / (1.281 - 0.478 * y + 0.444 * y * y - 0.094 * y * y * y + 0.00843 * y * y * y * y);
   f = (0.0056 + 0.5 / std::pow(re, 0.32)) * ratio;
-  dpfg = rho_k * f * vm * vm / (64.4 * D * 144.0);
-  dpeg = theta < 0.0 ? 0.0 : rho_l * flanigan_factor(vsg) * std::sin(theta) / 144.0;
+  dpfg = rho_k * f * vm * vm / (kTwoGravityRounded * D * kIn2PerFt2);
+  dpeg = theta < 0.0 ? 0.0 : rho_l * flanigan_factor(vsg) * std::sin(theta) / kIn2PerFt2;
   dpag = 0.0;
 }
 

@@ -16,6 +16,7 @@
 #include "engines/components/pipe/correlations/vertical_common.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
+#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -95,7 +96,7 @@ DrBranch branch_of(std::string_view text) noexcept {
 
 // C of vs = S / C: (454 rho_l / (32.2 sigma))^0.25.
 double slip_scale(double rho_l, double sigma) noexcept {
-  return std::sqrt(std::sqrt(454.0 * rho_l / (32.2 * sigma)));
+  return std::sqrt(std::sqrt(454.0 * rho_l / (kGravityRounded * sigma)));
 }
 
 }  // namespace
@@ -272,7 +273,7 @@ void DRDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*drag*/, do
   if (br == DrBranch::Mist) {
     double A = 0.0, rho_n = 0.0;
     DRMIST(z, P, D, e, roughness, sigma, rho_l, rho_g, vsg, lv, mu_g, mu_l, A, rho_n, dpfg, f, re);
-    dpeg = rho_n * sin_t / 144.0;
+    dpeg = rho_n * sin_t / kIn2PerFt2;
     return;
   }
   re = kReynoldsFactor * rho_l * vsl * D / mu_l;
@@ -285,15 +286,15 @@ void DRDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*drag*/, do
   double ftp = f1 * f2 / (1.0 + f1 * std::sqrt(vsg / (50.0 * vsl)));
   if (!moody_form) ftp *= 4.0;
   f = ftp / f1;
-  dpfg = ftp * rho_l * vsl * vm / (kPsiFromRhoV2g322 * D);
-  dpeg = rho_s * sin_t / 144.0;
+  dpfg = ftp * rho_l * vsl * vm / (kPsiFromRhoV2G322 * D);
+  dpeg = rho_s * sin_t / kIn2PerFt2;
   if (br == DrBranch::Transition) {
     double A = 0.0, rho_n = 0.0, dpf_m = 0.0, f_m = 0.0;
     DRMIST(z, P, D, e, roughness, sigma, rho_l, rho_g, vsg, lv, mu_g, mu_l, A, rho_n, dpf_m, f_m,
            re);
     f = A * f + (1.0 - A) * f_m;
     dpfg = A * dpfg + (1.0 - A) * dpf_m;
-    if (pipe_switch(96)) dpeg = rho_n * sin_t / 144.0;  // 96: no-slip density in transition
+    if (pipe_switch(96)) dpeg = rho_n * sin_t / kIn2PerFt2;  // 96: no-slip density in transition
   }
 }
 

@@ -15,6 +15,7 @@
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
+#include "engines/components/pipe/model/constants.h"
 #include "platform/kvo/kvo.h"
 #include "platform/velktar/velktar.h"
 
@@ -304,8 +305,8 @@ void FLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& ierr) {
 
   // Elevation terms for the results.
   const double sin_t = std::sin(g.arad);
-  g.ref_grad[3] = (g.hl * s.liquid_density + (1.0 - g.hl) * s.gas_density) * sin_t / 144.0;
-  g.ref_grad[0] = s.stream_density * sin_t / 144.0;
+  g.ref_grad[3] = (g.hl * s.liquid_density + (1.0 - g.hl) * s.gas_density) * sin_t / kIn2PerFt2;
+  g.ref_grad[0] = s.stream_density * sin_t / kIn2PerFt2;
 
   // Limiting of the friction and elevation parts against the references.
   if (!pipe_switch(690)) {

@@ -20,6 +20,7 @@
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
 #include "engines/zwklib/common/numeric.h"
+#include "engines/components/pipe/model/constants.h"
 #include "platform/kvo/kvo.h"
 
 namespace pipe_eng {
@@ -175,8 +176,8 @@ void HGBRDP(const PIPE_MAIN_CONTEXT& z, double rho_g, double rho_l, double hl,
   const double mu_s = std::pow(mu_l, hl) * std::pow(mu_g, 1.0 - hl);
   re = kReynoldsFactor * rho_n * vm * D / mu_s;
   MOODY(z, re, e, f);
-  dpfg = f * (rho_n * vm) * (rho_n * vm) / (kPsiFromRhoV2g322 * D * rho_s);
-  dpeg = rho_s * std::sin(theta) / 144.0;
+  dpfg = f * (rho_n * vm) * (rho_n * vm) / (kPsiFromRhoV2G322 * D * rho_s);
+  dpeg = rho_s * std::sin(theta) / kIn2PerFt2;
   dpag = 0.0;
   if (pipe_switch(846)) {  // 846: liquid friction in Orkiszewski bubble flow
     if (!code_is(code, "HBO") && !code_is(code, "HBR")) zwk::BOMBOUT("Bug in hgbrdp.");
@@ -184,7 +185,7 @@ void HGBRDP(const PIPE_MAIN_CONTEXT& z, double rho_g, double rho_l, double hl,
       const double vl = vsl / hl;
       re = kReynoldsFactor * rho_l * vl * D / mu_l;
       MOODY(z, re, e, f);
-      dpfg = f * rho_l * vl * vl / (kPsiFromRhoV2g322 * D);
+      dpfg = f * rho_l * vl * vl / (kPsiFromRhoV2G322 * D);
     }
   }
 }
@@ -202,8 +203,8 @@ void GRAYHL(double rho_n, double& hl, double D, double sigma, double vsg, const 
   const double vm2 = vm * vm;
   double n1, n2;
   if (pipe_switch(102)) {  // 102: the groups in consistent units, as first published
-    n1 = rho_n * rho_n * vm2 * vm2 / (32.174 * sigma * drho);
-    n2 = 32.174 * D * D * drho / sigma;
+    n1 = rho_n * rho_n * vm2 * vm2 / (kGc * sigma * drho);
+    n2 = kGc * D * D * drho / sigma;
   } else {
     n1 = 14.103 * rho_n * rho_n * vm2 * vm2 / (sigma * drho);
     n2 = 14598.5 * D * D * drho / sigma;
@@ -230,7 +231,7 @@ void GRAYDP(const PIPE_MAIN_CONTEXT& z, std::string_view code, double rho_n, dou
   const double vm = vsl + vsg;
   const double R = vsl / vsg;
   // Mass flux over the flow area less the liquid the slip holds back.
-  const double G = mass_rate / ((1.0 - (hl - lambda)) * std::numbers::pi * D * D / 4.0);
+  const double G = mass_rate / ((1.0 - (hl - lambda)) * kPi * D * D / 4.0);
   if (code_is(code, "GRAYO")) {
     re = 1e7;
   } else {
@@ -255,9 +256,9 @@ void GRAYDP(const PIPE_MAIN_CONTEXT& z, std::string_view code, double rho_n, dou
     if (!pipe_switch(685)) eps = std::min(eps, 0.5);  // 685: no upper limit
   }
   MOODY(z, re, eps, f);
-  dpfg = G * G * f / ((pipe_switch(102) ? 257.392 : 64.348) * rho_n * D * 144.0);
+  dpfg = G * G * f / ((pipe_switch(102) ? kEightGc : kTwoGc) * rho_n * D * kIn2PerFt2);
   const double s = pipe_switch(222) ? 1.0 : std::sin(theta);  // 222: as if vertical
-  dpeg = (rho_l * hl + rho_g * (1.0 - hl)) * s / 144.0;
+  dpeg = (rho_l * hl + rho_g * (1.0 - hl)) * s / kIn2PerFt2;
   dpag = 0.0;
   if (pipe_switch(30)) {
     const int32_t u = unit_nterm();

@@ -17,15 +17,12 @@
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
+#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kReynoldsFactor = 1488.0;  // 1/(cP in lbm/(ft s)) = 1488.16, kept rounded
-constexpr double kGravityY = 32.2;          // ft/s2 of the inclination parameter Y
-constexpr double kPsiFromRhoV2 = 9266.112;  // 2 x 32.174 x 144
 
 bool key_is(const PIPE_MAIN_CONTEXT& z, std::string_view key) {
   return field_is(zwk::ftext::view(z.extra.key), key);
@@ -84,7 +81,7 @@ int32_t BPSHL(PIPE_MAIN_CONTEXT& z, std::string_view code, double D, double roug
   for (int pass = 1; pass <= 2; ++pass) {
     passes = pass;
     X = std::sqrt(dps_l / dps_g);
-    Y = std::max(zwk1 ? -5.0 : -3.8, (rho_l - rho_g) * kGravityY * std::sin(-theta) / dps_g);
+    Y = std::max(zwk1 ? -5.0 : -3.8, (rho_l - rho_g) * kGravityRounded * std::sin(-theta) / dps_g);
     if (X < 0.001) {
       // Nearly dry gas: the level fit of a thin film, in one pass.
       hl = 1.24 * std::pow(X, 1.058);

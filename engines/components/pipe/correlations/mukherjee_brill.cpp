@@ -14,6 +14,7 @@
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
+#include "engines/components/pipe/model/constants.h"
 #include "platform/kvo/kvo.h"
 
 namespace pipe_eng {
@@ -21,7 +22,6 @@ namespace pipe_eng {
 namespace {
 
 using zwk::ftext::assign;
-constexpr double kPi = std::numbers::pi;
 // The film-angle iteration: its convergence test on |new - estimate| (rad)
 // and the steps after the first.
 constexpr double kStratTolerance = 1e-14;
@@ -189,11 +189,11 @@ void STRAT(const PIPE_MAIN_CONTEXT& z, double theta, double vm, double lambda, d
   const double dg = D * (2.0 * kPi - delta + std::sin(delta)) /
                     (2.0 * kPi - delta + 2.0 * std::sin(delta / 2.0));
   const double vg = (vm - lambda * vm) / (1.0 - hl);
-  double re = 1488.0 * dg * vg * rho_g / mu_g;
+  double re = kReynoldsFactor * dg * vg * rho_g / mu_g;
   double fg = 0.0;
   MOODY(z, re, e, fg);
-  dpfg = fg * vg * vg * rho_g / (64.4 * dg * 144.0);
-  dpeg = rho_g * std::sin(theta) / 144.0;
+  dpfg = fg * vg * vg * rho_g / (kTwoGravityRounded * dg * kIn2PerFt2);
+  dpeg = rho_g * std::sin(theta) / kIn2PerFt2;
   total = -(dpfg + dpeg);
   if (f_gas) *f_gas = fg;
 }
@@ -245,7 +245,8 @@ void MUKBR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double theta, double D, 
   }
 
   const double rho_n = rho_g * (1.0 - lambda) + rho_l * lambda;
-  double re = 1489.0 * D * rho_n * vm / (mu_g * (1.0 - lambda) + mu_l * lambda);
+  // The method's own rounding of the factor: its friction fits were made with 1489.
+  double re = kReynoldsFactorMukherjeeBrill * D * rho_n * vm / (mu_g * (1.0 - lambda) + mu_l * lambda);
   double fn = 0.0;
   MOODY(z, re, e, fn);
   f = fn;
@@ -265,17 +266,17 @@ void MUKBR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double theta, double D, 
       assign(text, "M & B SLUG");
       n = 3;
     }
-    dpfg = fn * vm * vm * rho_s / (64.4 * D * 144.0);
+    dpfg = fn * vm * vm * rho_s / (kTwoGravityRounded * D * kIn2PerFt2);
   } else {
     assign(text, "M & B MIST");
     n = 17;
-    dpfg = mb_mist_multiplier(lambda / hl) * fn * vm * vm * rho_n / (64.4 * D * 144.0);
+    dpfg = mb_mist_multiplier(lambda / hl) * fn * vm * vm * rho_n / (kTwoGravityRounded * D * kIn2PerFt2);
   }
-  dpeg = rho_s * std::sin(theta) / 144.0;
+  dpeg = rho_s * std::sin(theta) / kIn2PerFt2;
 
   // 85: lambda in place of the gas superficial velocity
   const double v_ek = pipe_switch(85) ? lambda : vm - lambda * vm;
-  double ek = rho_s * vm * v_ek / (32.2 * 144.0 * P);
+  double ek = rho_s * vm * v_ek / (kGravityRounded * kIn2PerFt2 * P);
   if (ek > 0.95) {
     // Critical flow: the kinetic term would make the gradient unbounded.
     const std::string line = " MUKBR: kinetic energy term " + zwk::fmt::G(ek, 12, 5) +

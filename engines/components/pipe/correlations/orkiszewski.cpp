@@ -15,6 +15,7 @@
 #include "engines/components/pipe/correlations/vertical_common.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
+#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -111,7 +112,7 @@ void ORKMAP(PIPE_MAIN_CONTEXT& z, double D, double rho_l, double vsg, double vsl
 }
 
 void CEEF(double rho_l, double D, double& vb, double mu_l, double vm, double& reb) {
-  const double g = std::sqrt(32.2 * D);
+  const double g = std::sqrt(kGravityRounded * D);
   const double ren = kReynoldsFactor * rho_l * vm * D / mu_l;
   vb = 0.5 * g;
   for (int it = 1; it <= 11; ++it) {
@@ -301,8 +302,8 @@ void ORKDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*P*/, doub
     re = kReynoldsFactor * rho_l * vl * D / mu_l;
     double fb = 0.0;
     MOODY(z, re, e, fb);
-    dpfg = fb * rho_l * vl * vl / (kPsiFromRhoV2g322 * D);
-    dpeg = rho_s * sin_t / 144.0;
+    dpfg = fb * rho_l * vl * vl / (kPsiFromRhoV2G322 * D);
+    dpeg = rho_s * sin_t / kIn2PerFt2;
     f = no_slip_factor();
     return;
   }
@@ -313,9 +314,9 @@ void ORKDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*P*/, doub
     re = kReynoldsFactor * rho_l * vm * D / mu_l;
     double fs = 0.0;
     MOODY(z, re, e, fs);
-    dpf_slug = fs * rho_l * vm * vm / (kPsiFromRhoV2g322 * D) * ((vsl + vb) / (vb + vm) + gamma);
+    dpf_slug = fs * rho_l * vm * vm / (kPsiFromRhoV2G322 * D) * ((vsl + vb) / (vb + vm) + gamma);
     dpfg = dpf_slug;
-    dpeg = rho_s * sin_t / 144.0;
+    dpeg = rho_s * sin_t / kIn2PerFt2;
     f = no_slip_factor();
     if (br == OrkBranch::Slug) return;
   }
@@ -325,11 +326,11 @@ void ORKDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*P*/, doub
   re = m.re;
   f = m.fm;
   dpfg = m.dpfg;
-  dpeg = m.rho_n * sin_t / 144.0;
+  dpeg = m.rho_n * sin_t / kIn2PerFt2;
   if (br == OrkBranch::Transition) {
     const double A = transition_weight(v.ork_lm, v.ork_ls, v.ork_ngv);
     dpfg = A * dpf_slug + (1.0 - A) * m.dpfg;
-    dpeg = (pipe_switch(96) ? m.rho_n : rho_s) * sin_t / 144.0;  // 96: no-slip density in transition
+    dpeg = (pipe_switch(96) ? m.rho_n : rho_s) * sin_t / kIn2PerFt2;  // 96: no-slip density in transition
   }
 }
 

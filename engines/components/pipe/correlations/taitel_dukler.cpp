@@ -11,6 +11,7 @@
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
+#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -21,9 +22,6 @@ using zwk::ftext::assign;
 // pi / 4 as the balance has always used it (8 ulp below the double nearest
 // pi / 4); kept so that levels agree with earlier results to the last digit.
 constexpr double kQuarterPi = 0.7853981633974475;
-constexpr double kReynoldsFactor = 1488.0;  // 1/(cP in lbm/(ft s)) = 1488.16, kept rounded
-constexpr double kGravityY = 32.2;          // ft/s2 of the inclination parameter Y
-constexpr double kGravityFr = 32.178;       // ft/s2 of the transition criteria
 constexpr double kExponent = 0.2;           // m = n = 0.2: smooth-pipe Blasius friction
 
 constexpr double kRootLo = 1e-6, kRootHi = 0.999999;
@@ -44,7 +42,7 @@ FxyGeometry fxy_geometry(double h) noexcept {
   g.al = kQuarterPi - g.ag;
   g.ug = kQuarterPi / g.ag;
   g.ul = kQuarterPi / g.al;
-  g.sl = std::numbers::pi - gamma;
+  g.sl = kPi - gamma;
   g.sg = gamma;
   g.dl = 4.0 * g.al / g.sl;
   g.dg = 4.0 * g.ag / (g.sg + g.si);
@@ -306,7 +304,7 @@ int32_t TAIDUK(PIPE_MAIN_CONTEXT& z, double D, double /*roughness*/, double thet
     return td_refuse(text, n);
   }
   const double X = std::sqrt(dps_l / dps_g);
-  const double Y = (rho_l - rho_g) * kGravityY * std::sin(-theta) / dps_g;
+  const double Y = (rho_l - rho_g) * kGravityRounded * std::sin(-theta) / dps_g;
 
   double h = 0.001, F = 0.0;
   DecimalSearch d{};
@@ -316,13 +314,13 @@ int32_t TAIDUK(PIPE_MAIN_CONTEXT& z, double D, double /*roughness*/, double thet
 
   const ContextStrat& g = z.strat;
   const double c = std::max(std::cos(theta), correlation_constant(z, 5));
-  const double fr = std::sqrt(rho_g / (rho_l - rho_g)) * vsg / std::sqrt(kGravityFr * D * c);
+  const double fr = std::sqrt(rho_g / (rho_l - rho_g)) * vsg / std::sqrt(kGravityTaitelDukler * D * c);
   if (pipe_switch(52) && X < 0.001) z.strat.td_mark = PIPE_TRUE;  // 52: mark nearly dry gas
 
   // Kelvin-Helmholtz: the stratified layer's waves grow into slugs or annulus.
   if (fr * fr * g.ug_t * g.ug_t * g.si_t / ((1.0 - h) * (1.0 - h) * g.ag_t) >= 1.0) {
     if (h < 0.5) return td_set(text, n, kAnnularDisp);
-    const double t2 = dps_l / ((rho_l - rho_g) * kGravityFr * c);
+    const double t2 = dps_l / ((rho_l - rho_g) * kGravityTaitelDukler * c);
     if (t2 < 8.0 * g.ag_t / (g.si_t * g.ul_t * g.ul_t * std::pow(g.dl_t * g.ul_t, -nn))) {
       // The Mandhane-Gregory-Aziz map is consulted as before, but the
       // segment's regime number is the one of the text written here.

@@ -10,6 +10,7 @@
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/text_lengths.h"
+#include "engines/components/pipe/model/constants.h"
 #include "platform/kvo/kvo.h"
 #include "platform/wexla/wexla.h"
 #include "platform/zwkq/zwkq.h"
@@ -279,7 +280,7 @@ void TULSA_PIPE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUE
   // Step 11: the slip-weighted Reynolds number.
   const double rho_s = s.liquid_density * g.hl + s.gas_density * (1.0 - g.hl);
   const double mu_s = s.liquid_viscosity * g.hl + s.gas_viscosity * (1.0 - g.hl);
-  if (mu_s > 0.0) g.reynolds = 1488.0 * rho_s * (g.vsl + g.vsg) * D / mu_s;
+  if (mu_s > 0.0) g.reynolds = kReynoldsFactor * rho_s * (g.vsl + g.vsg) * D / mu_s;
 }
 
 }  // namespace pipe_eng

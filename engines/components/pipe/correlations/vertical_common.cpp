@@ -143,7 +143,7 @@ MistFlow mist_flow(const PIPE_MAIN_CONTEXT& z, const MistLimits& lim, double D, 
     rho_f = std::max(rho_g, rho_g * ngv / lm);
     if (!pipe_switch(73)) rho_f = std::min(rho_f, m.rho_n);  // 73: the density not limited
   }
-  m.dpfg = m.fm * rho_f * vsg * vsg / (kPsiFromRhoV2g322 * D);
+  m.dpfg = m.fm * rho_f * vsg * vsg / (kPsiFromRhoV2G322 * D);
   return m;
 }
 

@@ -13,13 +13,12 @@
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/text_compare.h"
 #include "engines/zwklib/common/unit_io.h"
+#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-constexpr double kFt3PerBbl = 5.6145833;
 constexpr double kMinDiameterIn = 1.1;
 // The growth factor divides by ln(xt), which is 0 at 1 ft and negative
 // below: a transition at or within 1 ft is taken at 2 ft.
@@ -65,7 +64,7 @@ double ssb_growth(double vsg, double s, double xt) noexcept {
 double severe_slugging_group(double p, double vsg, double length, double rho_l,
                              double gas_fraction, double vsl) noexcept {
   const double e = length * rho_l * gas_fraction * vsl;
-  return e > 1e-10 ? 144.0 * p * vsg / e : 1e10;
+  return e > 1e-10 ? kIn2PerFt2 * p * vsg / e : 1e10;
 }
 
 }  // namespace fa
@@ -135,7 +134,7 @@ void SLUGS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
       const double growth = method == fa::SlugMethod::kScottShohamBrill
                                 ? fa::ssb_growth(vsg, sdist, growth_transition(xt))
                                 : 1.0;
-      const double area = kPi * D * D / 4.0;
+      const double area = kPi15 * D * D / 4.0;
       if (growth > 0.0) {
         const double v = ls * area * growth;  // ft3
         const double period = v / (vsl * area);

@@ -8,6 +8,7 @@
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/unit_io.h"
+#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -43,8 +44,8 @@ void HFILMA(PIPE_MAIN_CONTEXT& z, double d_ref, double d_surface, double velocit
   const double beta = x.ambient_properties[4];
   const double d = d_surface;
 
-  const double re = velocity * d * rho * 1488.0 / mu;
-  const double pr = cp * mu * 60.0 * 60.0 / (1488.0 * k);
+  const double re = velocity * d * rho * kReynoldsFactor / mu;
+  const double pr = cp * mu * 60.0 * 60.0 / (kReynoldsFactor * k);
   double adt = std::fabs(dt);
   if (setup_switch(301) && adt < 1.0) adt = 1.0;
   const bool horizontal = std::fabs(inclination) <= 45.0;

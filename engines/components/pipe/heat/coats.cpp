@@ -10,6 +10,7 @@
 #include "engines/components/pipe/model/array_view.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
+#include "engines/components/pipe/model/constants.h"
 #include "platform/nesfield/nesfield.h"
 #include "platform/velktar/velktar.h"
 #include "platform/zwkq/zwkq.h"
@@ -167,8 +168,8 @@ double UCONV(PIPE_MAIN_CONTEXT& z, int32_t coat, double t_a, double t_b, double 
   const double conduction = d_s * std::log(r_2 / r_1) / (2.0 * f1.k);
   if (t_a == t_b) return conduction;
 
-  const double pr_1 = f1.cp * f1.mu * 60.0 * 60.0 / (1488.0 * f1.k);
-  const double pr_2 = f2.cp * f2.mu * 60.0 * 60.0 / (1488.0 * f2.k);
+  const double pr_1 = f1.cp * f1.mu * 60.0 * 60.0 / (kReynoldsFactor * f1.k);
+  const double pr_2 = f2.cp * f2.mu * 60.0 * 60.0 / (kReynoldsFactor * f2.k);
   const double l0 = std::fabs(inclination) < 45.0 ? 2.0 * r_2 : 3.0 * (r_2 - r_1);
   const double len = 3.0 * l0;
   const double l3 = len * len * len;

@@ -13,6 +13,7 @@
 
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/model/context.h"
+#include "engines/components/pipe/model/unset.h"
 #include "platform/nesfield/fluid_stream.h"
 
 namespace pipe_eng {
@@ -133,10 +134,10 @@ struct InsideFilmInputs {
 };
 struct InsideFilmOutputs {
   double friction = 0.0;  // Darcy friction factor of the carrying phase
-  double h1 = -1.0e31;    // single-phase coefficient, W/(m2 K), inner diameter
-  double h = -1.0e31;
-  double nu1 = -1.0e31;
-  double nu = -1.0e31;
+  double h1 = kUnset;    // single-phase coefficient, W/(m2 K), inner diameter
+  double h = kUnset;
+  double nu1 = kUnset;
+  double nu = kUnset;
 };
 void PIPE_INSIDEFILM(const InsideFilmInputs& in, InsideFilmOutputs& out);
 void PIPE_INSIDE_FILM_COEFF(const InsideFilmInputs& in, double pr, InsideFilmOutputs& out);

@@ -14,6 +14,7 @@
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/messages.h"
 #include "engines/zwklib/common/text_compare.h"
+#include "engines/components/pipe/model/constants.h"
 #include "platform/kvo/kvo.h"
 #include "platform/zwkq/zwkq.h"
 
@@ -41,11 +42,11 @@ Phase mixture_of(const FLUID_STREAM& s) {
 // velocity, density or viscosity), so a missing phase never divides.
 double reynolds(double d_ft, double v, double rho, double mu) noexcept {
   if (!(mu > 0.0) || !(rho > 0.0) || v == 0.0) return 0.0;
-  return d_ft * v * rho * 1488.0 / mu;
+  return d_ft * v * rho * kReynoldsFactor / mu;
 }
 double prandtl(double cp, double mu, double k) noexcept {
   if (!(k > 0.0) || !(mu > 0.0) || !(cp > 0.0)) return 0.0;
-  return cp * mu * 3600.0 / (k * 1488.0);
+  return cp * mu * 3600.0 / (k * kReynoldsFactor);
 }
 
 double eff_id_ft(const PIPE_MAIN_CONTEXT& z) noexcept { return heat_eff_id_in(z) / 12.0; }
@@ -222,7 +223,7 @@ void HFILMI_B(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double v_l, doub
   pr = prandtl(l.cp, l.mu, l.k);
   const double area = z.seg.axid;
   const double g_flux = area > 0.0 ? stream.mass_rate / area * 3600.0 : 0.0;  // lb/(h ft2)
-  const double mu_l = l.mu / 1488.0 * 3600.0;  // lb/(ft h)
+  const double mu_l = l.mu / kReynoldsFactor * 3600.0;  // lb/(ft h)
   const double d = eff_id_ft(z);
   nu = 0.06 * std::pow(l.rho / g.rho, 0.28) * std::pow(g_flux * d / mu_l, 0.87) *
        std::pow(pr, 0.4);

@@ -8,11 +8,11 @@
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/zwklib/common/numeric.h"
+#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
 namespace {
-constexpr double kPsiFromRhoV2 = 9266.112;  // 2 x 32.174 x 144
 constexpr double kGasConstant = 1545.0;     // ft lbf / (lbmol R)
 constexpr double kAirMw = 28.96;
 }  // namespace
@@ -59,13 +59,13 @@ void DPACC2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double dp_friction,
   double zf = 0.0, rho1 = 0.0;
   if (lambda < 1.0) {
     if (sw(94)) {
-      zf = 144.0 * pa * kAirMw * gamma / (rho_g * tm * kGasConstant);
-      rho1 = 144.0 * p1 * kAirMw * gamma / (kGasConstant * zf * t1);
+      zf = kIn2PerFt2 * pa * kAirMw * gamma / (rho_g * tm * kGasConstant);
+      rho1 = kIn2PerFt2 * p1 * kAirMw * gamma / (kGasConstant * zf * t1);
     } else if (sw(119)) {
       rho1 = rho_g;
     } else {
-      zf = 144.0 * pa * mw / std::max(w, rho_g * tm * kGasConstant);
-      rho1 = 144.0 * p1 * mw / std::max(w, t1 * zf * kGasConstant);
+      zf = kIn2PerFt2 * pa * mw / std::max(w, rho_g * tm * kGasConstant);
+      rho1 = kIn2PerFt2 * p1 * mw / std::max(w, t1 * zf * kGasConstant);
     }
   }
   const double r1 = rho1 * (1.0 - lambda) + rho_l * lambda;
@@ -80,8 +80,8 @@ void DPACC2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double dp_friction,
   // caller's 0 instead.
   if (!sw(806) && !back) dpa = p1;
 
-  double vout = MarchContext::kUnsetValue, rm = MarchContext::kUnsetValue;
-  double g = MarchContext::kUnsetValue, r = 0.0;
+  double vout = kUnset, rm = kUnset;
+  double g = kUnset, r = 0.0;
   int n = 1;
   int completed = 0;
 
@@ -107,11 +107,11 @@ void DPACC2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double dp_friction,
       double rho2 = 0.0;
       if (lambda < 1.0) {
         if (sw(94))
-          rho2 = 144.0 * e * kAirMw * gamma / (zf * kGasConstant * t2);
+          rho2 = kIn2PerFt2 * e * kAirMw * gamma / (zf * kGasConstant * t2);
         else if (sw(119))
           rho2 = rho_g * t1 / t2;
         else
-          rho2 = 144.0 * e * mw / std::max(w, zf * t2 * kGasConstant);
+          rho2 = kIn2PerFt2 * e * mw / std::max(w, zf * t2 * kGasConstant);
       }
       const double r2 = rho2 * (1.0 - lambda) + rho_l * lambda;
       vout = r2 > 0.0 ? m / (area * r2) : vin;

@@ -11,12 +11,11 @@
 #include "engines/components/pipe/model/termination.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
+#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
 namespace {
-constexpr double kPsiFromRhoV2 = 9266.112;  // 2 x 32.174 x 144
-constexpr double kReynoldsFactor = 1488.0;  // cP to lb/(ft s) in rho v D / mu
 constexpr int32_t kPressureChangeCode = 1;
 
 void debug_line(const PIPE_MAIN_CONTEXT& z, double p2, double t2, double h1) {
@@ -58,7 +57,7 @@ void DPSEC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
   status = 0;
 
   PIPE_SECTOR* sector = z.ref.sector;
-  const double a1 = sector ? sector_extra(*sector).upstream_flow_area : MarchContext::kUnsetValue;
+  const double a1 = sector ? sector_extra(*sector).upstream_flow_area : kUnset;
   const double a2 = z.seg.axid;
   const int32_t option = z.ref.section ? z.ref.section->further.joint_loss : 0;
 
@@ -67,8 +66,8 @@ void DPSEC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
     PIPE_SECTOR* sector;
     ~ClearUpstream() {
       if (!sector || !sector->extra) return;
-      sector->extra->upstream_flow_area = MarchContext::kUnsetValue;
-      sector->extra->upstream_value = MarchContext::kUnsetValue;
+      sector->extra->upstream_flow_area = kUnset;
+      sector->extra->upstream_value = kUnset;
     }
   } clear{sector};
 
@@ -104,7 +103,7 @@ void DPSEC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
 
   double p2 = p1;
   std::string word;
-  double t_unset = MarchContext::kUnsetValue;
+  double t_unset = kUnset;
   // The stream flashed at p with the inlet enthalpy; t gets its temperature.
   // False, with the status set, when the flash fails.
   auto flash_at = [&](double p, double& t) {

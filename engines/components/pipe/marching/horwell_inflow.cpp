@@ -13,6 +13,7 @@
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/numeric.h"
 #include "engines/zwklib/common/text_compare.h"
+#include "engines/components/pipe/model/constants.h"
 #include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
 #include "platform/zwkq/zwkq.h"
@@ -335,7 +336,7 @@ void HORWELL_SET_LAYER_PRESSURE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream
   if (status == 0) NSFD_STREAM_FLOWING(&probe, &status);
   if (status != 0) return;
   // The flashed record keeps the datum pressure, so one density settles it.
-  const double gradient = probe.noslip_density / 144.0;
+  const double gradient = probe.noslip_density / kIn2PerFt2;
   const double dz = z.mch.elevation_increment;
   if (dz != 0.0) {
     const double segment = datum - dz * gradient;
