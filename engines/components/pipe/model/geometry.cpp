@@ -7,6 +7,7 @@
 
 #include "engines/components/pipe/model/entry_guard.h"
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -129,13 +130,14 @@ void PIPE_CONV_TVD(const double* tvd, const double* md, double* horizontal, doub
     // stretches or skips it as it does every short section.
     bool impossible = false;
     double hstep = 0.0;
-    if (std::fabs(v) > std::fabs(u) || setup_switch(247)) {
+    if (std::fabs(v) > std::fabs(u) || pipe_switch(PipeSwitch::kSurveyAlwaysHorizontalStep)) {
       if (o < 0.0 || !std::isfinite(o)) {
         impossible = true;
       } else {
         hstep = o > 0.0 ? std::sqrt(o) : 0.0;
       }
-    } else if (setup_switch(939) && std::fabs(u) > 1.000001 * std::fabs(v)) {
+    } else if (pipe_switch(PipeSwitch::kSurveyHorizontalCheck) &&
+               std::fabs(u) > 1.000001 * std::fabs(v)) {
       impossible = true;
     }
     if (impossible) {
@@ -158,7 +160,7 @@ void PIPE_CONV_TVD(const double* tvd, const double* md, double* horizontal, doub
           line_on(nterm, line);
           line_on(nmain, line);
           if (nterm > 0) zwk::uio::flush(nterm);
-        } else if (setup_switch(162)) {
+        } else if (pipe_switch(PipeSwitch::kSurveyHypotenuseDebug)) {
           line_on(nmain, free_line(" CONV_TVD: hypotenuse error is ", {100.0 * r}));
         }
       }
@@ -168,7 +170,7 @@ void PIPE_CONV_TVD(const double* tvd, const double* md, double* horizontal, doub
     prev = k;
     if (k == end) break;
   }
-  if (setup_switch(162) && nmain > 0) {
+  if (pipe_switch(PipeSwitch::kSurveyHypotenuseDebug) && nmain > 0) {
     auto item = [&](std::string_view label, double value) {
       zwk::fmt::FreeLine l;
       l << label << value;
@@ -237,7 +239,7 @@ void PIPE_FILL_TAMB(double* t, const double* x, int32_t n, bool flag, int32_t un
     }
     k = last + 1;
   }
-  if (setup_switch(163) && unit > 0) {
+  if (pipe_switch(PipeSwitch::kTemperatureProfileTable) && unit > 0) {
     for (int32_t k = 0; k < n; ++k) {
       zwk::fmt::FreeLine l;
       l << k + 1 << x[k] << t[k];

@@ -8,13 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/flash_cache.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/unit_io.h"
-#include "engines/components/pipe/model/constants.h"
 #include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
 
@@ -192,13 +193,13 @@ void SET_EHD(PIPE_MAIN_CONTEXT& z) {
   const double area = kPi15 / 4.0 * (d * d - dt * dt + di * di) / kIn2PerFt2;
   z.seg.axid = area;
   const double g = 4.0 * area / (kPi15 * (d + dt + di) / 12.0);
-  if (setup_switch(475)) {
+  if (pipe_switch(PipeSwitch::kHydraulicDiameterOfAnnulus)) {
     z.seg.ehdft = g;
-  } else if (setup_switch(474)) {
+  } else if (pipe_switch(PipeSwitch::kHydraulicDiameterBlend)) {
     const double at = kPi15 / 4.0 * di * di / kIn2PerFt2;
     const double gt = 4.0 * area / (kPi15 * di / 12.0);
     z.seg.ehdft = (std::sqrt(at) * gt + std::sqrt(area) * g) / (std::sqrt(at) + std::sqrt(area));
-  } else if (setup_switch(908)) {
+  } else if (pipe_switch(PipeSwitch::kHydraulicDiameterOfLargerGap)) {
     z.seg.ehdft = std::max((d - dt) / 12.0, di / 12.0);
   } else {
     z.seg.ehdft = std::max(g, di / 12.0);
