@@ -8,12 +8,13 @@
 
 #include "engines/components/pipe/flowassurance/flow_assurance.h"
 #include "engines/components/pipe/flowassurance/slug_state.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/text_compare.h"
 #include "engines/zwklib/common/unit_io.h"
-#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -124,7 +125,8 @@ void SLUGS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
       return;
     }
     double& xt = st.transition_distance;
-    if (xt <= 0.0 || setup_switch(240)) xt = 22.27 * vsg * 12.0 * D;
+    if (xt <= 0.0 || pipe_switch(PipeSwitch::kSlugTransitionEverySegment))
+      xt = 22.27 * vsg * 12.0 * D;
     const double sdist = x - st.start_distance;
     if (sdist <= 0.0) {
       r.no_slug = PIPE_TRUE;
@@ -152,7 +154,7 @@ void SLUGS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
       } else {
         r.no_slug = PIPE_TRUE;
       }
-      if (setup_switch(16)) {
+      if (pipe_switch(PipeSwitch::kSlugDebugLine)) {
         const int32_t unit = context_unit(z, kUnitNmain);
         if (unit > 0) {
           zwk::fmt::FreeLine l;
