@@ -6,12 +6,13 @@
 
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/termination.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
-#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -71,7 +72,9 @@ void DPSEC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
     }
   } clear{sector};
 
-  if (option == 0 || a1 < 0.0 || a1 == a2 || sw(76) || sw(875)) return;
+  if (option == 0 || a1 < 0.0 || a1 == a2 || pipe_switch(PipeSwitch::kNoJointLoss) ||
+      pipe_switch(PipeSwitch::kLowPressureTextAndNoJointLoss))
+    return;
   if (!(a2 > 0.0)) return;
 
   const double m = s.mass_rate;
@@ -139,10 +142,11 @@ void DPSEC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
         }
         double t2 = t_unset;
         if (!flash_at(p2, t2)) return;
-        if (sw(31)) debug_line(z, p2, t2, h1);
+        if (pipe_switch(PipeSwitch::kMarchProgressLines)) debug_line(z, p2, t2, h1);
         const double rho_new = s.noslip_density;
         const bool settled = std::fabs(rho - rho_new) <= 0.001 * rho_new;
-        if (sw(45) && rho_new > 0.0) v2 = m / (rho_new * a2);
+        if (pipe_switch(PipeSwitch::kJointLossOutletVelocityUpdate) && rho_new > 0.0)
+          v2 = m / (rho_new * a2);
         rho = rho_new;
         if (settled) break;
       }
@@ -172,7 +176,7 @@ void DPSEC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
 
   double t2 = t_unset;
   if (!flash_at(p2, t2)) return;
-  if (sw(31)) debug_line(z, p2, t2, h1);
+  if (pipe_switch(PipeSwitch::kMarchProgressLines)) debug_line(z, p2, t2, h1);
   z.seg.pin = z.seg.pout = p2;
   z.seg.tin = z.seg.tout = t2;
   z.seg.hin = z.seg.hout = h1;

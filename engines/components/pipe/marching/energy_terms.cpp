@@ -7,8 +7,9 @@
 
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
-#include "engines/zwklib/common/fixed_text.h"
 #include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/settings_env.h"
+#include "engines/zwklib/common/fixed_text.h"
 #include "platform/kvo/kvo.h"
 #include "platform/morrikan15/morrikan15.h"
 #include "platform/nesfield/nesfield.h"
@@ -53,9 +54,9 @@ void PSELEV(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double& term, int32_t& 
   const double ratio = rho_s > 0.0 ? s.noslip_density / rho_s : 1.0;
 
   double e;
-  if (sw(816)) {
+  if (pipe_switch(PipeSwitch::kHeadFromElevation)) {
     e = ratio * dp_elev;
-  } else if (sw(878)) {
+  } else if (pipe_switch(PipeSwitch::kHeadFromElevationAndAcceleration)) {
     e = ratio * dp_elev + dp_acc;
   } else {
     e = dp_acc + ratio * dp_elev;
@@ -75,7 +76,7 @@ void PSELEV(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double& term, int32_t& 
       simple = model != 2;
     }
     if (simple) {
-      if (sw(46)) {
+      if (pipe_switch(PipeSwitch::kLiquidEnthalpyTermByPhase)) {
         const double wc = s.water_cut / 100.0;
         const double ho = s.oil_specific_gravity <= 1e-6
                               ? 0.0
@@ -85,9 +86,9 @@ void PSELEV(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double& term, int32_t& 
                               : e * kIn2PerFt2 /
                                     (s.water_specific_gravity * kWaterDensity * kFtLbfPerBtu);
         h_part = ho * (1.0 - wc) + hw * wc;
-      } else if (sw(77)) {
+      } else if (pipe_switch(PipeSwitch::kNoLiquidHeadEnthalpy)) {
         h_part = 0.0;
-      } else if (sw(78)) {
+      } else if (pipe_switch(PipeSwitch::kFrictionHeadEnthalpy)) {
         h_part = -dp_fric * kIn2PerFt2 / (s.noslip_density * kFtLbfPerBtu);
       } else {
         h_part = s.liquid_density <= 1e-6 ? 0.0

@@ -4,16 +4,18 @@
 // inlet pressure into the inlet stream, solves the segment, and repeats:
 // substitution, then averaging, then bisection between brackets, at most 20
 // tries.
+#include "engines/components/pipe/marching/horwell.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engines/components/pipe/marching/horwell.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/model/flash_cache.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
@@ -187,7 +189,9 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
   PIPE_HORWELL_RESULTS& hw = psr->horwell;
 
   double t_res = z.hx.t_ambient_avg;
-  if (sw(895) && c->reservoir_temperature >= -459.67) t_res = c->reservoir_temperature;
+  if (pipe_switch(PipeSwitch::kCompletionReservoirTemperature) &&
+      c->reservoir_temperature >= -459.67)
+    t_res = c->reservoir_temperature;
   hw.reservoir_temperature = t_res;
   const double pin = g.pin;
   double p_est = std::min(std::max(pin - g.segmtl * saved_gradient(), 0.9 * pin), 1.1 * pin);
@@ -196,7 +200,7 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
   if (fluid == 0) fluid = z.march.fluid_id;
   double p_layer = c->layer_pressure;
   z.unp.layer[1] = z.unp.layer[0];
-  if (sw(932)) {
+  if (pipe_switch(PipeSwitch::kSetLayerPressure)) {
     HORWELL_SET_LAYER_PRESSURE(z, s, fluid, p_layer, status);
     if (status != 0) return;
   }
@@ -231,10 +235,10 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
     g.hin = s.enthalpy;
     return true;
   };
-  const bool mix_once = sw(564);
+  const bool mix_once = pipe_switch(PipeSwitch::kHorizontalWellMixOnce);
   if (mix_once && !mix(pin)) return;
 
-  const bool debug = sw(113);
+  const bool debug = pipe_switch(PipeSwitch::kHorizontalWellDebug);
   if (debug) {
     zwk::fmt::FreeLine l;
     l << " Completion segment" << g.segment_no << "of section" << g.section_no - 1 << "ratei"
@@ -289,7 +293,8 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
     }
     e_prev = e;
   }
-  if (sw(115)) zwk::CONSOLE_PROGRESS_WRITE_TRIM(zwk::fmt::I(tries, 5));
+  if (pipe_switch(PipeSwitch::kHorizontalWellTriesMark))
+    zwk::CONSOLE_PROGRESS_WRITE_TRIM(zwk::fmt::I(tries, 5));
   hw.drawdown = p_layer - g.pout;
   if (solved) {
     if (debug) line(nmain(z), " converged. error is:" + zwk::fmt::F(e, 8, 3));
@@ -307,7 +312,7 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
   if (ttyv(z) > 2) {
     line(nterm(z), text);
     flush(nterm(z));
-  } else if (!sw(183)) {
+  } else if (!pipe_switch(PipeSwitch::kStarProgressMark)) {
     zwk::CONSOLE_PROGRESS_WRITE_TRIM("C");
   }
   line(nmain(z), text);
@@ -341,7 +346,7 @@ bool completion_segment_length(PIPE_MAIN_CONTEXT& z, double dl, pipe_logical& st
     const double f = (dl - cumulative + S) / dl;
     pos[0] += m.horizontal_increment * f;
     pos[1] += m.elevation_increment * f;
-    if (!sw(717)) g.segmtl = cumulative - S;
+    if (!pipe_switch(PipeSwitch::kHorizontalWellNominalLength)) g.segmtl = cumulative - S;
   }
   return true;
 }

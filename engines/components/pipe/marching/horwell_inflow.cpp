@@ -10,10 +10,11 @@
 
 #include "engines/components/pipe/marching/horwell.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/numeric.h"
 #include "engines/zwklib/common/text_compare.h"
-#include "engines/components/pipe/model/constants.h"
 #include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
 #include "platform/zwkq/zwkq.h"
@@ -65,7 +66,7 @@ void fail(PIPE_MAIN_CONTEXT& z, int32_t number, std::string_view message, int32_
   if (status == 0) status = number;
 }
 
-double denominator_floor() noexcept { return supp(124); }
+double denominator_floor() noexcept { return supp(Supp::kHorizontalWellDenominatorFloor); }
 
 void store_pi(PIPE_MAIN_CONTEXT& z, double pi, std::string_view phase) {
   if (!z.ref.psr) return;
@@ -247,13 +248,15 @@ void HORWELL_CALC_SEG_INFLOW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double p, do
   const double cumulative = z.hx.cumulative_length;
   double perforated = g.segmtl;
   // A segment in which the interval starts is perforated from the start on.
-  if (sw(717) && g.segmtl + c->interval_start > cumulative)
+  if (pipe_switch(PipeSwitch::kHorizontalWellNominalLength) &&
+      g.segmtl + c->interval_start > cumulative)
     perforated = std::max(0.0, cumulative - start);
   double completed = 0.0;
   if (c->completed_length > kUnset && given(c->completed_length))
     completed = c->completed_length;
   else
-    completed = sw(966) ? c->interval_end : c->interval_end - start;
+    completed = pipe_switch(PipeSwitch::kHorizontalWellIntervalEnd) ? c->interval_end
+                                                                    : c->interval_end - start;
   double r_w = c->wellbore_radius;
   if (!(r_w > 0.0)) {
     r_w = z.conduit.d_conduit / 24.0;
@@ -280,11 +283,12 @@ void HORWELL_CALC_SEG_INFLOW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double p, do
     if (is(text(keys().skin_model, 12), "UNUSED")) {
       S = given(c->given_skin) ? c->given_skin : 0.0;
       D = 0.0;
-      if (sw(632)) S = D = kUnset;
+      if (pipe_switch(PipeSwitch::kHorizontalWellUnsetSkin)) S = D = kUnset;
       hw->total_skin = S;
       hw->total_nondarcy = D;
     } else {
-      SKINCALC(z, s, sw(632) ? g.segmtl : completed, r_w, status);
+      SKINCALC(z, s, pipe_switch(PipeSwitch::kHorizontalWellUnsetSkin) ? g.segmtl : completed, r_w,
+               status);
       if (status != 0) return;
       S = hw->total_skin;
       D = hw->total_nondarcy;
@@ -316,7 +320,7 @@ void HORWELL_CALC_SEG_INFLOW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double p, do
   }
   if (status != 0) return;
   HORWELL_PI_TO_RATE(z, s, perforated, p, p_layer, rate, status);
-  rate *= supp(129);
+  rate *= supp(Supp::kHorizontalWellRateFactor);
 }
 
 void HORWELL_SET_LAYER_PRESSURE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, int32_t fluid,

@@ -11,6 +11,7 @@
 
 #include "engines/components/pipe/marching/horwell.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/text_compare.h"
@@ -248,7 +249,8 @@ void HSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, d
   const double X = horwell::joshi_term(L, h, r_eh, r_w, beta, delta);
   const double fs = (c->skin_scaling & 1) ? beta * h / L : 1.0;
   double den = X + fs * S;
-  if (!sw(740)) den = std::max(horwell::denominator_floor(), den);
+  if (!pipe_switch(PipeSwitch::kHorizontalWellNoDenominatorFloor))
+    den = std::max(horwell::denominator_floor(), den);
   if (!(den > 0.0)) {
     horwell::fail(z, kMsgBadInflowInput, "Horizontal well: the steady-state oil denominator is "
                                          "not above 0",
@@ -349,7 +351,9 @@ void HPSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, 
   status = 0;
   WELL_COMPLETION* c = horwell::completion_of(z);
   if (!c) return;
-  if (given(c->box_y1) && given(c->box_y2) && !sw(868)) L = std::fabs(c->box_y2 - c->box_y1);
+  if (given(c->box_y1) && given(c->box_y2) &&
+      !pipe_switch(PipeSwitch::kHorizontalWellBoxLengthKept))
+    L = std::fabs(c->box_y2 - c->box_y1);
   if (c->completed_length > kUnset && given(c->completed_length)) L = c->completed_length;
   if (!(s.liquid_rate > 0.0)) {
     horwell::fail(z, kMsgNoLiquidRate, "Horizontal well: the oil model needs a liquid rate",
@@ -393,10 +397,13 @@ void HPSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, 
     return;
   }
   auto den_of = [&](double kx, double ky, double kz) {
-    const double sr = horwell::babu_odeh_partial_skin(box, L, r_w, kx, ky, kz, !sw(867));
+    const double sr = horwell::babu_odeh_partial_skin(
+        box, L, r_w, kx, ky, kz, !pipe_switch(PipeSwitch::kHorizontalWellNoSkinLimit));
     const double d = horwell::babu_odeh_shape(box, kx, kz) - 0.75 +
                      std::log(std::sqrt(box.a * box.h)) - std::log(r_w) + sr + S;
-    return sw(740) ? d : std::max(horwell::denominator_floor(), d);
+    return pipe_switch(PipeSwitch::kHorizontalWellNoDenominatorFloor)
+               ? d
+               : std::max(horwell::denominator_floor(), d);
   };
   // Scaling all three permeabilities by one factor leaves the skin and the
   // shape factor as they are.
