@@ -9,12 +9,13 @@
 
 #include "engines/components/pipe/heat/heat.h"
 #include "engines/components/pipe/heat/heat_access.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/messages.h"
 #include "engines/zwklib/common/text_compare.h"
-#include "engines/components/pipe/model/constants.h"
 #include "platform/kvo/kvo.h"
 #include "platform/zwkq/zwkq.h"
 
@@ -143,7 +144,7 @@ void si_catalogue(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s) {
 void GET_SDC(PIPE_MAIN_CONTEXT& z, double& factor) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "get_sdc");
-  if (setup_switch(382)) {
+  if (pipe_switch(PipeSwitch::kTurbulentNoEntrance)) {
     factor = 1.0;
     return;
   }
@@ -171,7 +172,7 @@ void SNULAMIN_X(PIPE_MAIN_CONTEXT& z, double& x, double re, double pr, double& n
     const double x1 = 10.0, x2 = 30.0;
     v = KVO_NTRPL8(&x1, &x2, &nu_dev, &nu_gz, &r);
   }
-  nu = setup_switch(381) ? nu_floor(z) : std::max(v, nu_floor(z));
+  nu = pipe_switch(PipeSwitch::kLaminarNusseltFloor) ? nu_floor(z) : std::max(v, nu_floor(z));
 }
 
 void SNULAMIN(PIPE_MAIN_CONTEXT& z, double re, double pr, double& nu) {
@@ -184,7 +185,7 @@ void SNULAMIN(PIPE_MAIN_CONTEXT& z, double re, double pr, double& nu) {
   const double len = z.seg.segmtl;
   double xs = x - len;
   double v;
-  if (xs <= 0.0 || setup_switch(383) || !(len > 0.0)) {
+  if (xs <= 0.0 || pipe_switch(PipeSwitch::kLaminarAtSegmentEnd) || !(len > 0.0)) {
     v = nu_e;
   } else {
     xs = std::max(xs, d);
@@ -192,7 +193,7 @@ void SNULAMIN(PIPE_MAIN_CONTEXT& z, double re, double pr, double& nu) {
     SNULAMIN_X(z, xs, re, pr, nu_s);
     v = (nu_e * x - nu_s * xs) / len;
   }
-  nu = setup_switch(381) ? nu_floor(z) : std::max(v, nu_floor(z));
+  nu = pipe_switch(PipeSwitch::kLaminarNusseltFloor) ? nu_floor(z) : std::max(v, nu_floor(z));
 }
 
 void HFILMI_A(PIPE_MAIN_CONTEXT& z, double v, double rho, double mu, double cp, double k,
