@@ -47,7 +47,7 @@ double slug_holdup(double D, double rho_l, double rho_g, double sigma, double mu
   const double m = agf_m(nv);
   const double F = exp_or_zero(-0.029 * nv);
   const double G = exp_or_zero((3.37 - ne) / m);
-  if (pipe_switch(51)) {  // 51: the slug groups on unit 6
+  if (pipe_switch(PipeSwitch::kSlugGroupsDebug)) {
     for (auto [label, v] : {std::pair<const char*, double>{"XNV  =", nv}, {"XNE  =", ne}, {"XM   =", m},
                             {"PIDFT=", D}, {"STENL=", sigma}, {"VISL =", mu_l}, {"DL   =", rho_l},
                             {"DG   =", rho_g}})

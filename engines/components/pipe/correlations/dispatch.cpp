@@ -119,8 +119,8 @@ LossRoute route_loss(std::string_view c) noexcept {
 }
 
 double dispatch_diameter(const PIPE_MAIN_CONTEXT& z) noexcept {
-  if (pipe_switch(893)) return z.seg.alt_diameter;
-  if (pipe_switch(894)) return 2.0 * std::sqrt(z.seg.axid / kPi);
+  if (pipe_switch(PipeSwitch::kDispatchAltDiameter)) return z.seg.alt_diameter;
+  if (pipe_switch(PipeSwitch::kDispatchAreaDiameter)) return 2.0 * std::sqrt(z.seg.axid / kPi);
   return z.seg.ehdft;
 }
 
@@ -403,17 +403,19 @@ void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
   }
   TUNEFG(z, g.dpfg);
   const double sin_t = std::sin(g.arad);
-  if (supp(125) > 0.0) {
-    const double cap = supp(125) * sin_t * s.noslip_density / kIn2PerFt2;
+  if (supp(Supp::kElevationHydrostaticCap) > 0.0) {
+    const double cap = supp(Supp::kElevationHydrostaticCap) * sin_t * s.noslip_density / kIn2PerFt2;
     g.dpeg = g.dpeg > 0.0 ? std::min(g.dpeg, cap) : std::max(g.dpeg, cap);
   }
-  const bool need_ref = pipe_switch(751) || supp(126) > 0.0;
+  const bool need_ref =
+      pipe_switch(PipeSwitch::kReferenceElevation) || supp(Supp::kElevationFrictionRatioCap) > 0.0;
   const double ref_e = !need_ref ? 0.0
                        : (g.ref_current & 1) ? g.ref_grad[2]
                                              : no_slip_elevation(z, s);
-  if (pipe_switch(751)) g.dpeg = ref_e;
-  if (supp(126) > 0.0 && std::fabs(g.dpeg) > supp(126) * g.dpfg) {
-    const double cap = supp(126) * ref_e;
+  if (pipe_switch(PipeSwitch::kReferenceElevation)) g.dpeg = ref_e;
+  if (supp(Supp::kElevationFrictionRatioCap) > 0.0 &&
+      std::fabs(g.dpeg) > supp(Supp::kElevationFrictionRatioCap) * g.dpfg) {
+    const double cap = supp(Supp::kElevationFrictionRatioCap) * ref_e;
     g.dpeg = g.dpeg > 0.0 ? std::min(g.dpeg, cap) : std::max(g.dpeg, cap);
   }
   if (g.reynolds < 0.0) {

@@ -279,7 +279,7 @@ void DRDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*drag*/, do
   re = kReynoldsFactor * rho_l * vsl * D / mu_l;
   double rl = re, f1 = 0.0;
   MOODY(z, rl, e, f1);
-  const bool moody_form = pipe_switch(73);  // 73: f1 as the Moody factor, not a quarter of it
+  const bool moody_form = pipe_switch(PipeSwitch::kDunsRosMoodyFriction);
   if (!moody_form) f1 /= 4.0;
   const double nd = dr_numbers(D, rho_l, sigma, vsg, vsl, mu_l).nd;
   const double f2 = dr_f2(f1 * (std::max(vsg, 1e-5) / std::max(vsl, 1e-5)) * std::pow(nd, 0.6667));
@@ -294,7 +294,7 @@ void DRDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*drag*/, do
            re);
     f = A * f + (1.0 - A) * f_m;
     dpfg = A * dpfg + (1.0 - A) * dpf_m;
-    if (pipe_switch(96)) dpeg = rho_n * sin_t / kIn2PerFt2;  // 96: no-slip density in transition
+    if (pipe_switch(PipeSwitch::kTransitionNoSlipElevation)) dpeg = rho_n * sin_t / kIn2PerFt2;
   }
 }
 

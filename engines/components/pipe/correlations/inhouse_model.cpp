@@ -44,7 +44,7 @@ int32_t bpshl_level(PIPE_MAIN_CONTEXT& z, bool zwk1, double X, double Y, double&
   if (st != 0) return st;
   if (d.failed != 0) {
     // 51: name the stage of the decimal search that failed
-    if (pipe_switch(51)) {
+    if (pipe_switch(PipeSwitch::kSlugGroupsDebug)) {
       static constexpr const char* kStage[4] = {
           "Sub bpshl - 0.9 test failed, fnmax, fnmin", "Sub bpshl - 1st Sub. IDIV>11 hmax, hmin",
           "Sub bpshl - 2nd Sub. IDIV>11 hmax, hmin", "Sub bpshl - 3rd Sub. IDIV>11 hmax, hmin"};
@@ -56,7 +56,7 @@ int32_t bpshl_level(PIPE_MAIN_CONTEXT& z, bool zwk1, double X, double Y, double&
     }
     td_out_of_range_note(d);
   }
-  if (pipe_switch(136)) td_level_line(" bpshl : ", X, Y, h, F);  // 136: the level search on NMAIN
+  if (pipe_switch(PipeSwitch::kInhouseLevelDebug)) td_level_line(" bpshl : ", X, Y, h, F);
   return 0;
 }
 
@@ -106,8 +106,8 @@ int32_t BPSHL(PIPE_MAIN_CONTEXT& z, std::string_view code, double D, double roug
     st.layer_set = PIPE_TRUE;
     re_l = kReynoldsFactor * (vsl / hl) * (4.0 * al / st.sl) * rho_l / mu_l;
     // supp(77): the film factor's method; 0 means 3, or 1 under switch 39
-    int32_t method = static_cast<int32_t>(supp(77));
-    if (method == 0) method = pipe_switch(39) ? 1 : 3;
+    int32_t method = static_cast<int32_t>(supp(Supp::kInhouseFilmMoodyMethod));
+    if (method == 0) method = pipe_switch(PipeSwitch::kInhouseFilmMoodyMethod1) ? 1 : 3;
     MOODY4(z, method, re_l, e, fl);
     re_g = kReynoldsFactor * (vsg / (1.0 - hl)) * (4.0 * (kPi * D * D / 4.0 - al) / (st.sg + st.si)) *
            rho_g / mu_g;
@@ -133,12 +133,14 @@ void DRRUF(PIPE_MAIN_CONTEXT& z, std::string_view code, double vsg, const LIMITE
     c = correlation_constant(z, 2);
     ex = correlation_constant(z, 4);
     v = v_core;
-  } else if (pipe_switch(112)) {  // 112: the milder film law
+  } else if (pipe_switch(PipeSwitch::kInhouseMilderFilmLaw)) {
     c = 0.14;
     ex = 1.0;
   }
   // 347: no floor under the wall roughness
-  const double wall = (pipe_switch(347) ? roughness : std::max(roughness, 1e-8)) / 12.0;
+  const double wall =
+      (pipe_switch(PipeSwitch::kInhouseNoRoughnessFloor) ? roughness : std::max(roughness, 1e-8)) /
+      12.0;
   const double vp = std::pow(std::max(v, 1e-5), ex);
   double k = wall, k_new = wall, we = 0.0, nw = 0.0;
   int it = 0;
@@ -171,7 +173,7 @@ void DRRUF(PIPE_MAIN_CONTEXT& z, std::string_view code, double vsg, const LIMITE
   k1 = k_new;
   k2 = k_new;
   // 30: name the routine on the terminal
-  if (pipe_switch(30))
+  if (pipe_switch(PipeSwitch::kVerticalMethodDebug))
     unit_write(unit_nterm(), "Sub. drruf - fdflag=" + std::string(zwk::ftext::view(z.extra.key)));
   if (key_is(z, "ZWK-2")) {
     const double vals[10] = {c, ex, vl, vg, vg - vl, we, nw, 12.0 * k_new, static_cast<double>(it), 0.0};

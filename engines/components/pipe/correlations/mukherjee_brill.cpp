@@ -83,7 +83,7 @@ void FLOPAT(double nlv, double ngv, double nl, double angle_deg, int32_t& patter
   const MbBoundaries b = mb_boundaries(nlv, ngv, nl, sin_deg(angle_deg));
   if (ngv >= b.ngv_sm) pattern = kMbMist;
   else if (angle_deg > 0.0) pattern = nlv > b.nlv_bs ? kMbBubble : kMbSlug;
-  else if (!pipe_switch(92) && angle_deg < -30.0)  // 92: stratified test at every downward angle
+  else if (!pipe_switch(PipeSwitch::kMukherjeeBrillOldPatternMap) && angle_deg < -30.0)
     pattern = ngv > b.ngv_bs ? kMbSlug : kMbBubble;
   else pattern = nlv <= b.nlv_st ? kMbStratified : ngv > b.ngv_bs ? kMbSlug : kMbBubble;
 }
@@ -228,7 +228,9 @@ void MUKBR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double theta, double D, 
     pattern = kMbGas;
   } else {
     // 982 or 92: the older pattern map
-    if (pipe_switch(982) || pipe_switch(92)) FLOPAT(nlv, ngv, nl, angle_deg, pattern);
+    if (pipe_switch(PipeSwitch::kMukherjeeBrillFlopat) ||
+        pipe_switch(PipeSwitch::kMukherjeeBrillOldPatternMap))
+      FLOPAT(nlv, ngv, nl, angle_deg, pattern);
     else FLOPAT2(nlv, ngv, nl, angle_deg, pattern);
     HHOLD(nlv, ngv, nl, angle_deg, pattern, hl);
     if (theta >= 0.0) hl = std::max(hl, lambda);
@@ -254,7 +256,7 @@ void MUKBR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double theta, double D, 
   // Bubble and slug flow (and liquid) take the no-slip factor on the slip
   // density; only annular mist and gas the holdup-ratio multiplier.
   // 609: the bubble-slug friction for any pattern but mist, or HL >= 0.6
-  const bool bubble_slug = pipe_switch(609)
+  const bool bubble_slug = pipe_switch(PipeSwitch::kMukherjeeBrillBubbleSlugRule)
                                ? (hl >= 0.6 || pattern != kMbMist)
                                : (pattern == kMbBubble || pattern == kMbSlug ||
                                   pattern == kMbLiquid || (hl >= 0.6 && pattern != kMbMist));
@@ -275,7 +277,8 @@ void MUKBR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double theta, double D, 
   dpeg = rho_s * std::sin(theta) / kIn2PerFt2;
 
   // 85: lambda in place of the gas superficial velocity
-  const double v_ek = pipe_switch(85) ? lambda : vm - lambda * vm;
+  const double v_ek =
+      pipe_switch(PipeSwitch::kMukherjeeBrillKineticOnLambda) ? lambda : vm - lambda * vm;
   double ek = rho_s * vm * v_ek / (kGravityRounded * kIn2PerFt2 * P);
   if (ek > 0.95) {
     // Critical flow: the kinetic term would make the gradient unbounded.

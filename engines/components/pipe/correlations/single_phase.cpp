@@ -170,7 +170,7 @@ int32_t DPSNGL(PIPE_MAIN_CONTEXT& z, const SinglePhaseInput& in, SinglePhaseResu
 
   // The 1000:1 rule: a gas-dominated segment is not given the liquid
   // equation, a liquid-dominated one not the gas equations.
-  if (!pipe_switch(920)) {
+  if (!pipe_switch(PipeSwitch::kNoThousandToOneRule)) {
     if (in.vsg > 1000.0 * in.vsl || in.QL <= 0.0) {
       if (m == M::HazWill) m = M::Moody;
     } else if (in.vsl > 1000.0 * in.vsg || in.Qg <= 0.0) {
@@ -226,7 +226,7 @@ int32_t DPSNGL(PIPE_MAIN_CONTEXT& z, const SinglePhaseInput& in, SinglePhaseResu
     case M::Other:
       zwk::BOMBOUT(" Bug in DPSNGL.");
   }
-  if (pipe_switch(198)) z.seg.reynolds = re_local;
+  if (pipe_switch(PipeSwitch::kSinglePhaseRaisedReynolds)) z.seg.reynolds = re_local;
   out.re = z.seg.reynolds;
   out.dpag = 0.0;
   out.hl = lambda;

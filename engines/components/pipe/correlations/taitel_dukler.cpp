@@ -121,8 +121,8 @@ int32_t SOLV_FXY(PIPE_MAIN_CONTEXT& z, double m, double n, double X, double Y, d
         slope = (h - h_prev) / (f - f_prev);
         st.slope = slope;
       }
-      if (step > supp(25)) break;
-      const double next = h - f * slope * supp(24);
+      if (step > supp(Supp::kTaitelDuklerRootIterations)) break;
+      const double next = h - f * slope * supp(Supp::kTaitelDuklerRootExtrapolation);
       if (!(next > lo && next < hi) || next == h) break;
       h_prev = h;
       f_prev = f;
@@ -146,7 +146,9 @@ int32_t SOLV_FXY(PIPE_MAIN_CONTEXT& z, double m, double n, double X, double Y, d
     }
     const double f = eval(at);
     if (std::isnan(f)) return balance_fault("SOLV_FXY", X, Y);
-    if (f == 0.0 || hi - lo <= supp(26) || at == lo || at == hi) break;
+    if (f == 0.0 || hi - lo <= supp(Supp::kTaitelDuklerRootBracketTolerance) || at == lo ||
+        at == hi)
+      break;
     take(at, f);
   }
   st.root = h;
@@ -209,7 +211,7 @@ int32_t stratified_level(PIPE_MAIN_CONTEXT& z, double X, double Y, bool skip_ext
   const bool extreme = !((Y < 100.0 || X > 0.01) && (Y < 1e4 || X > 0.1) && (Y < 1e6 || X > 1.0));
   if (skip_extremes && extreme) {
     h = 0.001;
-  } else if (!pipe_switch(125) && Y >= -3.8) {  // 125: always the decimal search
+  } else if (!pipe_switch(PipeSwitch::kTaitelDuklerDecimalSearch) && Y >= -3.8) {
     rs.last_search = "solv_fxy";
     return SOLV_FXY(z, m, n, X, Y, h, F);
   } else {
@@ -293,7 +295,8 @@ int32_t TAIDUK(PIPE_MAIN_CONTEXT& z, double D, double /*roughness*/, double thet
     return td_refuse(text, n);
   }
   // 336: classify even when neither phase flows
-  if (!pipe_switch(336) && vsg < 1e-5 && vsl < 1e-5) return td_set(text, n, kStratSmooth);
+  if (!pipe_switch(PipeSwitch::kTaitelDuklerNoStillTest) && vsg < 1e-5 && vsl < 1e-5)
+    return td_set(text, n, kStratSmooth);
 
   constexpr double nn = kExponent;
   const double dps_l = td_superficial_gradient(rho_l, vsl, mu_l, D);
@@ -310,12 +313,12 @@ int32_t TAIDUK(PIPE_MAIN_CONTEXT& z, double D, double /*roughness*/, double thet
   DecimalSearch d{};
   if (stratified_level(z, X, Y, true, 2, h, F, d) != 0) return td_refuse(text, n);
   if (d.failed != 0) td_out_of_range_note(d);
-  if (pipe_switch(135)) td_level_line(" taiduk: ", X, Y, h, F);  // 135: the level search on NMAIN
+  if (pipe_switch(PipeSwitch::kTaitelDuklerLevelDebug)) td_level_line(" taiduk: ", X, Y, h, F);
 
   const ContextStrat& g = z.strat;
   const double c = std::max(std::cos(theta), correlation_constant(z, 5));
   const double fr = std::sqrt(rho_g / (rho_l - rho_g)) * vsg / std::sqrt(kGravityTaitelDukler * D * c);
-  if (pipe_switch(52) && X < 0.001) z.strat.td_mark = PIPE_TRUE;  // 52: mark nearly dry gas
+  if (pipe_switch(PipeSwitch::kTaitelDuklerDryGasMark) && X < 0.001) z.strat.td_mark = PIPE_TRUE;
 
   // Kelvin-Helmholtz: the stratified layer's waves grow into slugs or annulus.
   if (fr * fr * g.ug_t * g.ug_t * g.si_t / ((1.0 - h) * (1.0 - h) * g.ag_t) >= 1.0) {

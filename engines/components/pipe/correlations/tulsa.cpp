@@ -189,7 +189,7 @@ void TULSA_PIPE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUE
   const std::string_view code = zwk::ftext::view(z.corr.loss_code);
 
   // Step 1: diameter, dimensionless numbers, water fraction, roughness.
-  const double D = pipe_switch(891) ? g.alt_diameter : g.ehdft;
+  const double D = pipe_switch(PipeSwitch::kTulsaAltDiameter) ? g.alt_diameter : g.ehdft;
   const double sigma = s.ptstnl, rho_l = s.liquid_density, mu_l = s.liquid_viscosity;
   double ngv = 0.0, nlv = 0.0, nd = 0.0, nl = 0.0;
   if (sigma > 0.0 && rho_l > 0.0) {
@@ -209,7 +209,8 @@ void TULSA_PIPE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUE
 
   // Step 3: the mixture velocity, with a floor for "XIAO".
   double vm = g.vm;
-  if (field_is(code, "XIAO") && !pipe_switch(485)) vm = std::max(vm, supp(29));
+  if (field_is(code, "XIAO") && !pipe_switch(PipeSwitch::kXiaoNoMinimumVelocity))
+    vm = std::max(vm, supp(Supp::kXiaoMinimumVelocityAndWaterDensityCap));
 
   // Step 4: caps of the velocity numbers.
   if (!field_is(code, "ZHANG")) {
@@ -258,7 +259,7 @@ void TULSA_PIPE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUE
   if (status < 0 && field_is(code, "ZHANG"))
     warn("Tulsa code returned warnings - check TULSA.ERR");
   // Step 8: the holdup clamp.
-  if (!pipe_switch(538)) g.hl = std::clamp(g.hl, 0.0, 1.0);
+  if (!pipe_switch(PipeSwitch::kTulsaHoldupNotClamped)) g.hl = std::clamp(g.hl, 0.0, 1.0);
 
   // Step 9: regime text and number.
   z.corr.regime = -1;

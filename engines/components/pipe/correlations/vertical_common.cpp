@@ -139,9 +139,9 @@ MistFlow mist_flow(const PIPE_MAIN_CONTEXT& z, const MistLimits& lim, double D, 
   // The gas core carries the entrained liquid near the slug boundary: its
   // density rises with Ngv / Lm, but never above the no-slip density.
   double rho_f = rho_g;
-  if (!pipe_switch(75)) {  // 75: friction on the gas density alone
+  if (!pipe_switch(PipeSwitch::kMistFrictionOnGasDensity)) {
     rho_f = std::max(rho_g, rho_g * ngv / lm);
-    if (!pipe_switch(73)) rho_f = std::min(rho_f, m.rho_n);  // 73: the density not limited
+    if (!pipe_switch(PipeSwitch::kDunsRosMoodyFriction)) rho_f = std::min(rho_f, m.rho_n);
   }
   m.dpfg = m.fm * rho_f * vsg * vsg / (kPsiFromRhoV2G322 * D);
   return m;
