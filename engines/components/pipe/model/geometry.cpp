@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engines/components/pipe/model/entry_guard.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/units/units.h"
@@ -72,7 +73,7 @@ void report_impossible(int32_t k, int32_t prev, const double* tvd, const double*
     for (int i = 0; i < 5; ++i) line_on(unit, lines[i]);
   }
   if (io_unit(PipeUnit::nterm) > 0) zwk::uio::flush(io_unit(PipeUnit::nterm));
-  const int32_t number = PIPE_ERR_SURVEY;
+  const int32_t number = msg::kImpossibleSurveyStep;
   ERRNUM(&number);
 }
 
@@ -80,7 +81,7 @@ void report_nodes(int32_t first, int32_t second) {
   const int32_t a = first, b = second;
   EMAN_DATA_I(&a);
   EMAN_DATA_I(&b);
-  const int32_t number = PIPE_ERR_SURVEY_NODES;
+  const int32_t number = msg::kSurveyNodes;
   TORV_ERR_NB(&number);
 }
 
@@ -224,7 +225,7 @@ void PIPE_FILL_TAMB(double* t, const double* x, int32_t n, bool flag, int32_t un
     int32_t last = k;
     while (last + 1 < n && t[last + 1] <= kMissing) ++last;
     if (first == 0) {
-      const int32_t number = PIPE_ERR_TAMB_FIRST;
+      const int32_t number = msg::kAmbientMissingAtFirstNode;
       TORV_ERR_JOB_ABORT(&number, &status);
       failed = true;
       break;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/units/units.h"
@@ -29,7 +30,7 @@ void PIPE_TERMINATION_MSG(PIPE_MAIN_CONTEXT& z, std::string_view message) {
   line += "  ******";
   if (line.size() > 160) line.resize(160);
   if (!(z.quiet & 1)) {
-    const int32_t number = 3005;
+    const int32_t number = msg::kStoppedByPhysicalLimit;
     ERRNUM(&number);
     const int32_t list[3] = {context_unit(z, kUnitNmain), context_unit(z, kUnitNprim),
                              context_unit(z, kUnitNterm)};
