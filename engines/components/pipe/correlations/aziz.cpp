@@ -13,9 +13,10 @@
 #include "engines/components/pipe/correlations/regime_table.h"
 #include "engines/components/pipe/correlations/regime_texts.h"
 #include "engines/components/pipe/correlations/vertical_common.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
-#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -117,7 +118,7 @@ void AZGFMAP(PIPE_MAIN_CONTEXT& z, double rho_g, double rho_l, double sigma, dou
                           g(n.nx) + "   XNY =" + g(n.ny) + " XN1 =" + g(n.n1) + "  z%xn2 =" + g(n.n2) +
                           "   z%xn3 =" + g(n.n3));
       }
-      report_texts(kMsgNonFinite, "AZGFMAP", "map groups Nx and Ny");
+      report_texts(msg::kResultNotANumber, "AZGFMAP", "map groups Nx and Ny");
       ierr = kStatusInputError;
       zwk::ftext::assign(text, "!! unset !!");
       z.corr.regime = -1;
@@ -135,7 +136,7 @@ void AZGFHL(const PIPE_MAIN_CONTEXT& z, double rho_g, double rho_l, std::string_
   if (br == AgfBranch::Unknown) {
     PIPE_WRONGF("Aziz Govier Fogarasi", "holdup", text);
     ierr = 1;
-    report_number(kMsgAgfHoldupRegime);
+    report_number(msg::kAzizHoldupRegime);
     return;
   }
   const double vsl = lv.vsl();
@@ -173,9 +174,9 @@ void AZGFDP(const PIPE_MAIN_CONTEXT& z, double theta, double rho_g, double rho_l
   ierr = 0;
   const AgfBranch br = branch_of(text);
   if (br == AgfBranch::Unknown) {
-    report_number(kMsgAgfGradientRegime);
+    report_number(msg::kAzizGradientRegime);
     report_interr("Incorrect Flow Regime, routine AZGFDP", zwk::ftext::trimmed(text),
-                  kMsgAgfGradientRegime);
+                  msg::kAzizGradientRegime);
     // Gradients left from an earlier segment must not pass for this one's.
     ierr = kStatusInputError;
     return;

@@ -9,9 +9,10 @@
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/correlations/regime_table.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
-#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -148,7 +149,7 @@ void BBHL(const PIPE_MAIN_CONTEXT& /*z*/, std::string_view code, std::string_vie
       case BbBranch::Unknown:
         PIPE_WRONGF("Beggs and Brill", "holdup", text);
         ierr = 1;
-        report_number(kMsgBbRegime);
+        report_number(msg::kBeggsBrillRegime);
         return;
     }
   }

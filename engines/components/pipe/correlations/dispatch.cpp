@@ -24,11 +24,12 @@
 #include "engines/components/pipe/correlations/taitel_dukler.h"
 #include "engines/components/pipe/correlations/tuning.h"
 #include "engines/components/pipe/correlations/usercorr.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
-#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -252,8 +253,8 @@ void HOLDUP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
   // A correlation that leaves the holdup to its pressure-loss routine.
   if (hl == kUnset) hl = 0.0;
   if (std::isnan(hl)) {
-    report_texts(kMsgNonFinite, zwk::ftext::trimmed(std::string_view(name.data(), name.size())),
-                 "holdup");
+    report_texts(msg::kResultNotANumber,
+                 zwk::ftext::trimmed(std::string_view(name.data(), name.size())), "holdup");
     ierr = kStatusInputError;
     return;
   }
@@ -426,7 +427,8 @@ void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
   }
   if (!std::isfinite(g.dpfg) || !std::isfinite(g.dpeg) || !std::isfinite(g.dpag) ||
       !std::isfinite(g.hl)) {
-    report_texts(kMsgNonFinite, zwk::ftext::trimmed(std::string_view(loss_name.data(), loss_name.size())),
+    report_texts(msg::kResultNotANumber,
+                 zwk::ftext::trimmed(std::string_view(loss_name.data(), loss_name.size())),
                  "pressure gradient");
     ierr = kStatusInputError;
   }

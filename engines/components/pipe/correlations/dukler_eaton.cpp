@@ -10,10 +10,11 @@
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/correlations/velocity_numbers.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
 #include "engines/zwklib/common/numeric.h"
-#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -183,7 +184,7 @@ int32_t EATHL(PIPE_MAIN_CONTEXT& z, double P, double D, double rho_l, double /*r
     // Not a holdup of 0: that would pass for dry gas.
     if (u > 0)
       unit_write(u, (zwk::fmt::FreeLine{} << "Pipe/Eathl: invalid props: " << vm << rho_l << sigma).str());
-    report_texts(kMsgBadInput, "EATHL", fault);
+    report_texts(msg::kInputOutOfRange, "EATHL", fault);
     return kStatusInputError;
   }
   if (!(vsl > 0.0)) {

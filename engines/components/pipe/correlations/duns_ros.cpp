@@ -14,9 +14,10 @@
 #include "engines/components/pipe/correlations/regime_table.h"
 #include "engines/components/pipe/correlations/regime_texts.h"
 #include "engines/components/pipe/correlations/vertical_common.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
-#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -182,7 +183,7 @@ void DRMAP(PIPE_MAIN_CONTEXT& z, double D, double rho_l, double vsg, const LIMIT
       }
       // No region: the segment is refused rather than classified by the
       // previous segment's text.
-      report_texts(kMsgNonFinite, "DRMAP", "gas or liquid velocity number");
+      report_texts(msg::kResultNotANumber, "DRMAP", "gas or liquid velocity number");
       ierr = kStatusInputError;
       zwk::ftext::assign(text, "!! unset !!");
       z.corr.regime = -1;
@@ -200,7 +201,7 @@ void DRHL(const PIPE_MAIN_CONTEXT& /*z*/, std::string_view text, double D, doubl
   if (br == DrBranch::Unknown) {
     PIPE_WRONGF("Duns & Ros", "holdup", text);
     ierr = 1;
-    report_number(kMsgDrHoldupRegime);
+    report_number(msg::kDunsRosHoldupRegime);
     return;
   }
   const double vsl = lv.vsl();
@@ -253,9 +254,9 @@ void DRDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*drag*/, do
   ierr = 0;
   const DrBranch br = branch_of(text);
   if (br == DrBranch::Unknown) {
-    report_number(kMsgDrGradientRegime);
+    report_number(msg::kDunsRosGradientRegime);
     report_interr("Incorrect Flow Regime, routine DRDP", zwk::ftext::trimmed(text),
-                  kMsgDrGradientRegime);
+                  msg::kDunsRosGradientRegime);
     // The bubble and slug friction would be a guess for a regime the
     // method does not know: the segment is refused instead.
     ierr = kStatusInputError;

@@ -12,10 +12,11 @@
 #include "engines/components/pipe/correlations/single_phase.h"
 #include "engines/components/pipe/correlations/slug_tracking.h"
 #include "engines/components/pipe/correlations/tulsa.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
-#include "engines/components/pipe/model/constants.h"
 #include "platform/kvo/kvo.h"
 #include "platform/velktar/velktar.h"
 
@@ -340,7 +341,7 @@ void FLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& ierr) {
   }
 
   if (!finite_result(z)) {
-    report_texts(kMsgNonFinite, "FLOW", "holdup or pressure gradient");
+    report_texts(msg::kResultNotANumber, "FLOW", "holdup or pressure gradient");
     ierr = kStatusInputError;
   }
 }

@@ -16,11 +16,12 @@
 #include "engines/components/pipe/correlations/orkiszewski.h"
 #include "engines/components/pipe/correlations/regime_texts.h"
 #include "engines/components/pipe/correlations/vertical_common.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
 #include "engines/zwklib/common/numeric.h"
-#include "engines/components/pipe/model/constants.h"
 #include "platform/kvo/kvo.h"
 
 namespace pipe_eng {
@@ -169,7 +170,7 @@ void HGBRDP(const PIPE_MAIN_CONTEXT& z, double rho_g, double rho_l, double hl,
   const double rho_n = (rho_l * vsl + rho_g * vsg) / vm;
   const double rho_s = rho_l * hl + rho_g * (1.0 - hl);
   if (!(rho_s > 0.0)) {
-    report_texts(kMsgBadInput, "HGBRDP", "slip density at or below 0");
+    report_texts(msg::kInputOutOfRange, "HGBRDP", "slip density at or below 0");
     ierr = kStatusInputError;
     return;
   }
@@ -223,7 +224,7 @@ void GRAYDP(const PIPE_MAIN_CONTEXT& z, std::string_view code, double rho_n, dou
                               rho_l, rho_g, mu_l, mu_g, ierr))
     return;
   if (!(rho_n > 0.0)) {
-    report_texts(kMsgBadInput, "GRAYDP", "no-slip density at or below 0");
+    report_texts(msg::kInputOutOfRange, "GRAYDP", "no-slip density at or below 0");
     ierr = kStatusInputError;
     return;
   }

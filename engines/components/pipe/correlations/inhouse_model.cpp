@@ -14,10 +14,11 @@
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/correlations/oliemans.h"
 #include "engines/components/pipe/correlations/taitel_dukler.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
-#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -67,7 +68,8 @@ int32_t BPSHL(PIPE_MAIN_CONTEXT& z, std::string_view code, double D, double roug
   const double vsl = lv.vsl();
   if (const std::string_view fault = td_property_fault(D, rho_g, rho_l, mu_g, mu_l, vsg, vsl);
       !fault.empty() || !(vsg > 0.0)) {
-    report_texts(kMsgBadInput, "BPSHL", fault.empty() ? "gas superficial velocity" : fault);
+    report_texts(msg::kInputOutOfRange, "BPSHL",
+                 fault.empty() ? "gas superficial velocity" : fault);
     return kStatusInputError;
   }
   ContextStrat& st = z.strat;

@@ -13,9 +13,10 @@
 #include "engines/components/pipe/correlations/regime_table.h"
 #include "engines/components/pipe/correlations/regime_texts.h"
 #include "engines/components/pipe/correlations/vertical_common.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
-#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -101,7 +102,7 @@ void ORKMAP(PIPE_MAIN_CONTEXT& z, double D, double rho_l, double vsg, double vsl
                           g(dn.ls) + "  z%xlb =" + g(v.ork_lb) + " VSG=" + g(vsg) + " VSL =" + g(vsl) +
                           "VM=" + g(vm) + "  STENL =" + g(sigma) + " DL =" + g(rho_l));
       }
-      report_texts(kMsgNonFinite, "ORKMAP", "gas or liquid velocity number");
+      report_texts(msg::kResultNotANumber, "ORKMAP", "gas or liquid velocity number");
       ierr = kStatusInputError;
       zwk::ftext::assign(text, "!! unset !!");
       n = -1;
@@ -205,7 +206,7 @@ void ORKHL(PIPE_MAIN_CONTEXT& z, double theta, double rho_g, double rho_l, std::
   if (br == OrkBranch::Unknown) {
     PIPE_WRONGF("Orkiszewski", "holdup", text);
     ierr = 1;
-    report_number(kMsgOrkHoldupRegime);
+    report_number(msg::kOrkiszewskiHoldupRegime);
     return;
   }
   const double vsl = lv.vsl();
@@ -277,7 +278,7 @@ void ORKDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*P*/, doub
   if (br == OrkBranch::Unknown) {
     PIPE_WRONGF("Orkiszewski", "pressure loss", text);
     ierr = 1;
-    report_number(kMsgWrongRegime);
+    report_number(msg::kRegimeNotRecognised);
     return;
   }
   if (!vertical_properties_ok("ORKDP", kNeedSigma | kNeedDensities | kNeedMuL | kNeedMuG, sigma,
@@ -299,7 +300,7 @@ void ORKDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*P*/, doub
   dpag = 0.0;
   if (br == OrkBranch::Bubble) {
     if (!(hl > 0.0)) {
-      report_texts(kMsgBadInput, "ORKDP", "bubble-flow holdup at or below 0");
+      report_texts(msg::kInputOutOfRange, "ORKDP", "bubble-flow holdup at or below 0");
       ierr = kStatusInputError;
       return;
     }

@@ -7,11 +7,12 @@
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/correlations/methods_view.h"
 #include "engines/components/pipe/correlations/tuning.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
-#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -23,7 +24,7 @@ constexpr double kRankine = 459.67;
 bool pos(double v) noexcept { return std::isfinite(v) && v > 0.0; }
 
 int32_t refuse(std::string_view quantity) {
-  report_texts(kMsgBadInput, "DPSNGL", quantity);
+  report_texts(msg::kInputOutOfRange, "DPSNGL", quantity);
   return kStatusInputError;
 }
 
@@ -234,7 +235,7 @@ int32_t DPSNGL(PIPE_MAIN_CONTEXT& z, const SinglePhaseInput& in, SinglePhaseResu
   out.dpfg = dpfg;
   out.dpeg = rho_n * std::sin(in.theta) / kIn2PerFt2;
   if (!std::isfinite(out.f) || !std::isfinite(out.dpfg) || !std::isfinite(out.dpeg)) {
-    report_texts(kMsgNonFinite, "DPSNGL", "pressure gradient");
+    report_texts(msg::kResultNotANumber, "DPSNGL", "pressure gradient");
     return kStatusInputError;
   }
   if (zwk::ftext::keyword_equal(zwk::ftext::view(z.extra.key_2), "SPHASE")) {
@@ -308,7 +309,8 @@ extern "C" PIPE_API void CULSMITH_CORE(const char* mode, double* pbh, double* pt
     if (!mode || !pbh || !pth || !f || !q || !gg || !h || !t || !z || !d) return;
     const std::string_view m(mode, mode_len > 0 ? static_cast<std::size_t>(mode_len) : 0);
     if (!pipe_eng::culsmith_core(m, *pbh, *pth, *f, *q, *gg, *h, *t, *z, *d)) {
-      pipe_eng::report_texts(pipe_eng::kMsgBadInput, "CULSMITH_CORE", "temperature, Z or diameter");
+      pipe_eng::report_texts(pipe_eng::msg::kInputOutOfRange, "CULSMITH_CORE",
+                             "temperature, Z or diameter");
       if (zwk::ftext::keyword_equal(m, "Pth")) *pth = pipe_eng::kUnset;
       else *pbh = pipe_eng::kUnset;
     }

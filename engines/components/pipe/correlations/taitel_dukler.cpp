@@ -9,9 +9,10 @@
 
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/corr_report.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
-#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
@@ -75,7 +76,7 @@ int32_t balance_fault(std::string_view routine, double X, double Y) {
   const std::string_view what = !std::isfinite(X) ? "Lockhart-Martinelli parameter X"
                                 : !std::isfinite(Y) ? "inclination parameter Y"
                                                     : "stratified momentum balance";
-  report_texts(kMsgNonFinite, routine, what);
+  report_texts(msg::kResultNotANumber, routine, what);
   return kStatusInputError;
 }
 
@@ -291,7 +292,7 @@ int32_t TAIDUK(PIPE_MAIN_CONTEXT& z, double D, double /*roughness*/, double thet
   z.strat.td_mark = PIPE_FALSE;
   if (const std::string_view fault = td_property_fault(D, rho_g, rho_l, mu_g, mu_l, vsg, vsl);
       !fault.empty()) {
-    report_texts(kMsgBadInput, "TAIDUK", fault);
+    report_texts(msg::kInputOutOfRange, "TAIDUK", fault);
     return td_refuse(text, n);
   }
   // 336: classify even when neither phase flows
@@ -303,7 +304,7 @@ int32_t TAIDUK(PIPE_MAIN_CONTEXT& z, double D, double /*roughness*/, double thet
   const double dps_g = td_superficial_gradient(rho_g, vsg, mu_g, D);
   if (!(dps_g > 0.0)) {
     // Liquid alone has no gas phase to stratify against.
-    report_texts(kMsgBadInput, "TAIDUK", "gas superficial velocity");
+    report_texts(msg::kInputOutOfRange, "TAIDUK", "gas superficial velocity");
     return td_refuse(text, n);
   }
   const double X = std::sqrt(dps_l / dps_g);
@@ -406,8 +407,8 @@ int32_t mga_regime(double vsg, double vsl) noexcept {
 int32_t MGAMAP(PIPE_MAIN_CONTEXT& z, double vsg, double vsl, std::span<char> text) {
   const int32_t n = mga_regime(vsg, vsl);
   if (n < 0) {
-    report_texts(kMsgBadInput, "MGAMAP", std::isnan(vsg) ? "gas superficial velocity"
-                                                        : "liquid superficial velocity");
+    report_texts(msg::kInputOutOfRange, "MGAMAP",
+                 std::isnan(vsg) ? "gas superficial velocity" : "liquid superficial velocity");
     assign(text, "!! unset !!");
     z.corr.regime = -1;
     return kStatusInputError;

@@ -7,10 +7,11 @@
 #include "engines/components/pipe/correlations/code_text.h"
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/methods_view.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/text_lengths.h"
-#include "engines/components/pipe/model/constants.h"
 #include "platform/kvo/kvo.h"
 #include "platform/wexla/wexla.h"
 #include "platform/zwkq/zwkq.h"
@@ -20,9 +21,6 @@ namespace pipe_eng {
 namespace {
 
 using zwk::ftext::assign;
-
-constexpr int32_t kMsgLiquidNumberCapped = 1921;
-constexpr int32_t kMsgGasNumberCapped = 1922;
 
 bool prefix(std::string_view code, std::string_view p) noexcept {
   return code.size() >= p.size() && code.compare(0, p.size(), p) == 0;
@@ -217,13 +215,13 @@ void TULSA_PIPE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUE
     if (nlv > 100.0) {
       const double cap = 100.0;
       EMAN_DATA_D3(&s.liquid_rate, &nlv, &cap);
-      TORV_ERR_NB(&kMsgLiquidNumberCapped);
+      TORV_ERR_NB(&msg::kLiquidNumberCapped);
       nlv = cap;
     }
     if (ngv > 1000.0) {
       const double cap = 1000.0;
       EMAN_DATA_D3(&s.gas_rate_std, &ngv, &cap);
-      TORV_ERR_NB(&kMsgGasNumberCapped);
+      TORV_ERR_NB(&msg::kGasNumberCapped);
       ngv = cap;
     }
   }

@@ -10,6 +10,7 @@
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/correlations/friction.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fortran_format.h"
 
 namespace pipe_eng {
@@ -47,7 +48,7 @@ bool vertical_properties_ok(std::string_view routine, unsigned need, double sigm
   else if ((need & kNeedMuL) && !(mu_l > 0.0)) bad = "liquid viscosity at or below 0";
   else if ((need & kNeedMuG) && !(mu_g > 0.0)) bad = "gas viscosity at or below 0";
   if (bad.empty()) return true;
-  report_texts(kMsgBadInput, routine, bad);
+  report_texts(msg::kInputOutOfRange, routine, bad);
   ierr = kStatusInputError;
   return false;
 }
