@@ -13,6 +13,7 @@
 
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/model/context.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/unset.h"
 #include "platform/nesfield/fluid_stream.h"
 
@@ -27,9 +28,9 @@ inline constexpr double kNoConductionResistance = 1.0e31;
 inline constexpr int32_t kLayerNotConverged = 5;
 // Status of a layer iteration whose temperatures or U are not finite
 // numbers (message 1182 reported; the segment fails).
-inline constexpr int32_t kLayerNonFinite = kMsgNonFinite;
+inline constexpr int32_t kLayerNonFinite = msg::kResultNotANumber;
 // Status of film methods 6 and 7 when no wax-model film routine is bound.
-inline constexpr int32_t kWaxFilmUnavailable = 1971;
+inline constexpr int32_t kWaxFilmUnavailable = msg::kRequiredDataMissing;
 
 // 1/x with |x| raised to at least 1e-31, the sign of x kept; 0 gives 1e31.
 double guarded_reciprocal(double x) noexcept;
