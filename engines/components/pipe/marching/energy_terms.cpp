@@ -8,6 +8,7 @@
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "platform/kvo/kvo.h"
@@ -48,7 +49,7 @@ void PSELEV(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double& term, int32_t& 
     EMAN_DATA_D5(&s.liquid_density, &s.gas_density, &hl, &s.noslip_density, &s.noslip_density);
     rho_s = s.noslip_density;
     EMAN_DATA_D1(&rho_s);
-    const int32_t number = 1834;
+    const int32_t number = msg::kSlipDensityTooSmall;
     TORV_ERR_NB(&number);
   }
   const double ratio = rho_s > 0.0 ? s.noslip_density / rho_s : 1.0;

@@ -13,6 +13,7 @@
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/model/flash_cache.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/components/pipe/model/settings_env.h"
@@ -100,7 +101,7 @@ void HORWELL_SEGMENT_MIX(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& in, double p_
       CL_PERMTAB_SAT2WCUT(&c->saturation_table, &sw, &si, &hw.oil_relative_permeability,
                           &hw.water_relative_permeability, &status);
       if (status != 0) {
-        horwell::fail(z, kMsgBadInflowInput,
+        horwell::fail(z, msg::kBadInflowInput,
                       "Horizontal well: the saturation table gives no relative permeabilities "
                       "at the layer's saturation",
                       status);
@@ -182,7 +183,7 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
   WELL_COMPLETION* c = horwell::completion_of(z);
   PIPE_SEGMENT_RESULTS* psr = z.ref.psr;
   if (!c || !psr) {
-    horwell::fail(z, kMsgBadInflowInput, "Horizontal well: segment without a completion", status);
+    horwell::fail(z, msg::kBadInflowInput, "Horizontal well: segment without a completion", status);
     return;
   }
   ContextSegment& g = z.seg;
@@ -205,7 +206,7 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
     if (status != 0) return;
   }
   if (p_layer < 0.0) {
-    horwell::fail(z, kMsgNegativeLayerPressure, "Horizontal well: negative layer pressure",
+    horwell::fail(z, msg::kNegativeLayerPressure, "Horizontal well: negative layer pressure",
                   status);
     hw.drawdown = p_layer - g.pout;
     return;
@@ -316,7 +317,7 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
     zwk::CONSOLE_PROGRESS_WRITE_TRIM("C");
   }
   line(nmain(z), text);
-  const int32_t number = kMsgCouplingFailed;
+  const int32_t number = msg::kCompletionNotConverged;
   TORV_ERR_NB(&number);
 }
 

@@ -11,6 +11,7 @@
 #include "engines/components/pipe/marching/horwell.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/numeric.h"
@@ -98,8 +99,8 @@ void SKINCALC(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double length, double
   PIPE_HORWELL_RESULTS* hw = z.ref.psr ? &z.ref.psr->horwell : nullptr;
   if (!c || !hw) return;
   if (!given(c->kx)) {
-    horwell::fail(z, kMsgNoPermeability, "Horizontal well: no horizontal permeability given",
-                  status);
+    horwell::fail(z, msg::kNoHorizontalPermeability,
+                  "Horizontal well: no horizontal permeability given", status);
     status = 2;
     return;
   }
@@ -113,7 +114,7 @@ void SKINCALC(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double length, double
   if (gas && !(mu_g > 0.0)) {
     const std::string_view item = "Gas viscosity is zero in SKINCALC";
     EMAN_DATA_C(item.data(), static_cast<int64_t>(item.size()));
-    horwell::fail(z, kMsgGasViscosity, item, status);
+    horwell::fail(z, msg::kRequiredDataMissing, item, status);
     return;
   }
   const double kx = c->kx, ky = or_default(c->ky, kx), kz = or_default(c->kz, kx);
@@ -133,7 +134,7 @@ void SKINCALC(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double length, double
   const bool perforated = is(model, "PERFOR") || is(model, "GRAVEL");
   if (!(k > 0.0) || !(kd > 0.0) || !(kc > 0.0) || !(rp > 0.0) || !(r_w > 0.0) ||
       (perforated && (!given(lp) || !(lp > 0.0) || !(n > 0.0)))) {
-    horwell::fail(z, kMsgBadInflowInput,
+    horwell::fail(z, msg::kBadInflowInput,
                   "Horizontal well: skin needs positive permeabilities, radii, perforation length "
                   "and shot count",
                   status);
@@ -223,7 +224,7 @@ void HORWELL_PI_TO_RATE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double perf
     const double own = rate_in(s, type), other = rate_in(s, phase);
     // Rates the stream does not have (it was not flashed) convert nothing.
     if (!(own >= 0.0) || !(other > -kNotGiven) || !std::isfinite(own) || !std::isfinite(other)) {
-      horwell::fail(z, kMsgBadInflowInput,
+      horwell::fail(z, msg::kBadInflowInput,
                     "Horizontal well: the inflow stream has no rates to convert the inflow with",
                     status);
       rate = 0.0;
@@ -271,12 +272,12 @@ void HORWELL_CALC_SEG_INFLOW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double p, do
     const double half = 0.5 * c->thickness;
     if (r_w > half) {
       EMAN_DATA_D2(&r_w, &half);
-      horwell::fail(z, kMsgWellboreRadius,
+      horwell::fail(z, msg::kWellboreRadiusTooLarge,
                     "Horizontal well: wellbore radius above half the reservoir thickness", status);
       return;
     }
     if (!(completed > 0.0)) {
-      horwell::fail(z, kMsgBadInflowInput,
+      horwell::fail(z, msg::kBadInflowInput,
                     "Horizontal well: the completed length must be above 0", status);
       return;
     }
@@ -312,7 +313,7 @@ void HORWELL_CALC_SEG_INFLOW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double p, do
     horwell::store_pi(z, c->given_pi, text(c->given_pi_phase, 8));
   } else {
     EMAN_DATA_C(c->inflow_model, 12);
-    horwell::fail(z, kMsgUnknownInflowModel,
+    horwell::fail(z, msg::kUnknownInflowModel,
                   "Horizontal well: unknown inflow model \"" +
                       std::string(zwk::ftext::trimmed(text(c->inflow_model, 12))) + "\"",
                   status);
