@@ -18,7 +18,6 @@ namespace pipe_eng {
 
 namespace {
 
-
 bool code_is(std::string_view code, std::string_view word) { return field_is(code, word); }
 
 double froude(double vm, double D) noexcept { return vm * vm / (kGc * D); }

@@ -20,7 +20,6 @@ namespace pipe_eng {
 
 namespace {
 
-
 // The Dukler holdup chart: HL against lambda, one curve per mixture
 // Reynolds number, interpolated in ln HL against ln lambda.
 struct DuklerCurve {

@@ -24,7 +24,6 @@ namespace pipe_eng {
 
 namespace {
 
-
 bool key_is(const PIPE_MAIN_CONTEXT& z, std::string_view key) {
   return field_is(zwk::ftext::view(z.extra.key), key);
 }

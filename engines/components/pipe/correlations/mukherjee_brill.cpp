@@ -11,10 +11,10 @@
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/correlations/tuning.h"
 #include "engines/components/pipe/correlations/velocity_numbers.h"
+#include "engines/components/pipe/model/constants.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
-#include "engines/components/pipe/model/constants.h"
 #include "platform/kvo/kvo.h"
 
 namespace pipe_eng {
@@ -248,7 +248,8 @@ void MUKBR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double theta, double D, 
 
   const double rho_n = rho_g * (1.0 - lambda) + rho_l * lambda;
   // The method's own rounding of the factor: its friction fits were made with 1489.
-  double re = kReynoldsFactorMukherjeeBrill * D * rho_n * vm / (mu_g * (1.0 - lambda) + mu_l * lambda);
+  double re =
+      kReynoldsFactorMukherjeeBrill * D * rho_n * vm / (mu_g * (1.0 - lambda) + mu_l * lambda);
   double fn = 0.0;
   MOODY(z, re, e, fn);
   f = fn;
@@ -272,7 +273,8 @@ void MUKBR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double theta, double D, 
   } else {
     assign(text, "M & B MIST");
     n = 17;
-    dpfg = mb_mist_multiplier(lambda / hl) * fn * vm * vm * rho_n / (kTwoGravityRounded * D * kIn2PerFt2);
+    dpfg = mb_mist_multiplier(lambda / hl) * fn * vm * vm * rho_n /
+           (kTwoGravityRounded * D * kIn2PerFt2);
   }
   dpeg = rho_s * std::sin(theta) / kIn2PerFt2;
 

@@ -11,8 +11,7 @@
 
 namespace pipe_eng {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 // The core is rough as a liquid film is: the same Moody factor up to a
 // relative roughness of 0.05 and the same rough-pipe fit above it.

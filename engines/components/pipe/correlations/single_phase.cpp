@@ -179,7 +179,8 @@ int32_t DPSNGL(PIPE_MAIN_CONTEXT& z, const SinglePhaseInput& in, SinglePhaseResu
     }
   }
 
-  const double dyn = vm * vm * rho_n / (kTwoGc * in.D) / kIn2PerFt2;  // dpfg per unit friction factor
+  const double dyn =
+      vm * vm * rho_n / (kTwoGc * in.D) / kIn2PerFt2;  // dpfg per unit friction factor
   double f = 0.0, dpfg = 0.0;
   auto gas_inputs_ok = [&]() -> int32_t {
     if (!pos(in.gg)) return refuse("gas gravity");

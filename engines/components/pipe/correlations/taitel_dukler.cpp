@@ -318,7 +318,8 @@ int32_t TAIDUK(PIPE_MAIN_CONTEXT& z, double D, double /*roughness*/, double thet
 
   const ContextStrat& g = z.strat;
   const double c = std::max(std::cos(theta), correlation_constant(z, 5));
-  const double fr = std::sqrt(rho_g / (rho_l - rho_g)) * vsg / std::sqrt(kGravityTaitelDukler * D * c);
+  const double fr =
+      std::sqrt(rho_g / (rho_l - rho_g)) * vsg / std::sqrt(kGravityTaitelDukler * D * c);
   if (pipe_switch(PipeSwitch::kTaitelDuklerDryGasMark) && X < 0.001) z.strat.td_mark = PIPE_TRUE;
 
   // Kelvin-Helmholtz: the stratified layer's waves grow into slugs or annulus.

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engines/components/pipe/model/context.h"
 #include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/context.h"
 
 namespace pipe_eng {
 

@@ -8,11 +8,11 @@
 
 #include "engines/components/pipe/flowassurance/wax.h"
 #include "engines/components/pipe/model/setup_state.h"
+#include "engines/components/pipe/model/unset.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/unit_io.h"
-#include "engines/components/pipe/model/unset.h"
 
 namespace pipe_eng {
 

@@ -135,7 +135,7 @@ struct InsideFilmInputs {
 };
 struct InsideFilmOutputs {
   double friction = 0.0;  // Darcy friction factor of the carrying phase
-  double h1 = kUnset;    // single-phase coefficient, W/(m2 K), inner diameter
+  double h1 = kUnset;     // single-phase coefficient, W/(m2 K), inner diameter
   double h = kUnset;
   double nu1 = kUnset;
   double nu = kUnset;

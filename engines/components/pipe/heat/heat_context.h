@@ -33,11 +33,11 @@ struct HeatContext {
 
   // ---- Segment values of the march that heat transfer reads and that the
   // context has no general field for (the march sets them).
-  double d_pipe_in = kUnset;         // pipe inner diameter, in
-  double t_ambient_avg = kUnset;     // average ambient temperature, F
+  double d_pipe_in = kUnset;              // pipe inner diameter, in
+  double t_ambient_avg = kUnset;          // average ambient temperature, F
   double cumulative_length = 0.0;         // sector inlet to the segment end, ft
-  double v_liquid_insitu = kUnset;   // vsl / holdup, ft/s
-  double v_gas_insitu = kUnset;      // vsg / (1 - holdup), ft/s
+  double v_liquid_insitu = kUnset;        // vsl / holdup, ft/s
+  double v_gas_insitu = kUnset;           // vsg / (1 - holdup), ft/s
   double threshold_angle = 0.0;           // degrees
   int32_t energy_iterations = 0;          // energy-balance iteration count (dump)
 
@@ -58,8 +58,8 @@ struct HeatContext {
   double h_exposed_film = kUnset;
   double h_buried_film = kUnset;
   double r_exposed_film = kUnset;
-  double d_coated = kUnset;          // coated outer diameter, ft
-  double burial_depth_cl = kUnset;   // centreline depth, ft (negative above ground)
+  double d_coated = kUnset;         // coated outer diameter, ft
+  double burial_depth_cl = kUnset;  // centreline depth, ft (negative above ground)
   double r_buried_part = kUnset, r_exposed_part = kUnset;
   double u_buried_part = kUnset, u_exposed_part = kUnset;
   double buried_percent = kUnset;

@@ -224,7 +224,7 @@ void HFILMI_B(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double v_l, doub
   pr = prandtl(l.cp, l.mu, l.k);
   const double area = z.seg.axid;
   const double g_flux = area > 0.0 ? stream.mass_rate / area * 3600.0 : 0.0;  // lb/(h ft2)
-  const double mu_l = l.mu / kReynoldsFactor * 3600.0;  // lb/(ft h)
+  const double mu_l = l.mu / kReynoldsFactor * 3600.0;                        // lb/(ft h)
   const double d = eff_id_ft(z);
   nu = 0.06 * std::pow(l.rho / g.rho, 0.28) * std::pow(g_flux * d / mu_l, 0.87) *
        std::pow(pr, 0.4);

@@ -10,8 +10,8 @@
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/marching/well_models.h"
-#include "engines/zwklib/common/fortran_format.h"
 #include "engines/components/pipe/model/unset.h"
+#include "engines/zwklib/common/fortran_format.h"
 #include "platform/morrikan15/morrikan15.h"
 
 namespace pipe_eng {

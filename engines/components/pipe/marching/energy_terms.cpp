@@ -79,21 +79,22 @@ void PSELEV(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double& term, int32_t& 
     if (simple) {
       if (pipe_switch(PipeSwitch::kLiquidEnthalpyTermByPhase)) {
         const double wc = s.water_cut / 100.0;
-        const double ho = s.oil_specific_gravity <= 1e-6
-                              ? 0.0
-                              : e * kIn2PerFt2 / (s.oil_specific_gravity * kWaterDensity * kFtLbfPerBtu);
-        const double hw = s.water_specific_gravity <= 1e-6
-                              ? 0.0
-                              : e * kIn2PerFt2 /
-                                    (s.water_specific_gravity * kWaterDensity * kFtLbfPerBtu);
+        const double ho =
+            s.oil_specific_gravity <= 1e-6
+                ? 0.0
+                : e * kIn2PerFt2 / (s.oil_specific_gravity * kWaterDensity * kFtLbfPerBtu);
+        const double hw =
+            s.water_specific_gravity <= 1e-6
+                ? 0.0
+                : e * kIn2PerFt2 / (s.water_specific_gravity * kWaterDensity * kFtLbfPerBtu);
         h_part = ho * (1.0 - wc) + hw * wc;
       } else if (pipe_switch(PipeSwitch::kNoLiquidHeadEnthalpy)) {
         h_part = 0.0;
       } else if (pipe_switch(PipeSwitch::kFrictionHeadEnthalpy)) {
         h_part = -dp_fric * kIn2PerFt2 / (s.noslip_density * kFtLbfPerBtu);
       } else {
-        h_part = s.liquid_density <= 1e-6 ? 0.0
-                                           : e * kIn2PerFt2 / (s.liquid_density * kFtLbfPerBtu);
+        h_part =
+            s.liquid_density <= 1e-6 ? 0.0 : e * kIn2PerFt2 / (s.liquid_density * kFtLbfPerBtu);
       }
       const double pa = z.seg.pave;
       g_part = ((pa + e / 2.0) / (pa - e / 2.0) - 1.0) * 40.0;

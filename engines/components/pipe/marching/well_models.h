@@ -40,7 +40,7 @@ struct Well {
 };
 
 struct Result {
-  double p = kUnset;   // psia; -1e31 when not computed
+  double p = kUnset;      // psia; -1e31 when not computed
   bool converged = true;  // both halves settled within 0.01 psi
 };
 

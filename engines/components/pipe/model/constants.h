@@ -1,13 +1,12 @@
 #pragma once
 // The pipe engine's physical and conversion constants: the one definition of
 // each number (the unset values are in unset.h, which this header includes).
-// Field units throughout (ft, lbm, lbf, psi, cP, s). Where a method of the engine deliberately takes its own
-// rounding of a constant (32.2 for g, 1489 for the Reynolds factor, a pi
-// shortened to 15 or 14 digits), that rounding has its own name here, and the
-// comment says which methods take it: a value changed here changes results of
-// exactly those methods. Each constant keeps the literal the methods were
-// fitted or checked with; none is derived from another, so that every formula
-// computes the same double it computed with the literal.
+// Field units throughout (ft, lbm, lbf, psi, cP, s). Where a method of the engine deliberately
+// takes its own rounding of a constant (32.2 for g, 1489 for the Reynolds factor, a pi shortened to
+// 15 or 14 digits), that rounding has its own name here, and the comment says which methods take
+// it: a value changed here changes results of exactly those methods. Each constant keeps the
+// literal the methods were fitted or checked with; none is derived from another, so that every
+// formula computes the same double it computed with the literal.
 #include <numbers>
 
 #include "engines/components/pipe/model/unset.h"

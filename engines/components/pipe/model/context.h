@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "engines/components/pipe/correlations/strat_context.h"
-#include "engines/components/pipe/model/unset.h"
-#include "engines/components/pipe/model/context_parts.h"
+#include "engines/components/pipe/flowassurance/wax_context.h"
 #include "engines/components/pipe/heat/heat_context.h"
 #include "engines/components/pipe/marching/march_context.h"
-#include "engines/components/pipe/flowassurance/wax_context.h"
+#include "engines/components/pipe/model/context_parts.h"
 #include "engines/components/pipe/model/pipe_c_api.h"
+#include "engines/components/pipe/model/unset.h"
 
 namespace pipe_eng {
 

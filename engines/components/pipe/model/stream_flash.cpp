@@ -23,7 +23,6 @@ namespace pipe_eng {
 
 namespace {
 
-
 void flash_note(int32_t nterm, std::string_view text, int32_t code) {
   if (nterm <= 0) return;
   zwk::fmt::FreeLine line;
@@ -172,8 +171,9 @@ void SET_EHD(PIPE_MAIN_CONTEXT& z) {
     return;
   }
   if (type == 2) {
-    const double area = sec.point.annulus_flow_area > 0.0 ? sec.point.annulus_flow_area
-                                                          : kPi15 / 4.0 * (d * d - dt * dt) / kIn2PerFt2;
+    const double area = sec.point.annulus_flow_area > 0.0
+                            ? sec.point.annulus_flow_area
+                            : kPi15 / 4.0 * (d * d - dt * dt) / kIn2PerFt2;
     z.seg.axid = area;
     double perimeter;
     if (sec.point.hydraulic_diameter > 0.0) {
