@@ -136,7 +136,7 @@ void SLUGS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
       const double growth = method == fa::SlugMethod::kScottShohamBrill
                                 ? fa::ssb_growth(vsg, sdist, growth_transition(xt))
                                 : 1.0;
-      const double area = kPi15 * D * D / 4.0;
+      const double area = kPi15 * D * D / 4.0;  // the march's own pi, as its flow areas
       if (growth > 0.0) {
         const double v = ls * area * growth;  // ft3
         const double period = v / (vsl * area);

@@ -159,6 +159,8 @@ void SET_EHD(PIPE_MAIN_CONTEXT& z) {
     z.seg.ehdft = 0.0;
     return;
   }
+  // The flow areas and perimeters take the 15-digit pi (kPi15) that every
+  // area of the march is computed with, so that they agree bit for bit.
   if (type == 1) {
     if (sec.point.inner_string_outer_diameter > 0.0) {
       const double c = std::min(z.unp.d_inner_string, 0.99 * d);
