@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engines/zwklib/common/debug_switches.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/messages.h"
 #include "engines/zwklib/common/text_lengths.h"
@@ -136,7 +137,8 @@ void LJCF(std::span<char> result, std::string_view s) {
   TraceScope trace(handle, "ljcf");
   const std::size_t c = static_cast<std::size_t>(FNBC(s));
   const std::string_view left = c <= s.size() ? s.substr(c - 1) : std::string_view{};
-  if (zwk_switch(67) && static_cast<int64_t>(result.size()) < LENCFQ1(left))
+  if (zwk_switch(ZwkSwitch::kShortResultReport) &&
+      static_cast<int64_t>(result.size()) < LENCFQ1(left))
     report_short_result("LJCF declared too small for string:", s);
   const std::string work(left);  // the result field may be the argument's own
   ft::assign(result, work);
@@ -185,7 +187,7 @@ void PACKCF(std::span<char> result, std::string_view s) {
   std::string work(s);
   int32_t n = 0;
   PACKCS(work, n);
-  if (zwk_switch(67) && static_cast<int64_t>(result.size()) < n)
+  if (zwk_switch(ZwkSwitch::kShortResultReport) && static_cast<int64_t>(result.size()) < n)
     report_short_result("PACKCF declared too small for string:", s);
   ft::assign(result, work);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engines/zwklib/common/blank_pack.h"
+#include "engines/zwklib/common/debug_switches.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
@@ -26,11 +27,6 @@ int32_t h_fcompact_d = 0;
 int32_t h_fcompact_r = 0;
 int32_t h_rcompact_d = 0;
 int32_t h_rcompact_r = 0;
-
-// Library switches of this module.
-constexpr int kSwitchSelfCheck = 41;    // compare the compacted text with its input
-constexpr int kSwitchScaledDigits = 26; // x >= 1e7 as seven digits times a power of ten
-constexpr int kSwitchThreeDigits = 65;  // SIG10 with three significant digits
 
 constexpr std::size_t kWork = 20;  // compaction looks at this many characters
 using Field = std::array<char, kWork>;
@@ -230,7 +226,7 @@ int32_t compact(std::span<char> text) {
       result = "0";
       packed = 1;
     }
-    if (zwk_switch(kSwitchSelfCheck)) self_check(input, result);
+    if (zwk_switch(ZwkSwitch::kCompactSelfCheck)) self_check(input, result);
     ftext::assign(text, result);
     return packed;
   }
@@ -285,7 +281,7 @@ std::string with_exponent(std::string r, char letter, int e) {
 // x >= 1e7: ' d.dddddEee', or with switch 26 ' dddddddEee' (the digits as a
 // whole number times ten to the power ee).
 std::string sig10_large_positive(double x) {
-  if (zwk_switch(kSwitchScaledDigits)) {
+  if (zwk_switch(ZwkSwitch::kCompactScaledDigits)) {
     const std::string t = fmt::E(x * 1e-7, 14, 7);  // ' 0.dddddddE+ee'
     if (t[10] == 'E') return " " + t.substr(3, 8) + t.substr(12, 2);
     // A three-digit exponent: six digits as a whole number.
@@ -357,7 +353,7 @@ std::string sig10_bands(double x) {
 }
 
 std::string sig10(double x) {
-  if (zwk_switch(kSwitchThreeDigits)) return to_11(" " + fmt::G(x, 10, 3));
+  if (zwk_switch(ZwkSwitch::kCompactThreeDigits)) return to_11(" " + fmt::G(x, 10, 3));
   std::string r = to_11(sig10_bands(x));
   if (r[0] == '0' && r[1] == '.') {
     r[0] = ' ';

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engines/zwklib/common/blank_pack.h"
+#include "engines/zwklib/common/debug_switches.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
@@ -115,7 +116,7 @@ bool connected_to_unit(const std::string& path) {
 void qfiledel_core(std::string_view name_in, bool report_failures, bool report_progress,
                    bool literal) {
   const std::string name = strip(name_in);
-  const bool by_unit = zwk_switch(56);
+  const bool by_unit = zwk_switch(ZwkSwitch::kDeleteOnReservedUnit);
   int32_t u = -1;
   if (by_unit) MACOPEN_RESERVE_UNIT(u, "!qfiledel!");
   constexpr int32_t kBatch = 20;
@@ -135,7 +136,8 @@ void qfiledel_core(std::string_view name_in, bool report_failures, bool report_p
         list.push_back(std::string(rtrim(std::string_view(buf).substr(i * kWidth, kWidth))));
       if (n == 1 && !QFEXISTS(list[0])) n = 0;
     }
-    if (report_progress && zwk_switch(22)) std_line(fmt::FreeLine() << n << " files to delete...");
+    if (report_progress && zwk_switch(ZwkSwitch::kRetryProgressLines))
+      std_line(fmt::FreeLine() << n << " files to delete...");
     if (n < 1) break;
     for (int32_t i = 0; i < n; ++i) {
       const std::string& f = list[static_cast<std::size_t>(i)];
@@ -176,7 +178,7 @@ void qfiledel_core(std::string_view name_in, bool report_failures, bool report_p
                                      << n);
           }
           FILE_LAYER_HOOK();
-        } else if (report_progress && zwk_switch(22)) {
+        } else if (report_progress && zwk_switch(ZwkSwitch::kRetryProgressLines)) {
           std_line(fmt::FreeLine() << " deleted " << f);
         }
       }
@@ -234,7 +236,7 @@ bool QFEXISTS(std::string_view name) {
   int32_t handle = kHandleFirst;
   int32_t last_result = 0;
   int32_t loop = 0;
-  const bool cross_check = zwk_switch(58);
+  const bool cross_check = zwk_switch(ZwkSwitch::kExistenceCrossCheck);
   if (cross_check) {
     std::vector<Entry> entries;
     if (!dir_search(pattern, entries, 1001)) {
@@ -247,11 +249,11 @@ bool QFEXISTS(std::string_view name) {
       last_result = 0;  // the step after the last entry yields nothing
     }
   }
-  if (zwk_switch(59)) return false;
+  if (zwk_switch(ZwkSwitch::kExistenceAnswersFalse)) return false;
   uio::FileInquiry f;
   const int32_t st = uio::inquire_file(name, f);
   if (!cross_check) return f.exists;
-  if (zwk_switch(51) || found != f.exists || st != 0) {
+  if (zwk_switch(ZwkSwitch::kExistenceAlwaysReports) || found != f.exists || st != 0) {
     constexpr std::size_t w = 256;
     std::string m1(14 * w, ' ');
     auto put = [](std::string& buf, int i, std::string_view line) {
@@ -328,17 +330,21 @@ void COPY(int32_t in_unit, int32_t out_unit) {
 // -------------------------------------------------------- names and units
 
 void APPLY_FILE_NAME_CASE(std::span<char> name) {
-  if (zwk_switch(35))
+  if (zwk_switch(ZwkSwitch::kFileNamesUpperCase))
     LTOU(name);
-  else if (zwk_switch(36))
+  else if (zwk_switch(ZwkSwitch::kFileNamesLowerCase))
     UTOL(name);
   else
     FILE_LAYER_HOOK();
 }
 
-void DEFAULT_INPUT_UNIT(int32_t& unit) { unit = zwk_switch(71) ? 0 : 5; }
-void DEFAULT_OUTPUT_UNIT(int32_t& unit) { unit = zwk_switch(72) ? 0 : 6; }
-void DEFAULT_OUTPUT_UNIT_B(int32_t& unit) { unit = zwk_switch(73) ? 0 : 6; }
+void DEFAULT_INPUT_UNIT(int32_t& unit) { unit = zwk_switch(ZwkSwitch::kDefaultInputUnit0) ? 0 : 5; }
+void DEFAULT_OUTPUT_UNIT(int32_t& unit) {
+  unit = zwk_switch(ZwkSwitch::kDefaultOutputUnit0) ? 0 : 6;
+}
+void DEFAULT_OUTPUT_UNIT_B(int32_t& unit) {
+  unit = zwk_switch(ZwkSwitch::kDefaultOutputUnitB0) ? 0 : 6;
+}
 
 std::string macnewfn(std::string_view dir) {
   std::string d(rtrim(dir));
@@ -368,7 +374,7 @@ std::string macnewfn(std::string_view dir) {
     if (sweep == 1) next[0] = next[1] = next[2] = 0;
     const char x0 = letter(next[0]), y0 = letter(next[1]), z0 = letter(next[2]);
     for (char x = x0; x <= 'Z'; ++x) {
-      if (x == 'Z') zwk_set_switch(51, true);
+      if (x == 'Z') zwk_set_switch(ZwkSwitch::kExistenceAlwaysReports, true);
       for (char y = y0; y <= 'Z'; ++y) {
         for (char z = z0; z <= 'Z'; ++z) {
           const Try t = attempt(x, y, z);
@@ -384,7 +390,7 @@ std::string macnewfn(std::string_view dir) {
           } else {
             next[0] = next[1] = next[2] = 'A';
           }
-          if (x == 'Z') zwk_set_switch(51, false);
+          if (x == 'Z') zwk_set_switch(ZwkSwitch::kExistenceAlwaysReports, false);
           return cand;
         }
       }
@@ -413,7 +419,8 @@ void delete_file_literal(std::string_view name) { qfiledel_core(name, false, fal
 
 void QSFA(std::string_view name, std::string_view attributes) {
   TraceScope trace(h_qsfa, "qsfa!");
-  if (zwk_switch(18) || zwk_switch(52)) return;
+  if (zwk_switch(ZwkSwitch::kNoAttributeChanges) || zwk_switch(ZwkSwitch::kNoAttributeChangesAlso))
+    return;
   std::string a(12, ' ');
   ftext::assign(a, attributes);
   bool add_mode = false;
@@ -446,7 +453,7 @@ void QSFA(std::string_view name, std::string_view attributes) {
     if (e.name == previous) break;
     previous = e.name;
     const int32_t bits = (e.attrs | add) & ~remove;
-    if (bits == e.attrs && !zwk_switch(44)) continue;
+    if (bits == e.attrs && !zwk_switch(ZwkSwitch::kAttributesAlwaysWritten)) continue;
     // The change goes to the file the caller named, in its own directory.
     if (!set_attributes(dir + e.name, bits)) {
       const int err = errno;

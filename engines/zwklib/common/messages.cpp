@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "engines/zwklib/common/debug_switches.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/text_lengths.h"
@@ -122,6 +123,9 @@ void zwk_set_switch(int k, bool on) noexcept {
   if (k >= 1 && k <= 100) zwk_messages_state().debug_switches[k] = on;
 }
 
+bool zwk_switch(ZwkSwitch s) noexcept { return zwk_switch(static_cast<int>(s)); }
+void zwk_set_switch(ZwkSwitch s, bool on) noexcept { zwk_set_switch(static_cast<int>(s), on); }
+
 // ---------------------------------------------------------------- fatal end
 
 void BOMBOUT(std::string_view message) { BOMBOUT3("ZWKLIB/qwin/Bombout", message, 1); }
@@ -133,13 +137,13 @@ void BOMBOUT3(std::string_view tag, std::string_view message, int32_t code) {
   tagbuf.fill(' ');
   msg1.fill(' ');
   msg2.fill(' ');
-  if (zwk_switch(10)) {
+  if (zwk_switch(ZwkSwitch::kFatalToMessageUnitOnly)) {
     ftext::assign(msg2, message);
     QPRINTM(std::string_view(msg2.data(), msg2.size()), 1, msg2.size());
   } else {
     F2C(message, msg1);
     F2C(tag, tagbuf);
-    if (zwk_switch(19)) traceback("ZWKLIB/BESPOKE/BOMBOUT3");
+    if (zwk_switch(ZwkSwitch::kFatalTraceback)) traceback("ZWKLIB/BESPOKE/BOMBOUT3");
     const int32_t one = 1;
     USERMSG3(tagbuf.data(), msg1.data(), &one, static_cast<int64_t>(tagbuf.size()),
              static_cast<int64_t>(msg1.size()));
@@ -294,8 +298,9 @@ void ZWKDBSET(int32_t k) {
   if (k > 0 && k <= 100) s.debug_switches[k] = true;
   if (k < 0 && k >= -100) s.debug_switches[-k] = false;
   if (traced) LOGOUT(&h_zwkdbset, "zwkdbset", 8);
-  if (k == 33) s.trace_flag = true;
-  if (k == -33) s.trace_flag = false;
+  constexpr int kTrace = static_cast<int>(ZwkSwitch::kTraceWithSwitches);
+  if (k == kTrace) s.trace_flag = true;
+  if (k == -kTrace) s.trace_flag = false;
 }
 
 void WAIT_SECONDS(int32_t seconds) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "engines/zwklib/common/debug_switches.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/messages.h"
 
@@ -359,7 +360,7 @@ T lagrange(int32_t& handle, std::string_view trace_name, std::string_view routin
       break;
     }
   }
-  if (zwk_switch(64)) f = std::min<int64_t>(f + (m - 2) / 2, np);
+  if (zwk_switch(ZwkSwitch::kInterpolationCentred)) f = std::min<int64_t>(f + (m - 2) / 2, np);
   const int64_t lo = f - m;
 
   for (int64_t i = lo; i <= f; ++i)

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "engines/zwklib/common/debug_switches.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
@@ -38,7 +39,7 @@ void bad_inquire_lines(int32_t u, int32_t status) {
 }
 
 void busy_lines(int32_t u, const uio::UnitInquiry& q) {
-  if (!zwk_switch(68)) return;
+  if (!zwk_switch(ZwkSwitch::kUnitFoundOpenMessage)) return;
   HostLines h(140);
   h.add(" MACOPEN_reserve_unit: unit:" + fmt::I(u, 3) + " unexpectedly busy: fname is ");
   h.add(q.named ? q.name : std::string("...unnamed."));

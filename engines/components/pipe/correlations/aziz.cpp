@@ -13,6 +13,8 @@
 #include "engines/components/pipe/correlations/regime_table.h"
 #include "engines/components/pipe/correlations/regime_texts.h"
 #include "engines/components/pipe/correlations/vertical_common.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 
@@ -24,7 +26,6 @@ namespace rt = regime_text;
 
 constexpr double kNyNoTransition = 4.0;  // from this Ny on, slug flow meets mist flow directly
 constexpr double kNxSlugMist = 26.5;     // the slug-mist boundary there
-constexpr double kRootG = 2.3816408150735566;  // 32.174^0.25
 
 enum class AgfBranch { Bubble, Slug, Transition, Mist, Unknown };
 
@@ -42,18 +43,18 @@ double exp_or_zero(double v) noexcept { return v <= -80.0 ? 0.0 : std::exp(v); }
 double slug_holdup(double D, double rho_l, double rho_g, double sigma, double mu_l, double vsl,
                    double vsg) {
   const double drho = rho_l - rho_g;
-  const double nv = kReynoldsFactor * std::sqrt(32.2 * D * D * D * rho_l * drho) / mu_l;
+  const double nv = kReynoldsFactor * std::sqrt(kGravityRounded * D * D * D * rho_l * drho) / mu_l;
   const double ne = 14618.8 * D * D * drho / sigma;
   const double m = agf_m(nv);
   const double F = exp_or_zero(-0.029 * nv);
   const double G = exp_or_zero((3.37 - ne) / m);
-  if (pipe_switch(51)) {  // 51: the slug groups on unit 6
+  if (pipe_switch(PipeSwitch::kSlugGroupsDebug)) {
     for (auto [label, v] : {std::pair<const char*, double>{"XNV  =", nv}, {"XNE  =", ne}, {"XM   =", m},
                             {"PIDFT=", D}, {"STENL=", sigma}, {"VISL =", mu_l}, {"DL   =", rho_l},
                             {"DG   =", rho_g}})
       unit_write(6, (zwk::fmt::FreeLine{} << label << v).str());
   }
-  const double vb = 0.345 * (1.0 - F) * (1.0 - G) * std::sqrt(32.2 * D * drho / rho_l);
+  const double vb = 0.345 * (1.0 - F) * (1.0 - G) * std::sqrt(kGravityRounded * D * drho / rho_l);
   return 1.0 - vsg / (1.2 * (vsl + vsg) + vb);
 }
 
@@ -117,7 +118,7 @@ void AZGFMAP(PIPE_MAIN_CONTEXT& z, double rho_g, double rho_l, double sigma, dou
                           g(n.nx) + "   XNY =" + g(n.ny) + " XN1 =" + g(n.n1) + "  z%xn2 =" + g(n.n2) +
                           "   z%xn3 =" + g(n.n3));
       }
-      report_texts(kMsgNonFinite, "AZGFMAP", "map groups Nx and Ny");
+      report_texts(msg::kResultNotANumber, "AZGFMAP", "map groups Nx and Ny");
       ierr = kStatusInputError;
       zwk::ftext::assign(text, "!! unset !!");
       z.corr.regime = -1;
@@ -135,7 +136,7 @@ void AZGFHL(const PIPE_MAIN_CONTEXT& z, double rho_g, double rho_l, std::string_
   if (br == AgfBranch::Unknown) {
     PIPE_WRONGF("Aziz Govier Fogarasi", "holdup", text);
     ierr = 1;
-    report_number(kMsgAgfHoldupRegime);
+    report_number(msg::kAzizHoldupRegime);
     return;
   }
   const double vsl = lv.vsl();
@@ -152,7 +153,7 @@ void AZGFHL(const PIPE_MAIN_CONTEXT& z, double rho_g, double rho_l, std::string_
     case AgfBranch::Bubble: {
       // Bubble rise velocity 1.41 (g gc sigma (rho_l - rho_g) / rho_l^2)^0.25, sigma in lbf/ft.
       const double vbf =
-          1.41 * kRootG * std::sqrt(std::sqrt(6.85e-5 * 32.174 * sigma * drho / (rho_l * rho_l)));
+          1.41 * kRootGc * std::sqrt(std::sqrt(6.85e-5 * kGc * sigma * drho / (rho_l * rho_l)));
       hl = 1.0 - vsg / (1.2 * vm + vbf);
       break;
     }
@@ -173,9 +174,9 @@ void AZGFDP(const PIPE_MAIN_CONTEXT& z, double theta, double rho_g, double rho_l
   ierr = 0;
   const AgfBranch br = branch_of(text);
   if (br == AgfBranch::Unknown) {
-    report_number(kMsgAgfGradientRegime);
+    report_number(msg::kAzizGradientRegime);
     report_interr("Incorrect Flow Regime, routine AZGFDP", zwk::ftext::trimmed(text),
-                  kMsgAgfGradientRegime);
+                  msg::kAzizGradientRegime);
     // Gradients left from an earlier segment must not pass for this one's.
     ierr = kStatusInputError;
     return;
@@ -201,11 +202,11 @@ void AZGFDP(const PIPE_MAIN_CONTEXT& z, double theta, double rho_g, double rho_l
     // Bubble flow rubs the slip density on the wall, slug flow the liquid
     // of the slugs.
     const double rho_f = br == AgfBranch::Bubble ? rho_s : rho_l * hl;
-    dpf_slug = f1 * rho_f * vm * vm / (kPsiFromRhoV2g322 * D);
+    dpf_slug = f1 * rho_f * vm * vm / (kPsiFromRhoV2G322 * D);
     f_slug = f1 / fn;
     dpfg = dpf_slug;
     f = f_slug;
-    dpeg = rho_s * sin_t / 144.0;
+    dpeg = rho_s * sin_t / kIn2PerFt2;
     if (br != AgfBranch::Transition) return;
   }
   double A = 0.0, rho_n = 0.0, dpf_m = 0.0, f_m = 0.0, re_m = 0.0;
@@ -213,14 +214,14 @@ void AZGFDP(const PIPE_MAIN_CONTEXT& z, double theta, double rho_g, double rho_l
   if (br == AgfBranch::Mist) {
     dpfg = dpf_m;
     f = f_m;
-    dpeg = rho_n * sin_t / 144.0;
+    dpeg = rho_n * sin_t / kIn2PerFt2;
     return;
   }
   const ContextVertical& v = z.vert;
   const double w = transition_weight(v.agf_n3, v.agf_n2, v.agf_nx);
   dpfg = w * dpf_slug + (1.0 - w) * dpf_m;
   f = w * f_slug + (1.0 - w) * f_m;
-  dpeg = rho_s * sin_t / 144.0;
+  dpeg = rho_s * sin_t / kIn2PerFt2;
 }
 
 }  // namespace pipe_eng

@@ -9,6 +9,8 @@
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/correlations/regime_table.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 
@@ -16,11 +18,9 @@ namespace pipe_eng {
 
 namespace {
 
-constexpr double kG = 32.174;
-
 bool code_is(std::string_view code, std::string_view word) { return field_is(code, word); }
 
-double froude(double vm, double D) noexcept { return vm * vm / (kG * D); }
+double froude(double vm, double D) noexcept { return vm * vm / (kGc * D); }
 
 // Horizontal holdup and inclination-corrected holdup of one branch.
 struct Branch {
@@ -115,9 +115,9 @@ void BBHL(const PIPE_MAIN_CONTEXT& /*z*/, std::string_view code, std::string_vie
   double lambda = 0.0, fr = 0.0;
   double h = hl;
   bool corrections_only = false;
-  if (!pipe_switch(759) && (vsl <= 0.0 || vsg <= 0.0)) {
+  if (!pipe_switch(PipeSwitch::kBeggsBrillNoSinglePhaseShortcut) && (vsl <= 0.0 || vsg <= 0.0)) {
     h = vsl <= 0.0 ? 0.0 : 1.0;
-    if (!pipe_switch(764)) {
+    if (!pipe_switch(PipeSwitch::kBeggsBrillSinglePhaseContinues)) {
       hl = h;
       return;
     }
@@ -148,21 +148,21 @@ void BBHL(const PIPE_MAIN_CONTEXT& /*z*/, std::string_view code, std::string_vie
       case BbBranch::Unknown:
         PIPE_WRONGF("Beggs and Brill", "holdup", text);
         ierr = 1;
-        report_number(kMsgBbRegime);
+        report_number(msg::kBeggsBrillRegime);
         return;
     }
   }
   if (code_is(code, "BBR")) {
     // Payne's corrections of the holdup.
     if (theta >= 0.0) {
-      if (!pipe_switch(100)) h *= 0.924;
-      if (!pipe_switch(98)) h = std::max(lambda, h);
-    } else if (!pipe_switch(100)) {
+      if (!pipe_switch(PipeSwitch::kBeggsBrillNoInclinationFactor)) h *= 0.924;
+      if (!pipe_switch(PipeSwitch::kBeggsBrillNoLambdaFloor)) h = std::max(lambda, h);
+    } else if (!pipe_switch(PipeSwitch::kBeggsBrillNoInclinationFactor)) {
       h *= 0.685;
     }
   }
   hl = h;
-  if (pipe_switch(254)) {
+  if (pipe_switch(PipeSwitch::kBeggsBrillHoldupLine)) {
     const int32_t u = unit_nprim();
     if (u > 0)
       unit_write(u, "BBHL: hl,frnl,frnum:" + zwk::fmt::G(hl, 14, 7) + zwk::fmt::G(lambda, 14, 7) +
@@ -209,7 +209,7 @@ void FRNBB(const PIPE_MAIN_CONTEXT& z, std::string_view code, double& re, double
   const double mult = std::exp(S);
   ftp = fn * mult;
   f_reported = mult;
-  if (pipe_switch(215) && !(z.quiet & 1)) {
+  if (pipe_switch(PipeSwitch::kBeggsBrillFrictionLine) && !(z.quiet & 1)) {
     const int32_t u = unit_nprim();
     if (u > 0) {
       char c8[8];
@@ -229,16 +229,18 @@ void BBDP(const PIPE_MAIN_CONTEXT& z, std::string_view code, double theta, doubl
   const double lambda = vsl / vm;
   const double rho_n = rho_l * lambda + rho_g * (1.0 - lambda);
   double e = roughness / (12.0 * D);
-  re = 1488.0 * rho_n * vm * D / (mu_g * (1.0 - lambda) + mu_l * lambda);
+  re = kReynoldsFactor * rho_n * vm * D / (mu_g * (1.0 - lambda) + mu_l * lambda);
   double ftp = 0.0, fr = 0.0;
   FRNBB(z, code, re, e, lambda, hl, ftp, fr);
   f = fr;
-  dpfg = ftp * rho_n * vm * vm / (9266.112 * D);
+  dpfg = ftp * rho_n * vm * vm / (kPsiFromRhoV2 * D);
   const double rho_s = rho_l * hl + rho_g * (1.0 - hl);
-  dpeg = rho_s * std::sin(theta) / 144.0;
+  dpeg = rho_s * std::sin(theta) / kIn2PerFt2;
   if (code_is(code, "BBR") && theta < 0.0) {
-    if (pipe_switch(35)) dpeg = 0.0;
-    else if (lambda < 0.8 && pipe_switch(997)) dpeg = rho_g * std::sin(theta) / 144.0;
+    if (pipe_switch(PipeSwitch::kBeggsBrillNoDownhillElevation))
+      dpeg = 0.0;
+    else if (lambda < 0.8 && pipe_switch(PipeSwitch::kBeggsBrillGasElevationBelow08))
+      dpeg = rho_g * std::sin(theta) / kIn2PerFt2;
   }
   dpag = 0.0;
 }

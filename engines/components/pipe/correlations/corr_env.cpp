@@ -4,16 +4,9 @@
 
 namespace pipe_eng {
 
-namespace {
-CorrEnv g_env;
-}
-
-CorrEnv& corr_env() { return g_env; }
-void corr_env_reset() { g_env = CorrEnv{}; }
-
 void unit_write(int32_t unit, std::string_view line) {
   if (unit <= 0) return;
-  if (UnitLineWriter w = g_env.write_line) {
+  if (UnitLineWriter w = corr_env().write_line) {
     w(unit, line);
     return;
   }

@@ -4,20 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engines/components/pipe/model/message_numbers.h"
+
 namespace pipe_eng {
 
 inline constexpr int32_t kStatusInputError = 2;  // status of a refused input
 
-inline constexpr int32_t kMsgAgfGradientRegime = 1102;  // Aziz-Govier-Fogarasi gradient: regime not handled
-inline constexpr int32_t kMsgAgfHoldupRegime = 1103;    // Aziz-Govier-Fogarasi holdup: regime not handled
-inline constexpr int32_t kMsgBbRegime = 1104;          // Beggs and Brill: regime not handled
-inline constexpr int32_t kMsgDrGradientRegime = 1115;  // Duns and Ros gradient: regime not handled
-inline constexpr int32_t kMsgDrHoldupRegime = 1116;    // Duns and Ros holdup: regime not handled
-inline constexpr int32_t kMsgFcval = 1119;             // invalid correlation combination
-inline constexpr int32_t kMsgWrongRegime = 1141;       // method cannot handle the regime
-inline constexpr int32_t kMsgOrkHoldupRegime = 1142;   // Orkiszewski holdup: regime not handled
-inline constexpr int32_t kMsgBadInput = 1181;          // items: routine, quantity
-inline constexpr int32_t kMsgNonFinite = 1182;         // items: routine, quantity
+// Being retired: msg::kResultNotANumber of model/message_numbers.h (read by files still to
+// convert).
+inline constexpr int32_t kMsgNonFinite = msg::kResultNotANumber;
 
 // Message by number with up to three text items set just before.
 void report_texts(int32_t number, std::string_view t1, std::string_view t2 = {},

@@ -24,6 +24,8 @@
 #include "engines/components/pipe/correlations/taitel_dukler.h"
 #include "engines/components/pipe/correlations/tuning.h"
 #include "engines/components/pipe/correlations/usercorr.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -118,8 +120,8 @@ LossRoute route_loss(std::string_view c) noexcept {
 }
 
 double dispatch_diameter(const PIPE_MAIN_CONTEXT& z) noexcept {
-  if (pipe_switch(893)) return z.seg.alt_diameter;
-  if (pipe_switch(894)) return 2.0 * std::sqrt(z.seg.axid / std::numbers::pi);
+  if (pipe_switch(PipeSwitch::kDispatchAltDiameter)) return z.seg.alt_diameter;
+  if (pipe_switch(PipeSwitch::kDispatchAreaDiameter)) return 2.0 * std::sqrt(z.seg.axid / kPi);
   return z.seg.ehdft;
 }
 
@@ -251,8 +253,8 @@ void HOLDUP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
   // A correlation that leaves the holdup to its pressure-loss routine.
   if (hl == kUnset) hl = 0.0;
   if (std::isnan(hl)) {
-    report_texts(kMsgNonFinite, zwk::ftext::trimmed(std::string_view(name.data(), name.size())),
-                 "holdup");
+    report_texts(msg::kResultNotANumber,
+                 zwk::ftext::trimmed(std::string_view(name.data(), name.size())), "holdup");
     ierr = kStatusInputError;
     return;
   }
@@ -304,7 +306,7 @@ double no_slip_elevation(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s) noex
   const double vm = z.seg.vsl + z.seg.vsg;
   const double lambda = vm > 0.0 ? z.seg.vsl / vm : s.ptfrnl;
   const double rho_n = s.liquid_density * lambda + s.gas_density * (1.0 - lambda);
-  return rho_n * std::sin(z.seg.arad) / 144.0;
+  return rho_n * std::sin(z.seg.arad) / kIn2PerFt2;
 }
 
 }  // namespace
@@ -402,28 +404,31 @@ void DELTAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUES& l
   }
   TUNEFG(z, g.dpfg);
   const double sin_t = std::sin(g.arad);
-  if (supp(125) > 0.0) {
-    const double cap = supp(125) * sin_t * s.noslip_density / 144.0;
+  if (supp(Supp::kElevationHydrostaticCap) > 0.0) {
+    const double cap = supp(Supp::kElevationHydrostaticCap) * sin_t * s.noslip_density / kIn2PerFt2;
     g.dpeg = g.dpeg > 0.0 ? std::min(g.dpeg, cap) : std::max(g.dpeg, cap);
   }
-  const bool need_ref = pipe_switch(751) || supp(126) > 0.0;
+  const bool need_ref =
+      pipe_switch(PipeSwitch::kReferenceElevation) || supp(Supp::kElevationFrictionRatioCap) > 0.0;
   const double ref_e = !need_ref ? 0.0
                        : (g.ref_current & 1) ? g.ref_grad[2]
                                              : no_slip_elevation(z, s);
-  if (pipe_switch(751)) g.dpeg = ref_e;
-  if (supp(126) > 0.0 && std::fabs(g.dpeg) > supp(126) * g.dpfg) {
-    const double cap = supp(126) * ref_e;
+  if (pipe_switch(PipeSwitch::kReferenceElevation)) g.dpeg = ref_e;
+  if (supp(Supp::kElevationFrictionRatioCap) > 0.0 &&
+      std::fabs(g.dpeg) > supp(Supp::kElevationFrictionRatioCap) * g.dpfg) {
+    const double cap = supp(Supp::kElevationFrictionRatioCap) * ref_e;
     g.dpeg = g.dpeg > 0.0 ? std::min(g.dpeg, cap) : std::max(g.dpeg, cap);
   }
   if (g.reynolds < 0.0) {
     const double hl = g.hl;
     const double rho_s = s.liquid_density * hl + s.gas_density * (1.0 - hl);
     const double mu_s = s.liquid_viscosity * hl + s.gas_viscosity * (1.0 - hl);
-    if (mu_s > 0.0) g.reynolds = 1488.0 * rho_s * (g.vsl + g.vsg) * g.ehdft / mu_s;
+    if (mu_s > 0.0) g.reynolds = kReynoldsFactor * rho_s * (g.vsl + g.vsg) * g.ehdft / mu_s;
   }
   if (!std::isfinite(g.dpfg) || !std::isfinite(g.dpeg) || !std::isfinite(g.dpag) ||
       !std::isfinite(g.hl)) {
-    report_texts(kMsgNonFinite, zwk::ftext::trimmed(std::string_view(loss_name.data(), loss_name.size())),
+    report_texts(msg::kResultNotANumber,
+                 zwk::ftext::trimmed(std::string_view(loss_name.data(), loss_name.size())),
                  "pressure gradient");
     ierr = kStatusInputError;
   }

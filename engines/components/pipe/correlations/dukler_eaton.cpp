@@ -10,6 +10,8 @@
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/correlations/velocity_numbers.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
 #include "engines/zwklib/common/numeric.h"
@@ -17,9 +19,6 @@
 namespace pipe_eng {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kReynoldsFactor = 1488.0;  // 1/(cP in lbm/(ft s)) = 1488.16, kept rounded
 
 // The Dukler holdup chart: HL against lambda, one curve per mixture
 // Reynolds number, interpolated in ln HL against ln lambda.
@@ -153,8 +152,8 @@ void DUKDP(double /*drag_factor*/, double theta, double D, double /*P*/, double 
   const double ratio =
       1.0 + y / (1.281 - 0.478 * y + 0.444 * y * y - 0.094 * y * y * y + 0.00843 * y * y * y * y);
   f = (0.0056 + 0.5 / std::pow(re, 0.32)) * ratio;
-  dpfg = rho_k * f * vm * vm / (64.4 * D * 144.0);
-  dpeg = theta < 0.0 ? 0.0 : rho_l * flanigan_factor(vsg) * std::sin(theta) / 144.0;
+  dpfg = rho_k * f * vm * vm / (kTwoGravityRounded * D * kIn2PerFt2);
+  dpeg = theta < 0.0 ? 0.0 : rho_l * flanigan_factor(vsg) * std::sin(theta) / kIn2PerFt2;
   dpag = 0.0;
 }
 
@@ -184,7 +183,7 @@ int32_t EATHL(PIPE_MAIN_CONTEXT& z, double P, double D, double rho_l, double /*r
     // Not a holdup of 0: that would pass for dry gas.
     if (u > 0)
       unit_write(u, (zwk::fmt::FreeLine{} << "Pipe/Eathl: invalid props: " << vm << rho_l << sigma).str());
-    report_texts(kMsgBadInput, "EATHL", fault);
+    report_texts(msg::kInputOutOfRange, "EATHL", fault);
     return kStatusInputError;
   }
   if (!(vsl > 0.0)) {

@@ -14,6 +14,8 @@
 #include "engines/components/pipe/correlations/regime_table.h"
 #include "engines/components/pipe/correlations/regime_texts.h"
 #include "engines/components/pipe/correlations/vertical_common.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 
@@ -95,7 +97,7 @@ DrBranch branch_of(std::string_view text) noexcept {
 
 // C of vs = S / C: (454 rho_l / (32.2 sigma))^0.25.
 double slip_scale(double rho_l, double sigma) noexcept {
-  return std::sqrt(std::sqrt(454.0 * rho_l / (32.2 * sigma)));
+  return std::sqrt(std::sqrt(454.0 * rho_l / (kGravityRounded * sigma)));
 }
 
 }  // namespace
@@ -181,7 +183,7 @@ void DRMAP(PIPE_MAIN_CONTEXT& z, double D, double rho_l, double vsg, const LIMIT
       }
       // No region: the segment is refused rather than classified by the
       // previous segment's text.
-      report_texts(kMsgNonFinite, "DRMAP", "gas or liquid velocity number");
+      report_texts(msg::kResultNotANumber, "DRMAP", "gas or liquid velocity number");
       ierr = kStatusInputError;
       zwk::ftext::assign(text, "!! unset !!");
       z.corr.regime = -1;
@@ -199,7 +201,7 @@ void DRHL(const PIPE_MAIN_CONTEXT& /*z*/, std::string_view text, double D, doubl
   if (br == DrBranch::Unknown) {
     PIPE_WRONGF("Duns & Ros", "holdup", text);
     ierr = 1;
-    report_number(kMsgDrHoldupRegime);
+    report_number(msg::kDunsRosHoldupRegime);
     return;
   }
   const double vsl = lv.vsl();
@@ -252,9 +254,9 @@ void DRDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*drag*/, do
   ierr = 0;
   const DrBranch br = branch_of(text);
   if (br == DrBranch::Unknown) {
-    report_number(kMsgDrGradientRegime);
+    report_number(msg::kDunsRosGradientRegime);
     report_interr("Incorrect Flow Regime, routine DRDP", zwk::ftext::trimmed(text),
-                  kMsgDrGradientRegime);
+                  msg::kDunsRosGradientRegime);
     // The bubble and slug friction would be a guess for a regime the
     // method does not know: the segment is refused instead.
     ierr = kStatusInputError;
@@ -272,28 +274,28 @@ void DRDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*drag*/, do
   if (br == DrBranch::Mist) {
     double A = 0.0, rho_n = 0.0;
     DRMIST(z, P, D, e, roughness, sigma, rho_l, rho_g, vsg, lv, mu_g, mu_l, A, rho_n, dpfg, f, re);
-    dpeg = rho_n * sin_t / 144.0;
+    dpeg = rho_n * sin_t / kIn2PerFt2;
     return;
   }
   re = kReynoldsFactor * rho_l * vsl * D / mu_l;
   double rl = re, f1 = 0.0;
   MOODY(z, rl, e, f1);
-  const bool moody_form = pipe_switch(73);  // 73: f1 as the Moody factor, not a quarter of it
+  const bool moody_form = pipe_switch(PipeSwitch::kDunsRosMoodyFriction);
   if (!moody_form) f1 /= 4.0;
   const double nd = dr_numbers(D, rho_l, sigma, vsg, vsl, mu_l).nd;
   const double f2 = dr_f2(f1 * (std::max(vsg, 1e-5) / std::max(vsl, 1e-5)) * std::pow(nd, 0.6667));
   double ftp = f1 * f2 / (1.0 + f1 * std::sqrt(vsg / (50.0 * vsl)));
   if (!moody_form) ftp *= 4.0;
   f = ftp / f1;
-  dpfg = ftp * rho_l * vsl * vm / (kPsiFromRhoV2g322 * D);
-  dpeg = rho_s * sin_t / 144.0;
+  dpfg = ftp * rho_l * vsl * vm / (kPsiFromRhoV2G322 * D);
+  dpeg = rho_s * sin_t / kIn2PerFt2;
   if (br == DrBranch::Transition) {
     double A = 0.0, rho_n = 0.0, dpf_m = 0.0, f_m = 0.0;
     DRMIST(z, P, D, e, roughness, sigma, rho_l, rho_g, vsg, lv, mu_g, mu_l, A, rho_n, dpf_m, f_m,
            re);
     f = A * f + (1.0 - A) * f_m;
     dpfg = A * dpfg + (1.0 - A) * dpf_m;
-    if (pipe_switch(96)) dpeg = rho_n * sin_t / 144.0;  // 96: no-slip density in transition
+    if (pipe_switch(PipeSwitch::kTransitionNoSlipElevation)) dpeg = rho_n * sin_t / kIn2PerFt2;
   }
 }
 

@@ -56,13 +56,14 @@ void PIPE_EXHEAD(std::string_view key, int32_t capacity, int32_t coatings, std::
   for (const auto& t : kTables) {
     if (k != t.key) continue;
     const int n = count_of(t);
-    if (k == "ZWK-8" && !pipe_switch(42)) return;  // no headings without the switch
+    if (k == "ZWK-8" && !pipe_switch(PipeSwitch::kAccelerationIterationDebug))
+      return;  // no headings without the switch
     for (int i = 0; i < n; ++i) put(i, t.headings[i]);
     finish(n);
     return;
   }
   if (k == "TGRAD") {
-    const int n = pipe_switch(531) ? 4 : std::max(coatings, 4);
+    const int n = pipe_switch(PipeSwitch::kFourPrintedCoats) ? 4 : std::max(coatings, 4);
     put(0, "     Bulk     Fluid     Temp.");
     put(1, "      Wax    Inside     Temp.");
     put(2, "     Pipe    Inside     Temp.");
@@ -85,7 +86,7 @@ void PIPE_EXHEAD(std::string_view key, int32_t capacity, int32_t coatings, std::
     const char* outer[] = {"  Grashof     No.     (outer)", "  Raleigh     No.     (outer)",
                            "  Nusselt     No.     (outer)", "   Outer     Film     Coefft."};
     const char* annulus = "  Annulus Heat Trans  Coefft";
-    if (pipe_switch(531)) {
+    if (pipe_switch(PipeSwitch::kFourPrintedCoats)) {
       put(0, "Bulk Fluid    Temp.     (F)");
       for (int i = 0; i < 4; ++i) put(1 + i, inner[i]);
       for (int i = 0; i < 4; ++i) put(5 + i, outer[i]);

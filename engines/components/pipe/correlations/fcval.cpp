@@ -5,6 +5,7 @@
 
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/corr_report.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/messages.h"
@@ -60,7 +61,7 @@ int32_t reject(const std::string& message, std::string_view header) {
     unit_write(u, " " + std::string(msg));
     unit_write(u, "");
   }
-  report_number(kMsgFcval);
+  report_number(msg::kCorrelationCombination);
   return kStatusInputError;
 }
 

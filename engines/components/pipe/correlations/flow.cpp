@@ -12,6 +12,8 @@
 #include "engines/components/pipe/correlations/single_phase.h"
 #include "engines/components/pipe/correlations/slug_tracking.h"
 #include "engines/components/pipe/correlations/tulsa.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
@@ -117,7 +119,7 @@ void SINGLE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, bool& blend, double& fr
     z.seg.multiphase = PIPE_TRUE;
     blend = frnl <= xlfmin || frnl >= xlfmax;
   }
-  if (!pipe_switch(148)) {
+  if (!pipe_switch(PipeSwitch::kNoDensePhaseTest)) {
     if (s.dense_phase & 1) {
       z.seg.multiphase = PIPE_FALSE;
       assign(z.seg.floreg, "Dense Phase?");
@@ -133,8 +135,8 @@ void SINGLE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, bool& blend, double& fr
       }
     }
   }
-  if (!pipe_switch(256)) {
-    bool force = pipe_switch(255);
+  if (!pipe_switch(PipeSwitch::kNoForcedMultiphase)) {
+    bool force = pipe_switch(PipeSwitch::kForceMultiphase);
     const std::string_view opt = zwk::ftext::view(z.corr.options);
     if (!force && !field_blank(opt)) {
       if (contains(opt, "+S")) {
@@ -206,7 +208,7 @@ void FLOW_DUMP(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_
 
 void FLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& ierr) {
   auto& g = z.seg;
-  if (pipe_switch(940)) z.opt.sp_reference = PIPE_TRUE;
+  if (pipe_switch(PipeSwitch::kSinglePhaseReference)) z.opt.sp_reference = PIPE_TRUE;
   ierr = 0;
   z.corr.regime = -1;
   assign(g.floreg, "!! unset !!");
@@ -215,7 +217,7 @@ void FLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& ierr) {
   ZWKSLART_INIT_RA(z);
   LIMITED_VALUES lv;
   CALC_LIMITED_VALUES(z, s, lv);
-  const bool dump = pipe_switch(953);
+  const bool dump = pipe_switch(PipeSwitch::kFlowDump);
 
   bool blend = false;
   double frnl = 0.0;
@@ -239,7 +241,7 @@ void FLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& ierr) {
     assign(g_flow.none_2, "NONE");
     total = g.dpfg + g.dpag + g.dpeg;
     if (dump) FLOW_DUMP(z, s, lv, total, " ");
-    if (pipe_switch(40)) {
+    if (pipe_switch(PipeSwitch::kMethodNamesInResults)) {
       const bool vertical = text_is(zwk::ftext::view(z.corr.orientation), "VERTICAL");
       store_method_names(z, vertical, "NONE", "NONE", std::string_view(g_flow.sp_name, 80));
     }
@@ -279,7 +281,7 @@ void FLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& ierr) {
     if (ierr != 0) return;
     total = g.dpfg + g.dpag + g.dpeg;
     if (dump) FLOW_DUMP(z, s, lv, total, " ");
-    if (blend && !pipe_switch(831)) {
+    if (blend && !pipe_switch(PipeSwitch::kNoBlending)) {
       const double f = band_factor(z);
       const double xlfmin = z.opt.xlfmin, xlfmax = z.opt.xlfmax;
       if (frnl < xlfmin) {
@@ -304,11 +306,11 @@ void FLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& ierr) {
 
   // Elevation terms for the results.
   const double sin_t = std::sin(g.arad);
-  g.ref_grad[3] = (g.hl * s.liquid_density + (1.0 - g.hl) * s.gas_density) * sin_t / 144.0;
-  g.ref_grad[0] = s.stream_density * sin_t / 144.0;
+  g.ref_grad[3] = (g.hl * s.liquid_density + (1.0 - g.hl) * s.gas_density) * sin_t / kIn2PerFt2;
+  g.ref_grad[0] = s.stream_density * sin_t / kIn2PerFt2;
 
   // Limiting of the friction and elevation parts against the references.
-  if (!pipe_switch(690)) {
+  if (!pipe_switch(PipeSwitch::kNoGradientLimits)) {
     const double* lim = z.opt.gradient_limits;
     const double ffu = lim[0], ffl = lim[1], feu = lim[2], fel = lim[3];
     auto clamp_f = [&](double v) { return std::min(ffu * ref_f, std::max(ffl * ref_f, v)); };
@@ -316,7 +318,7 @@ void FLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& ierr) {
     if (cf != g.dpfg) {
       const double t = g.dpfg + g.dpeg + g.dpag;
       g.dpfg = cf;
-      if (!pipe_switch(691)) g.dpeg = t - cf - g.dpag;
+      if (!pipe_switch(PipeSwitch::kFrictionLimitKeepsElevation)) g.dpeg = t - cf - g.dpag;
       if (dump) FLOW_DUMP(z, s, lv, t, "dpfg limited");
     }
     double ce = g.dpeg;
@@ -325,7 +327,7 @@ void FLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& ierr) {
     if (ce != g.dpeg) {
       const double t = g.dpeg + g.dpfg + g.dpag;
       g.dpeg = ce;
-      if (!pipe_switch(692)) g.dpfg = t - ce - g.dpag;
+      if (!pipe_switch(PipeSwitch::kElevationLimitKeepsFriction)) g.dpfg = t - ce - g.dpag;
       g.dpfg = clamp_f(g.dpfg);
       if (dump) FLOW_DUMP(z, s, lv, t, "dpeg limited");
     }
@@ -339,7 +341,7 @@ void FLOW(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& ierr) {
   }
 
   if (!finite_result(z)) {
-    report_texts(kMsgNonFinite, "FLOW", "holdup or pressure gradient");
+    report_texts(msg::kResultNotANumber, "FLOW", "holdup or pressure gradient");
     ierr = kStatusInputError;
   }
 }

@@ -56,10 +56,10 @@ double colebrook(double re, double e, double tol, int max_iter, int& n) noexcept
 double moody_turb(double re, double e) noexcept {
   if (!positive_finite(re)) return 1.0;
   double ep = std::isfinite(e) ? std::max(e, 0.0) : 0.0;
-  if (!pipe_switch(716)) ep = std::min(ep, 0.5);
+  if (!pipe_switch(PipeSwitch::kColebrookNoRoughnessCap)) ep = std::min(ep, 0.5);
   int n = 0;
-  const double f = colebrook(re, ep, supp(145), 21, n);
-  if (n >= 21 && pipe_switch(712)) {
+  const double f = colebrook(re, ep, supp(Supp::kColebrookTolerance), 21, n);
+  if (n >= 21 && pipe_switch(PipeSwitch::kMoodyNotConvergedLine)) {
     try {
       note_nterm(" moody didn't converge");
     } catch (...) {
@@ -71,7 +71,7 @@ double moody_turb(double re, double e) noexcept {
 void MOODY_LAM(double re, double& f) noexcept { f = positive_finite(re) ? 64.0 / re : 1.0; }
 
 void MOODY4(const PIPE_MAIN_CONTEXT& z, int32_t method, double& re, double e, double& f) {
-  if (pipe_switch(56)) {
+  if (pipe_switch(PipeSwitch::kOldMoodyMethod)) {
     PIPE_OMOODY(re, e, f);
     return;
   }
@@ -125,12 +125,12 @@ void MOODY4(const PIPE_MAIN_CONTEXT& z, int32_t method, double& re, double e, do
 }
 
 void MOODY(const PIPE_MAIN_CONTEXT& z, double& re, double e, double& f) {
-  if (pipe_switch(56)) {
+  if (pipe_switch(PipeSwitch::kOldMoodyMethod)) {
     PIPE_OMOODY(re, e, f);
     return;
   }
   int32_t method = moody_settings(z).method;
-  const double s78 = supp(78);
+  const double s78 = supp(Supp::kMoodyMethodOverride);
   if (s78 != 0.0 && std::isfinite(s78) && std::fabs(s78) < 2.0e9)
     method = static_cast<int32_t>(std::trunc(s78));
   MOODY4(z, method, re, e, f);
@@ -150,7 +150,7 @@ void PIPE_OMOODY(double& re, double e, double& f) {
     return std::string(" Exceeded 20 iterations in sub. moody. Error % = ") +
            zwk::fmt::F(100.0 * change, 8, 3);
   };
-  if (pipe_switch(160)) {
+  if (pipe_switch(PipeSwitch::kMoodyIterationFromBlasius)) {
     // Iterated to 1e-4 with the iteration count reported past 20; the count
     // is bounded so that a stalled iteration cannot hang the run.
     double f0 = start_value(re), f1 = f0;
@@ -168,7 +168,7 @@ void PIPE_OMOODY(double& re, double e, double& f) {
     return;
   }
   double rc = -1.0;
-  if (!pipe_switch(175) && re <= 4000.0) {
+  if (!pipe_switch(PipeSwitch::kOldMoodyNoLaminarRaise) && re <= 4000.0) {
     rc = re;
     re = 4000.0;
   }

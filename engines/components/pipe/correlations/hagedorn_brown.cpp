@@ -16,6 +16,8 @@
 #include "engines/components/pipe/correlations/orkiszewski.h"
 #include "engines/components/pipe/correlations/regime_texts.h"
 #include "engines/components/pipe/correlations/vertical_common.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
@@ -110,7 +112,7 @@ void HGBRHL(PIPE_MAIN_CONTEXT& z, double rho_l, double P, double D, double sigma
   const double nd = std::max(120.872 * D * std::sqrt(rho_l / sigma), 1e-10);
   const double nl = std::max(0.15726 * mu_l / std::sqrt(std::sqrt(rho_l * sigma * sigma * sigma)), 1e-10);
   const double pr = std::max(P, 0.01) / 14.7;
-  const bool fits = pipe_switch(669);  // 669: the fitted curves in place of the charts
+  const bool fits = pipe_switch(PipeSwitch::kHagedornBrownFits);
   const double cnl = fits ? hb_cnl_fit(nl) : hb_cnl(nl);
   const double x1 = std::pow(pr, 0.1) * nlv * cnl / (std::pow(ngv, 0.575) * nd);
   const double t = 1e5 * x1;
@@ -122,17 +124,17 @@ void HGBRHL(PIPE_MAIN_CONTEXT& z, double rho_l, double P, double D, double sigma
     const double hg = griffith_holdup(vsl, vsg);
     bool bubble;
     double hb = h;
-    if (pipe_switch(866)) {  // 866: the Orkiszewski map decides bubble flow
+    if (pipe_switch(PipeSwitch::kHagedornBrownOrkiszewskiMap)) {
       char text[30];
       int32_t n = -1;
       ORKMAP(z, D, rho_l, vsg, vsl, sigma, text, n, ierr);
       if (ierr != 0) return;
       bubble = field_is(std::string_view(text, 30), regime_text::kOrkBubble);
-      if (pipe_switch(808)) z.corr.regime = n;  // 808: that regime number is the segment's
+      if (pipe_switch(PipeSwitch::kHagedornBrownStoresRegime)) z.corr.regime = n;
       hb = bubble ? hg : h;
     } else {
       const double lb = griffith_boundary(vm, D);
-      const double j = supp(144) * lb;
+      const double j = supp(Supp::kHagedornBrownBubbleBand) * lb;
       const double lg = vsg / vm;
       if (lg < lb - j) {
         hb = hg;
@@ -168,23 +170,23 @@ void HGBRDP(const PIPE_MAIN_CONTEXT& z, double rho_g, double rho_l, double hl,
   const double rho_n = (rho_l * vsl + rho_g * vsg) / vm;
   const double rho_s = rho_l * hl + rho_g * (1.0 - hl);
   if (!(rho_s > 0.0)) {
-    report_texts(kMsgBadInput, "HGBRDP", "slip density at or below 0");
+    report_texts(msg::kInputOutOfRange, "HGBRDP", "slip density at or below 0");
     ierr = kStatusInputError;
     return;
   }
   const double mu_s = std::pow(mu_l, hl) * std::pow(mu_g, 1.0 - hl);
   re = kReynoldsFactor * rho_n * vm * D / mu_s;
   MOODY(z, re, e, f);
-  dpfg = f * (rho_n * vm) * (rho_n * vm) / (kPsiFromRhoV2g322 * D * rho_s);
-  dpeg = rho_s * std::sin(theta) / 144.0;
+  dpfg = f * (rho_n * vm) * (rho_n * vm) / (kPsiFromRhoV2G322 * D * rho_s);
+  dpeg = rho_s * std::sin(theta) / kIn2PerFt2;
   dpag = 0.0;
-  if (pipe_switch(846)) {  // 846: liquid friction in Orkiszewski bubble flow
+  if (pipe_switch(PipeSwitch::kHagedornBrownBubbleFriction)) {
     if (!code_is(code, "HBO") && !code_is(code, "HBR")) zwk::BOMBOUT("Bug in hgbrdp.");
     if (code_is(code, "HBR") && field_is(text, regime_text::kOrkBubble) && hl > 0.0) {
       const double vl = vsl / hl;
       re = kReynoldsFactor * rho_l * vl * D / mu_l;
       MOODY(z, re, e, f);
-      dpfg = f * rho_l * vl * vl / (kPsiFromRhoV2g322 * D);
+      dpfg = f * rho_l * vl * vl / (kPsiFromRhoV2G322 * D);
     }
   }
 }
@@ -201,9 +203,9 @@ void GRAYHL(double rho_n, double& hl, double D, double sigma, double vsg, const 
   const double drho = rho_l - rho_g;
   const double vm2 = vm * vm;
   double n1, n2;
-  if (pipe_switch(102)) {  // 102: the groups in consistent units, as first published
-    n1 = rho_n * rho_n * vm2 * vm2 / (32.174 * sigma * drho);
-    n2 = 32.174 * D * D * drho / sigma;
+  if (pipe_switch(PipeSwitch::kHagedornBrownConsistentUnits)) {
+    n1 = rho_n * rho_n * vm2 * vm2 / (kGc * sigma * drho);
+    n2 = kGc * D * D * drho / sigma;
   } else {
     n1 = 14.103 * rho_n * rho_n * vm2 * vm2 / (sigma * drho);
     n2 = 14598.5 * D * D * drho / sigma;
@@ -222,7 +224,7 @@ void GRAYDP(const PIPE_MAIN_CONTEXT& z, std::string_view code, double rho_n, dou
                               rho_l, rho_g, mu_l, mu_g, ierr))
     return;
   if (!(rho_n > 0.0)) {
-    report_texts(kMsgBadInput, "GRAYDP", "no-slip density at or below 0");
+    report_texts(msg::kInputOutOfRange, "GRAYDP", "no-slip density at or below 0");
     ierr = kStatusInputError;
     return;
   }
@@ -230,7 +232,7 @@ void GRAYDP(const PIPE_MAIN_CONTEXT& z, std::string_view code, double rho_n, dou
   const double vm = vsl + vsg;
   const double R = vsl / vsg;
   // Mass flux over the flow area less the liquid the slip holds back.
-  const double G = mass_rate / ((1.0 - (hl - lambda)) * std::numbers::pi * D * D / 4.0);
+  const double G = mass_rate / ((1.0 - (hl - lambda)) * kPi * D * D / 4.0);
   if (code_is(code, "GRAYO")) {
     re = 1e7;
   } else {
@@ -242,24 +244,30 @@ void GRAYDP(const PIPE_MAIN_CONTEXT& z, std::string_view code, double rho_n, dou
   }
   const double k = roughness / 12.0;
   double ke = 28.5 * 0.002204 * sigma / (rho_n * vm * vm);
-  if ((R < 0.007 && !pipe_switch(710)) || pipe_switch(711)) {  // 710: never, 711: always
+  if ((R < 0.007 && !pipe_switch(PipeSwitch::kHagedornBrownNoRoughnessBlend)) ||
+      pipe_switch(PipeSwitch::kHagedornBrownRoughnessBlendAlways)) {
     constexpr double kK722 = 7.833333333333333e-05;
-    if (pipe_switch(722)) ke = (k - kK722) * R / 0.0007 + kK722;  // 722: from a fixed roughness
-    else ke = k + (ke - k) * R / (pipe_switch(714) ? 0.0007 : 0.007);  // 714: a tenth of the ratio
+    if (pipe_switch(PipeSwitch::kLongHistoryAndFixedRoughness))
+      ke = (k - kK722) * R / 0.0007 + kK722;
+    else
+      ke =
+          k + (ke - k) * R / (pipe_switch(PipeSwitch::kHagedornBrownBlendDivisor) ? 0.0007 : 0.007);
   }
   double eps;
-  if (pipe_switch(102)) {
+  if (pipe_switch(PipeSwitch::kHagedornBrownConsistentUnits)) {
     eps = roughness / (12.0 * D);
   } else {
     eps = std::max(2.77e-5, ke) / D;
-    if (!pipe_switch(685)) eps = std::min(eps, 0.5);  // 685: no upper limit
+    if (!pipe_switch(PipeSwitch::kHagedornBrownNoRoughnessCap)) eps = std::min(eps, 0.5);
   }
   MOODY(z, re, eps, f);
-  dpfg = G * G * f / ((pipe_switch(102) ? 257.392 : 64.348) * rho_n * D * 144.0);
-  const double s = pipe_switch(222) ? 1.0 : std::sin(theta);  // 222: as if vertical
-  dpeg = (rho_l * hl + rho_g * (1.0 - hl)) * s / 144.0;
+  dpfg = G * G * f /
+         ((pipe_switch(PipeSwitch::kHagedornBrownConsistentUnits) ? kEightGc : kTwoGc) * rho_n * D *
+          kIn2PerFt2);
+  const double s = pipe_switch(PipeSwitch::kHagedornBrownVerticalElevation) ? 1.0 : std::sin(theta);
+  dpeg = (rho_l * hl + rho_g * (1.0 - hl)) * s / kIn2PerFt2;
   dpag = 0.0;
-  if (pipe_switch(30)) {
+  if (pipe_switch(PipeSwitch::kVerticalMethodDebug)) {
     const int32_t u = unit_nterm();
     if (u > 0)
       unit_write(u, (zwk::fmt::FreeLine{} << "Sub. GRAYDP : rentp, rruftp, fftp" << re << eps << f).str());

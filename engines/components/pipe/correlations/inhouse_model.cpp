@@ -14,6 +14,8 @@
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/correlations/oliemans.h"
 #include "engines/components/pipe/correlations/taitel_dukler.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
@@ -21,11 +23,6 @@
 namespace pipe_eng {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kReynoldsFactor = 1488.0;  // 1/(cP in lbm/(ft s)) = 1488.16, kept rounded
-constexpr double kGravityY = 32.2;          // ft/s2 of the inclination parameter Y
-constexpr double kPsiFromRhoV2 = 9266.112;  // 2 x 32.174 x 144
 
 bool key_is(const PIPE_MAIN_CONTEXT& z, std::string_view key) {
   return field_is(zwk::ftext::view(z.extra.key), key);
@@ -47,7 +44,7 @@ int32_t bpshl_level(PIPE_MAIN_CONTEXT& z, bool zwk1, double X, double Y, double&
   if (st != 0) return st;
   if (d.failed != 0) {
     // 51: name the stage of the decimal search that failed
-    if (pipe_switch(51)) {
+    if (pipe_switch(PipeSwitch::kSlugGroupsDebug)) {
       static constexpr const char* kStage[4] = {
           "Sub bpshl - 0.9 test failed, fnmax, fnmin", "Sub bpshl - 1st Sub. IDIV>11 hmax, hmin",
           "Sub bpshl - 2nd Sub. IDIV>11 hmax, hmin", "Sub bpshl - 3rd Sub. IDIV>11 hmax, hmin"};
@@ -59,7 +56,7 @@ int32_t bpshl_level(PIPE_MAIN_CONTEXT& z, bool zwk1, double X, double Y, double&
     }
     td_out_of_range_note(d);
   }
-  if (pipe_switch(136)) td_level_line(" bpshl : ", X, Y, h, F);  // 136: the level search on NMAIN
+  if (pipe_switch(PipeSwitch::kInhouseLevelDebug)) td_level_line(" bpshl : ", X, Y, h, F);
   return 0;
 }
 
@@ -70,7 +67,8 @@ int32_t BPSHL(PIPE_MAIN_CONTEXT& z, std::string_view code, double D, double roug
   const double vsl = lv.vsl();
   if (const std::string_view fault = td_property_fault(D, rho_g, rho_l, mu_g, mu_l, vsg, vsl);
       !fault.empty() || !(vsg > 0.0)) {
-    report_texts(kMsgBadInput, "BPSHL", fault.empty() ? "gas superficial velocity" : fault);
+    report_texts(msg::kInputOutOfRange, "BPSHL",
+                 fault.empty() ? "gas superficial velocity" : fault);
     return kStatusInputError;
   }
   ContextStrat& st = z.strat;
@@ -84,7 +82,7 @@ int32_t BPSHL(PIPE_MAIN_CONTEXT& z, std::string_view code, double D, double roug
   for (int pass = 1; pass <= 2; ++pass) {
     passes = pass;
     X = std::sqrt(dps_l / dps_g);
-    Y = std::max(zwk1 ? -5.0 : -3.8, (rho_l - rho_g) * kGravityY * std::sin(-theta) / dps_g);
+    Y = std::max(zwk1 ? -5.0 : -3.8, (rho_l - rho_g) * kGravityRounded * std::sin(-theta) / dps_g);
     if (X < 0.001) {
       // Nearly dry gas: the level fit of a thin film, in one pass.
       hl = 1.24 * std::pow(X, 1.058);
@@ -109,8 +107,8 @@ int32_t BPSHL(PIPE_MAIN_CONTEXT& z, std::string_view code, double D, double roug
     st.layer_set = PIPE_TRUE;
     re_l = kReynoldsFactor * (vsl / hl) * (4.0 * al / st.sl) * rho_l / mu_l;
     // supp(77): the film factor's method; 0 means 3, or 1 under switch 39
-    int32_t method = static_cast<int32_t>(supp(77));
-    if (method == 0) method = pipe_switch(39) ? 1 : 3;
+    int32_t method = static_cast<int32_t>(supp(Supp::kInhouseFilmMoodyMethod));
+    if (method == 0) method = pipe_switch(PipeSwitch::kInhouseFilmMoodyMethod1) ? 1 : 3;
     MOODY4(z, method, re_l, e, fl);
     re_g = kReynoldsFactor * (vsg / (1.0 - hl)) * (4.0 * (kPi * D * D / 4.0 - al) / (st.sg + st.si)) *
            rho_g / mu_g;
@@ -136,12 +134,14 @@ void DRRUF(PIPE_MAIN_CONTEXT& z, std::string_view code, double vsg, const LIMITE
     c = correlation_constant(z, 2);
     ex = correlation_constant(z, 4);
     v = v_core;
-  } else if (pipe_switch(112)) {  // 112: the milder film law
+  } else if (pipe_switch(PipeSwitch::kInhouseMilderFilmLaw)) {
     c = 0.14;
     ex = 1.0;
   }
   // 347: no floor under the wall roughness
-  const double wall = (pipe_switch(347) ? roughness : std::max(roughness, 1e-8)) / 12.0;
+  const double wall =
+      (pipe_switch(PipeSwitch::kInhouseNoRoughnessFloor) ? roughness : std::max(roughness, 1e-8)) /
+      12.0;
   const double vp = std::pow(std::max(v, 1e-5), ex);
   double k = wall, k_new = wall, we = 0.0, nw = 0.0;
   int it = 0;
@@ -174,7 +174,7 @@ void DRRUF(PIPE_MAIN_CONTEXT& z, std::string_view code, double vsg, const LIMITE
   k1 = k_new;
   k2 = k_new;
   // 30: name the routine on the terminal
-  if (pipe_switch(30))
+  if (pipe_switch(PipeSwitch::kVerticalMethodDebug))
     unit_write(unit_nterm(), "Sub. drruf - fdflag=" + std::string(zwk::ftext::view(z.extra.key)));
   if (key_is(z, "ZWK-2")) {
     const double vals[10] = {c, ex, vl, vg, vg - vl, we, nw, 12.0 * k_new, static_cast<double>(it), 0.0};

@@ -19,7 +19,8 @@ double brimin_holdup_of_x(double x) noexcept {
 void BRIMIN(PIPE_MAIN_CONTEXT& z, double P, double D, double rho_l, double /*rho_g*/, double sigma,
             double vsg, const LIMITED_VALUES& lv, double /*mu_g*/, double mu_l, double& hl) {
   // 30: name the holdup routine on the terminal
-  if (pipe_switch(30)) unit_write(unit_nterm(), " Sub. brimin - BRIMIN-1 Holdup");
+  if (pipe_switch(PipeSwitch::kVerticalMethodDebug))
+    unit_write(unit_nterm(), " Sub. brimin - BRIMIN-1 Holdup");
   const double x = eaton_abscissa(velocity_numbers(lv.vsl(), vsg, D, rho_l, sigma, mu_l), P, 0.0);
   hl = brimin_holdup_of_x(x);
   chord_into_layer(z, hl, D);
@@ -33,7 +34,8 @@ double brimin2_holdup_of_y(double y) noexcept {
 
 void BRIMIN2(PIPE_MAIN_CONTEXT& z, double D, double rho_l, double sigma, double vsg,
              const LIMITED_VALUES& lv, double& hl) {
-  if (pipe_switch(30)) unit_write(unit_nterm(), " Sub. brimin2 - BRIMIN-2 Holdup");
+  if (pipe_switch(PipeSwitch::kVerticalMethodDebug))
+    unit_write(unit_nterm(), " Sub. brimin2 - BRIMIN-2 Holdup");
   const double vsl = lv.vsl();
   // Only Nd and Nlv enter; the viscosity number is not used.
   const VelocityNumbers v = velocity_numbers(vsl, vsg, D, rho_l, sigma, 1.0);

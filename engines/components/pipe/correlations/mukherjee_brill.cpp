@@ -11,6 +11,7 @@
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/correlations/tuning.h"
 #include "engines/components/pipe/correlations/velocity_numbers.h"
+#include "engines/components/pipe/model/constants.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -21,7 +22,6 @@ namespace pipe_eng {
 namespace {
 
 using zwk::ftext::assign;
-constexpr double kPi = std::numbers::pi;
 // The film-angle iteration: its convergence test on |new - estimate| (rad)
 // and the steps after the first.
 constexpr double kStratTolerance = 1e-14;
@@ -83,7 +83,7 @@ void FLOPAT(double nlv, double ngv, double nl, double angle_deg, int32_t& patter
   const MbBoundaries b = mb_boundaries(nlv, ngv, nl, sin_deg(angle_deg));
   if (ngv >= b.ngv_sm) pattern = kMbMist;
   else if (angle_deg > 0.0) pattern = nlv > b.nlv_bs ? kMbBubble : kMbSlug;
-  else if (!pipe_switch(92) && angle_deg < -30.0)  // 92: stratified test at every downward angle
+  else if (!pipe_switch(PipeSwitch::kMukherjeeBrillOldPatternMap) && angle_deg < -30.0)
     pattern = ngv > b.ngv_bs ? kMbSlug : kMbBubble;
   else pattern = nlv <= b.nlv_st ? kMbStratified : ngv > b.ngv_bs ? kMbSlug : kMbBubble;
 }
@@ -189,11 +189,11 @@ void STRAT(const PIPE_MAIN_CONTEXT& z, double theta, double vm, double lambda, d
   const double dg = D * (2.0 * kPi - delta + std::sin(delta)) /
                     (2.0 * kPi - delta + 2.0 * std::sin(delta / 2.0));
   const double vg = (vm - lambda * vm) / (1.0 - hl);
-  double re = 1488.0 * dg * vg * rho_g / mu_g;
+  double re = kReynoldsFactor * dg * vg * rho_g / mu_g;
   double fg = 0.0;
   MOODY(z, re, e, fg);
-  dpfg = fg * vg * vg * rho_g / (64.4 * dg * 144.0);
-  dpeg = rho_g * std::sin(theta) / 144.0;
+  dpfg = fg * vg * vg * rho_g / (kTwoGravityRounded * dg * kIn2PerFt2);
+  dpeg = rho_g * std::sin(theta) / kIn2PerFt2;
   total = -(dpfg + dpeg);
   if (f_gas) *f_gas = fg;
 }
@@ -228,7 +228,9 @@ void MUKBR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double theta, double D, 
     pattern = kMbGas;
   } else {
     // 982 or 92: the older pattern map
-    if (pipe_switch(982) || pipe_switch(92)) FLOPAT(nlv, ngv, nl, angle_deg, pattern);
+    if (pipe_switch(PipeSwitch::kMukherjeeBrillFlopat) ||
+        pipe_switch(PipeSwitch::kMukherjeeBrillOldPatternMap))
+      FLOPAT(nlv, ngv, nl, angle_deg, pattern);
     else FLOPAT2(nlv, ngv, nl, angle_deg, pattern);
     HHOLD(nlv, ngv, nl, angle_deg, pattern, hl);
     if (theta >= 0.0) hl = std::max(hl, lambda);
@@ -245,7 +247,9 @@ void MUKBR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double theta, double D, 
   }
 
   const double rho_n = rho_g * (1.0 - lambda) + rho_l * lambda;
-  double re = 1489.0 * D * rho_n * vm / (mu_g * (1.0 - lambda) + mu_l * lambda);
+  // The method's own rounding of the factor: its friction fits were made with 1489.
+  double re =
+      kReynoldsFactorMukherjeeBrill * D * rho_n * vm / (mu_g * (1.0 - lambda) + mu_l * lambda);
   double fn = 0.0;
   MOODY(z, re, e, fn);
   f = fn;
@@ -253,7 +257,7 @@ void MUKBR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double theta, double D, 
   // Bubble and slug flow (and liquid) take the no-slip factor on the slip
   // density; only annular mist and gas the holdup-ratio multiplier.
   // 609: the bubble-slug friction for any pattern but mist, or HL >= 0.6
-  const bool bubble_slug = pipe_switch(609)
+  const bool bubble_slug = pipe_switch(PipeSwitch::kMukherjeeBrillBubbleSlugRule)
                                ? (hl >= 0.6 || pattern != kMbMist)
                                : (pattern == kMbBubble || pattern == kMbSlug ||
                                   pattern == kMbLiquid || (hl >= 0.6 && pattern != kMbMist));
@@ -265,17 +269,19 @@ void MUKBR(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double theta, double D, 
       assign(text, "M & B SLUG");
       n = 3;
     }
-    dpfg = fn * vm * vm * rho_s / (64.4 * D * 144.0);
+    dpfg = fn * vm * vm * rho_s / (kTwoGravityRounded * D * kIn2PerFt2);
   } else {
     assign(text, "M & B MIST");
     n = 17;
-    dpfg = mb_mist_multiplier(lambda / hl) * fn * vm * vm * rho_n / (64.4 * D * 144.0);
+    dpfg = mb_mist_multiplier(lambda / hl) * fn * vm * vm * rho_n /
+           (kTwoGravityRounded * D * kIn2PerFt2);
   }
-  dpeg = rho_s * std::sin(theta) / 144.0;
+  dpeg = rho_s * std::sin(theta) / kIn2PerFt2;
 
   // 85: lambda in place of the gas superficial velocity
-  const double v_ek = pipe_switch(85) ? lambda : vm - lambda * vm;
-  double ek = rho_s * vm * v_ek / (32.2 * 144.0 * P);
+  const double v_ek =
+      pipe_switch(PipeSwitch::kMukherjeeBrillKineticOnLambda) ? lambda : vm - lambda * vm;
+  double ek = rho_s * vm * v_ek / (kGravityRounded * kIn2PerFt2 * P);
   if (ek > 0.95) {
     // Critical flow: the kinetic term would make the gradient unbounded.
     const std::string line = " MUKBR: kinetic energy term " + zwk::fmt::G(ek, 12, 5) +

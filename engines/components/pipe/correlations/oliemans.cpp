@@ -7,12 +7,11 @@
 
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/correlations/vertical_common.h"
+#include "engines/components/pipe/model/constants.h"
 
 namespace pipe_eng {
 
-namespace {
-constexpr double kPsiFromRhoV2 = 9266.112;  // 2 x 32.174 x 144
-}  // namespace
+namespace {}  // namespace
 
 // The core is rough as a liquid film is: the same Moody factor up to a
 // relative roughness of 0.05 and the same rough-pipe fit above it.
@@ -32,15 +31,15 @@ GasCore gas_core(double D, double hl, double lambda, double rho_l, double rho_g,
 }
 
 double core_elevation_gradient(double theta, double hl, double rho_l, double rho_g) noexcept {
-  if (theta < 0.0) return rho_g * std::sin(theta) / 144.0;
-  return (rho_l * hl + rho_g * (1.0 - hl)) * std::sin(theta) / 144.0;
+  if (theta < 0.0) return rho_g * std::sin(theta) / kIn2PerFt2;
+  return (rho_l * hl + rho_g * (1.0 - hl)) * std::sin(theta) / kIn2PerFt2;
 }
 
 double core_reported_factor(const PIPE_MAIN_CONTEXT& z, double f, double D, double hl,
                             double lambda, double vm, double rho_l, double rho_g, double mu_l,
                             double mu_g, double e) {
   const double rho_s = rho_l * hl + rho_g * (1.0 - hl);
-  double re = 1488.0 * rho_s * vm * D / (mu_l * lambda + mu_g * (1.0 - lambda));
+  double re = kReynoldsFactor * rho_s * vm * D / (mu_l * lambda + mu_g * (1.0 - lambda));
   double fm = 0.0;
   MOODY(z, re, e, fm);
   return f / fm;
@@ -55,7 +54,7 @@ void OLIDP(const PIPE_MAIN_CONTEXT& z, std::string_view /*text*/, double /*drag_
   const double lambda = vsl / vm;
   const double e = roughness / (12.0 * D);
   const GasCore c = gas_core(D, hl, lambda, rho_l, rho_g, vsl, vsg);
-  re = 1488.0 * c.d * c.v * c.rho / (mu_l * c.c + mu_g * (1.0 - c.c));
+  re = kReynoldsFactor * c.d * c.v * c.rho / (mu_l * c.c + mu_g * (1.0 - c.c));
   const double fc = core_friction_factor(z, re, e);
   dpfg = fc * c.rho * c.v * c.v / (kPsiFromRhoV2 * c.d);
   dpeg = core_elevation_gradient(theta, hl, rho_l, rho_g);

@@ -13,6 +13,8 @@
 #include "engines/components/pipe/correlations/regime_table.h"
 #include "engines/components/pipe/correlations/regime_texts.h"
 #include "engines/components/pipe/correlations/vertical_common.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 
@@ -100,7 +102,7 @@ void ORKMAP(PIPE_MAIN_CONTEXT& z, double D, double rho_l, double vsg, double vsl
                           g(dn.ls) + "  z%xlb =" + g(v.ork_lb) + " VSG=" + g(vsg) + " VSL =" + g(vsl) +
                           "VM=" + g(vm) + "  STENL =" + g(sigma) + " DL =" + g(rho_l));
       }
-      report_texts(kMsgNonFinite, "ORKMAP", "gas or liquid velocity number");
+      report_texts(msg::kResultNotANumber, "ORKMAP", "gas or liquid velocity number");
       ierr = kStatusInputError;
       zwk::ftext::assign(text, "!! unset !!");
       n = -1;
@@ -111,7 +113,7 @@ void ORKMAP(PIPE_MAIN_CONTEXT& z, double D, double rho_l, double vsg, double vsl
 }
 
 void CEEF(double rho_l, double D, double& vb, double mu_l, double vm, double& reb) {
-  const double g = std::sqrt(32.2 * D);
+  const double g = std::sqrt(kGravityRounded * D);
   const double ren = kReynoldsFactor * rho_l * vm * D / mu_l;
   vb = 0.5 * g;
   for (int it = 1; it <= 11; ++it) {
@@ -134,7 +136,7 @@ void CEEF(double rho_l, double D, double& vb, double mu_l, double vm, double& re
       // the middle of the last two is taken.
       const double last = vb;
       vb = 0.5 * (vb + next);
-      if (pipe_switch(30)) {  // 30: notes of the iterations that stop early
+      if (pipe_switch(PipeSwitch::kVerticalMethodDebug)) {
         const std::string line =
             (zwk::fmt::FreeLine{} << "Sub. ceef failed to converge. " << int32_t{it} << last << next)
                 .str();
@@ -149,7 +151,10 @@ void CEEF(double rho_l, double D, double& vb, double mu_l, double vm, double& re
 
 OrkGamma ork_gamma(const OrkGammaInput& in) {
   OrkGamma r{};
-  const double s50 = supp(50), s51 = supp(51), s52 = supp(52), s53 = supp(53);
+  const double s50 = supp(Supp::kOrkiszewskiWaterCutBlendFirst),
+               s51 = supp(Supp::kOrkiszewskiWaterCutBlendSecond),
+               s52 = supp(Supp::kOrkiszewskiVelocityBlendFirst),
+               s53 = supp(Supp::kOrkiszewskiVelocityBlendSecond);
   const double lmu = std::log10(in.mu_l), lmu1 = std::log10(in.mu_l + 1.0);
   const double lvm = std::log10(in.vm), ld = std::log10(in.D);
   const double t = ntrpl8l_weight(s52, s53, in.vm);
@@ -171,7 +176,7 @@ OrkGamma ork_gamma(const OrkGammaInput& in) {
     double lim = gamma_limit(in, g);
     if (g < lim) {
       g = lim;
-      const int extra = parameter_count(supp(54));
+      const int extra = parameter_count(supp(Supp::kOrkiszewskiConstraintIterations));
       for (int i = 1; i <= extra; ++i) {
         lim = gamma_limit(in, g);
         if (!(lim > g)) break;
@@ -185,7 +190,8 @@ OrkGamma ork_gamma(const OrkGammaInput& in) {
     r.high = std::max(-0.065 * in.vm, g);
   }
   r.gamma = PIPE_NTRPL8L(s52, s53, r.low, r.high, in.vm);
-  if (pipe_switch(214) && r.has_low && r.has_high) r.gamma = std::min(r.low, r.high);  // 214: the smaller
+  if (pipe_switch(PipeSwitch::kOrkiszewskiSmallerGamma) && r.has_low && r.has_high)
+    r.gamma = std::min(r.low, r.high);
   return r;
 }
 
@@ -200,7 +206,7 @@ void ORKHL(PIPE_MAIN_CONTEXT& z, double theta, double rho_g, double rho_l, std::
   if (br == OrkBranch::Unknown) {
     PIPE_WRONGF("Orkiszewski", "holdup", text);
     ierr = 1;
-    report_number(kMsgOrkHoldupRegime);
+    report_number(msg::kOrkiszewskiHoldupRegime);
     return;
   }
   const double vsl = lv.vsl();
@@ -220,7 +226,7 @@ void ORKHL(PIPE_MAIN_CONTEXT& z, double theta, double rho_g, double rho_l, std::
       const OrkGamma g = ork_gamma(in);
       x = g.x;
       v.ork_gamma = g.gamma;
-      if (pipe_switch(213)) {  // 213: listing of the coefficient's inputs and values
+      if (pipe_switch(PipeSwitch::kOrkiszewskiGammaListing)) {
         const int32_t u = unit_nprim();
         if (u > 0)
           unit_write(u, (zwk::fmt::FreeLine{} << "ORKHL:" << D << mu_l << vm << water_cut << v.ork_vb
@@ -231,10 +237,12 @@ void ORKHL(PIPE_MAIN_CONTEXT& z, double theta, double rho_g, double rho_l, std::
       h = (rho_s - rho_g) / (rho_l - rho_g);
       unfloored = h;
       const bool up = theta > 0.0;
-      const double floor = (up ? supp(2) : supp(3)) * lambda;
+      const double floor =
+          (up ? supp(Supp::kOrkiszewskiHoldupFloorUp) : supp(Supp::kOrkiszewskiHoldupFloorOther)) *
+          lambda;
       if (h < floor) {
         h = floor;
-        if (supp(4) == 1.0) {  // 4: report a floored holdup
+        if (supp(Supp::kOrkiszewskiFloorNote) == 1.0) {
           for (int32_t u : {unit_nterm(), unit_nmain()}) {
             if (u <= 0) continue;
             unit_write(u, "");
@@ -270,7 +278,7 @@ void ORKDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*P*/, doub
   if (br == OrkBranch::Unknown) {
     PIPE_WRONGF("Orkiszewski", "pressure loss", text);
     ierr = 1;
-    report_number(kMsgWrongRegime);
+    report_number(msg::kRegimeNotRecognised);
     return;
   }
   if (!vertical_properties_ok("ORKDP", kNeedSigma | kNeedDensities | kNeedMuL | kNeedMuG, sigma,
@@ -292,7 +300,7 @@ void ORKDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*P*/, doub
   dpag = 0.0;
   if (br == OrkBranch::Bubble) {
     if (!(hl > 0.0)) {
-      report_texts(kMsgBadInput, "ORKDP", "bubble-flow holdup at or below 0");
+      report_texts(msg::kInputOutOfRange, "ORKDP", "bubble-flow holdup at or below 0");
       ierr = kStatusInputError;
       return;
     }
@@ -301,21 +309,22 @@ void ORKDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*P*/, doub
     re = kReynoldsFactor * rho_l * vl * D / mu_l;
     double fb = 0.0;
     MOODY(z, re, e, fb);
-    dpfg = fb * rho_l * vl * vl / (kPsiFromRhoV2g322 * D);
-    dpeg = rho_s * sin_t / 144.0;
+    dpfg = fb * rho_l * vl * vl / (kPsiFromRhoV2G322 * D);
+    dpeg = rho_s * sin_t / kIn2PerFt2;
     f = no_slip_factor();
     return;
   }
   double dpf_slug = 0.0;
   if (br == OrkBranch::Slug || br == OrkBranch::Transition) {
     const double vb = z.vert.ork_vb;
-    const double gamma = pipe_switch(82) ? 0.0 : z.vert.ork_gamma;  // 82: friction without Gamma
+    const double gamma =
+        pipe_switch(PipeSwitch::kOrkiszewskiFrictionWithoutGamma) ? 0.0 : z.vert.ork_gamma;
     re = kReynoldsFactor * rho_l * vm * D / mu_l;
     double fs = 0.0;
     MOODY(z, re, e, fs);
-    dpf_slug = fs * rho_l * vm * vm / (kPsiFromRhoV2g322 * D) * ((vsl + vb) / (vb + vm) + gamma);
+    dpf_slug = fs * rho_l * vm * vm / (kPsiFromRhoV2G322 * D) * ((vsl + vb) / (vb + vm) + gamma);
     dpfg = dpf_slug;
-    dpeg = rho_s * sin_t / 144.0;
+    dpeg = rho_s * sin_t / kIn2PerFt2;
     f = no_slip_factor();
     if (br == OrkBranch::Slug) return;
   }
@@ -325,11 +334,12 @@ void ORKDP(const PIPE_MAIN_CONTEXT& z, std::string_view text, double /*P*/, doub
   re = m.re;
   f = m.fm;
   dpfg = m.dpfg;
-  dpeg = m.rho_n * sin_t / 144.0;
+  dpeg = m.rho_n * sin_t / kIn2PerFt2;
   if (br == OrkBranch::Transition) {
     const double A = transition_weight(v.ork_lm, v.ork_ls, v.ork_ngv);
     dpfg = A * dpf_slug + (1.0 - A) * m.dpfg;
-    dpeg = (pipe_switch(96) ? m.rho_n : rho_s) * sin_t / 144.0;  // 96: no-slip density in transition
+    dpeg = (pipe_switch(PipeSwitch::kTransitionNoSlipElevation) ? m.rho_n : rho_s) * sin_t /
+           kIn2PerFt2;
   }
 }
 

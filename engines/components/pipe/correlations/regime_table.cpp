@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engines/components/pipe/correlations/corr_report.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "platform/kvo/kvo.h"
 #include "platform/zwkq/zwkq.h"
 
@@ -71,7 +72,7 @@ void PIPE_WRONGF(std::string_view method, std::string_view quantity, std::string
   EMAN_DATA_C3(regime_text.data(), method.data(), quantity.data(),
                static_cast<int64_t>(regime_text.size()), static_cast<int64_t>(method.size()),
                static_cast<int64_t>(quantity.size()));
-  const int32_t number = kMsgWrongRegime;
+  const int32_t number = msg::kRegimeNotRecognised;
   int32_t status = 0;
   TORV_ERROR_CASE_ABORT(&number, &status);
 }

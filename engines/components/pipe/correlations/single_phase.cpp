@@ -7,6 +7,8 @@
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/correlations/methods_view.h"
 #include "engines/components/pipe/correlations/tuning.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -18,12 +20,11 @@ namespace {
 
 constexpr double kTbOverPb = 35.35170068027212;  // 519.67 degR / 14.7 psia
 constexpr double kRankine = 459.67;
-constexpr double k2g = 64.348;  // 2 x 32.174 ft/s2
 
 bool pos(double v) noexcept { return std::isfinite(v) && v > 0.0; }
 
 int32_t refuse(std::string_view quantity) {
-  report_texts(kMsgBadInput, "DPSNGL", quantity);
+  report_texts(msg::kInputOutOfRange, "DPSNGL", quantity);
   return kStatusInputError;
 }
 
@@ -47,7 +48,7 @@ int32_t static_column(PIPE_MAIN_CONTEXT& z, const SinglePhaseInput& in, SinglePh
   out.hl = lambda;
   out.f = 0.0;
   out.dpfg = 0.0;
-  out.dpeg = rho * std::sin(in.theta) / 144.0;
+  out.dpeg = rho * std::sin(in.theta) / kIn2PerFt2;
   return 0;
 }
 
@@ -81,7 +82,7 @@ double DPSP_ETC_LIQ(double QL, double /*L*/, double D, double rho, double C) {
   // it: h / L = 0.015 QL^1.85 / ((12 D)^4.87 C^1.85).
   if (!(QL > 0.0)) return 0.0;
   const double h_per_ft = 0.015 * std::pow(QL, 1.85) / (std::pow(12.0 * D, 4.87) * std::pow(C, 1.85));
-  return h_per_ft * rho / 144.0;
+  return h_per_ft * rho / kIn2PerFt2;
 }
 
 double AGA(const PIPE_MAIN_CONTEXT& /*z*/, double re, double e, double df) {
@@ -111,16 +112,16 @@ double CULSMITH(double P1, double f, double Qg, double gg, double L, double T, d
   if (!(L > 0.0)) {
     // Gradient at the near end: the limit of the difference form.
     const double g = P1 > 0.0 ? a * (fric + P1 * P1) / (2.0 * P1) : 0.0;
-    dpfg = std::max(0.0, g - rho / 144.0);
-    return rho / 144.0;
+    dpfg = std::max(0.0, g - rho / kIn2PerFt2);
+    return rho / kIn2PerFt2;
   }
   const double s = a * L;
   const double es = std::exp(s);
   const double F2 = fric * std::expm1(s);
   const double v = (P1 * P1 - F2) / es;
   const double P2 = v > 0.0 ? std::sqrt(v) : 0.0;
-  dpfg = std::max(0.0, (P1 - P2) / L - rho / 144.0);
-  return rho / 144.0;
+  dpfg = std::max(0.0, (P1 - P2) / L - rho / kIn2PerFt2);
+  return rho / kIn2PerFt2;
 }
 
 bool culsmith_core(std::string_view mode, double& pbh, double& pth, double f, double q, double gg,
@@ -153,7 +154,7 @@ int32_t DPSNGL(PIPE_MAIN_CONTEXT& z, const SinglePhaseInput& in, SinglePhaseResu
   const double mu_n = in.mu_l * lambda + in.mu_g * (1.0 - lambda);
   if (!pos(mu_n)) return refuse("viscosity");
   if (!(rho_n >= 0.0) || !std::isfinite(rho_n)) return refuse("density");
-  const double re = 1488.0 * rho_n * vm * in.D / mu_n;
+  const double re = kReynoldsFactor * rho_n * vm * in.D / mu_n;
   z.seg.reynolds = re;
   double re_local = re;
 
@@ -170,7 +171,7 @@ int32_t DPSNGL(PIPE_MAIN_CONTEXT& z, const SinglePhaseInput& in, SinglePhaseResu
 
   // The 1000:1 rule: a gas-dominated segment is not given the liquid
   // equation, a liquid-dominated one not the gas equations.
-  if (!pipe_switch(920)) {
+  if (!pipe_switch(PipeSwitch::kNoThousandToOneRule)) {
     if (in.vsg > 1000.0 * in.vsl || in.QL <= 0.0) {
       if (m == M::HazWill) m = M::Moody;
     } else if (in.vsl > 1000.0 * in.vsg || in.Qg <= 0.0) {
@@ -178,7 +179,8 @@ int32_t DPSNGL(PIPE_MAIN_CONTEXT& z, const SinglePhaseInput& in, SinglePhaseResu
     }
   }
 
-  const double dyn = vm * vm * rho_n / (k2g * in.D) / 144.0;  // dpfg per unit friction factor
+  const double dyn =
+      vm * vm * rho_n / (kTwoGc * in.D) / kIn2PerFt2;  // dpfg per unit friction factor
   double f = 0.0, dpfg = 0.0;
   auto gas_inputs_ok = [&]() -> int32_t {
     if (!pos(in.gg)) return refuse("gas gravity");
@@ -226,15 +228,15 @@ int32_t DPSNGL(PIPE_MAIN_CONTEXT& z, const SinglePhaseInput& in, SinglePhaseResu
     case M::Other:
       zwk::BOMBOUT(" Bug in DPSNGL.");
   }
-  if (pipe_switch(198)) z.seg.reynolds = re_local;
+  if (pipe_switch(PipeSwitch::kSinglePhaseRaisedReynolds)) z.seg.reynolds = re_local;
   out.re = z.seg.reynolds;
   out.dpag = 0.0;
   out.hl = lambda;
   out.f = f;
   out.dpfg = dpfg;
-  out.dpeg = rho_n * std::sin(in.theta) / 144.0;
+  out.dpeg = rho_n * std::sin(in.theta) / kIn2PerFt2;
   if (!std::isfinite(out.f) || !std::isfinite(out.dpfg) || !std::isfinite(out.dpeg)) {
-    report_texts(kMsgNonFinite, "DPSNGL", "pressure gradient");
+    report_texts(msg::kResultNotANumber, "DPSNGL", "pressure gradient");
     return kStatusInputError;
   }
   if (zwk::ftext::keyword_equal(zwk::ftext::view(z.extra.key_2), "SPHASE")) {
@@ -308,7 +310,8 @@ extern "C" PIPE_API void CULSMITH_CORE(const char* mode, double* pbh, double* pt
     if (!mode || !pbh || !pth || !f || !q || !gg || !h || !t || !z || !d) return;
     const std::string_view m(mode, mode_len > 0 ? static_cast<std::size_t>(mode_len) : 0);
     if (!pipe_eng::culsmith_core(m, *pbh, *pth, *f, *q, *gg, *h, *t, *z, *d)) {
-      pipe_eng::report_texts(pipe_eng::kMsgBadInput, "CULSMITH_CORE", "temperature, Z or diameter");
+      pipe_eng::report_texts(pipe_eng::msg::kInputOutOfRange, "CULSMITH_CORE",
+                             "temperature, Z or diameter");
       if (zwk::ftext::keyword_equal(m, "Pth")) *pth = pipe_eng::kUnset;
       else *pbh = pipe_eng::kUnset;
     }

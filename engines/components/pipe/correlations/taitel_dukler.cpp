@@ -9,6 +9,8 @@
 
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/corr_report.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 
@@ -21,9 +23,6 @@ using zwk::ftext::assign;
 // pi / 4 as the balance has always used it (8 ulp below the double nearest
 // pi / 4); kept so that levels agree with earlier results to the last digit.
 constexpr double kQuarterPi = 0.7853981633974475;
-constexpr double kReynoldsFactor = 1488.0;  // 1/(cP in lbm/(ft s)) = 1488.16, kept rounded
-constexpr double kGravityY = 32.2;          // ft/s2 of the inclination parameter Y
-constexpr double kGravityFr = 32.178;       // ft/s2 of the transition criteria
 constexpr double kExponent = 0.2;           // m = n = 0.2: smooth-pipe Blasius friction
 
 constexpr double kRootLo = 1e-6, kRootHi = 0.999999;
@@ -44,7 +43,7 @@ FxyGeometry fxy_geometry(double h) noexcept {
   g.al = kQuarterPi - g.ag;
   g.ug = kQuarterPi / g.ag;
   g.ul = kQuarterPi / g.al;
-  g.sl = std::numbers::pi - gamma;
+  g.sl = kPi - gamma;
   g.sg = gamma;
   g.dl = 4.0 * g.al / g.sl;
   g.dg = 4.0 * g.ag / (g.sg + g.si);
@@ -77,7 +76,7 @@ int32_t balance_fault(std::string_view routine, double X, double Y) {
   const std::string_view what = !std::isfinite(X) ? "Lockhart-Martinelli parameter X"
                                 : !std::isfinite(Y) ? "inclination parameter Y"
                                                     : "stratified momentum balance";
-  report_texts(kMsgNonFinite, routine, what);
+  report_texts(msg::kResultNotANumber, routine, what);
   return kStatusInputError;
 }
 
@@ -123,8 +122,8 @@ int32_t SOLV_FXY(PIPE_MAIN_CONTEXT& z, double m, double n, double X, double Y, d
         slope = (h - h_prev) / (f - f_prev);
         st.slope = slope;
       }
-      if (step > supp(25)) break;
-      const double next = h - f * slope * supp(24);
+      if (step > supp(Supp::kTaitelDuklerRootIterations)) break;
+      const double next = h - f * slope * supp(Supp::kTaitelDuklerRootExtrapolation);
       if (!(next > lo && next < hi) || next == h) break;
       h_prev = h;
       f_prev = f;
@@ -148,7 +147,9 @@ int32_t SOLV_FXY(PIPE_MAIN_CONTEXT& z, double m, double n, double X, double Y, d
     }
     const double f = eval(at);
     if (std::isnan(f)) return balance_fault("SOLV_FXY", X, Y);
-    if (f == 0.0 || hi - lo <= supp(26) || at == lo || at == hi) break;
+    if (f == 0.0 || hi - lo <= supp(Supp::kTaitelDuklerRootBracketTolerance) || at == lo ||
+        at == hi)
+      break;
     take(at, f);
   }
   st.root = h;
@@ -211,7 +212,7 @@ int32_t stratified_level(PIPE_MAIN_CONTEXT& z, double X, double Y, bool skip_ext
   const bool extreme = !((Y < 100.0 || X > 0.01) && (Y < 1e4 || X > 0.1) && (Y < 1e6 || X > 1.0));
   if (skip_extremes && extreme) {
     h = 0.001;
-  } else if (!pipe_switch(125) && Y >= -3.8) {  // 125: always the decimal search
+  } else if (!pipe_switch(PipeSwitch::kTaitelDuklerDecimalSearch) && Y >= -3.8) {
     rs.last_search = "solv_fxy";
     return SOLV_FXY(z, m, n, X, Y, h, F);
   } else {
@@ -291,38 +292,40 @@ int32_t TAIDUK(PIPE_MAIN_CONTEXT& z, double D, double /*roughness*/, double thet
   z.strat.td_mark = PIPE_FALSE;
   if (const std::string_view fault = td_property_fault(D, rho_g, rho_l, mu_g, mu_l, vsg, vsl);
       !fault.empty()) {
-    report_texts(kMsgBadInput, "TAIDUK", fault);
+    report_texts(msg::kInputOutOfRange, "TAIDUK", fault);
     return td_refuse(text, n);
   }
   // 336: classify even when neither phase flows
-  if (!pipe_switch(336) && vsg < 1e-5 && vsl < 1e-5) return td_set(text, n, kStratSmooth);
+  if (!pipe_switch(PipeSwitch::kTaitelDuklerNoStillTest) && vsg < 1e-5 && vsl < 1e-5)
+    return td_set(text, n, kStratSmooth);
 
   constexpr double nn = kExponent;
   const double dps_l = td_superficial_gradient(rho_l, vsl, mu_l, D);
   const double dps_g = td_superficial_gradient(rho_g, vsg, mu_g, D);
   if (!(dps_g > 0.0)) {
     // Liquid alone has no gas phase to stratify against.
-    report_texts(kMsgBadInput, "TAIDUK", "gas superficial velocity");
+    report_texts(msg::kInputOutOfRange, "TAIDUK", "gas superficial velocity");
     return td_refuse(text, n);
   }
   const double X = std::sqrt(dps_l / dps_g);
-  const double Y = (rho_l - rho_g) * kGravityY * std::sin(-theta) / dps_g;
+  const double Y = (rho_l - rho_g) * kGravityRounded * std::sin(-theta) / dps_g;
 
   double h = 0.001, F = 0.0;
   DecimalSearch d{};
   if (stratified_level(z, X, Y, true, 2, h, F, d) != 0) return td_refuse(text, n);
   if (d.failed != 0) td_out_of_range_note(d);
-  if (pipe_switch(135)) td_level_line(" taiduk: ", X, Y, h, F);  // 135: the level search on NMAIN
+  if (pipe_switch(PipeSwitch::kTaitelDuklerLevelDebug)) td_level_line(" taiduk: ", X, Y, h, F);
 
   const ContextStrat& g = z.strat;
   const double c = std::max(std::cos(theta), correlation_constant(z, 5));
-  const double fr = std::sqrt(rho_g / (rho_l - rho_g)) * vsg / std::sqrt(kGravityFr * D * c);
-  if (pipe_switch(52) && X < 0.001) z.strat.td_mark = PIPE_TRUE;  // 52: mark nearly dry gas
+  const double fr =
+      std::sqrt(rho_g / (rho_l - rho_g)) * vsg / std::sqrt(kGravityTaitelDukler * D * c);
+  if (pipe_switch(PipeSwitch::kTaitelDuklerDryGasMark) && X < 0.001) z.strat.td_mark = PIPE_TRUE;
 
   // Kelvin-Helmholtz: the stratified layer's waves grow into slugs or annulus.
   if (fr * fr * g.ug_t * g.ug_t * g.si_t / ((1.0 - h) * (1.0 - h) * g.ag_t) >= 1.0) {
     if (h < 0.5) return td_set(text, n, kAnnularDisp);
-    const double t2 = dps_l / ((rho_l - rho_g) * kGravityFr * c);
+    const double t2 = dps_l / ((rho_l - rho_g) * kGravityTaitelDukler * c);
     if (t2 < 8.0 * g.ag_t / (g.si_t * g.ul_t * g.ul_t * std::pow(g.dl_t * g.ul_t, -nn))) {
       // The Mandhane-Gregory-Aziz map is consulted as before, but the
       // segment's regime number is the one of the text written here.
@@ -405,8 +408,8 @@ int32_t mga_regime(double vsg, double vsl) noexcept {
 int32_t MGAMAP(PIPE_MAIN_CONTEXT& z, double vsg, double vsl, std::span<char> text) {
   const int32_t n = mga_regime(vsg, vsl);
   if (n < 0) {
-    report_texts(kMsgBadInput, "MGAMAP", std::isnan(vsg) ? "gas superficial velocity"
-                                                        : "liquid superficial velocity");
+    report_texts(msg::kInputOutOfRange, "MGAMAP",
+                 std::isnan(vsg) ? "gas superficial velocity" : "liquid superficial velocity");
     assign(text, "!! unset !!");
     z.corr.regime = -1;
     return kStatusInputError;

@@ -7,6 +7,8 @@
 #include "engines/components/pipe/correlations/code_text.h"
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/methods_view.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/text_lengths.h"
@@ -19,9 +21,6 @@ namespace pipe_eng {
 namespace {
 
 using zwk::ftext::assign;
-
-constexpr int32_t kMsgLiquidNumberCapped = 1921;
-constexpr int32_t kMsgGasNumberCapped = 1922;
 
 bool prefix(std::string_view code, std::string_view p) noexcept {
   return code.size() >= p.size() && code.compare(0, p.size(), p) == 0;
@@ -188,7 +187,7 @@ void TULSA_PIPE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUE
   const std::string_view code = zwk::ftext::view(z.corr.loss_code);
 
   // Step 1: diameter, dimensionless numbers, water fraction, roughness.
-  const double D = pipe_switch(891) ? g.alt_diameter : g.ehdft;
+  const double D = pipe_switch(PipeSwitch::kTulsaAltDiameter) ? g.alt_diameter : g.ehdft;
   const double sigma = s.ptstnl, rho_l = s.liquid_density, mu_l = s.liquid_viscosity;
   double ngv = 0.0, nlv = 0.0, nd = 0.0, nl = 0.0;
   if (sigma > 0.0 && rho_l > 0.0) {
@@ -208,20 +207,21 @@ void TULSA_PIPE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUE
 
   // Step 3: the mixture velocity, with a floor for "XIAO".
   double vm = g.vm;
-  if (field_is(code, "XIAO") && !pipe_switch(485)) vm = std::max(vm, supp(29));
+  if (field_is(code, "XIAO") && !pipe_switch(PipeSwitch::kXiaoNoMinimumVelocity))
+    vm = std::max(vm, supp(Supp::kXiaoMinimumVelocityAndWaterDensityCap));
 
   // Step 4: caps of the velocity numbers.
   if (!field_is(code, "ZHANG")) {
     if (nlv > 100.0) {
       const double cap = 100.0;
       EMAN_DATA_D3(&s.liquid_rate, &nlv, &cap);
-      TORV_ERR_NB(&kMsgLiquidNumberCapped);
+      TORV_ERR_NB(&msg::kLiquidNumberCapped);
       nlv = cap;
     }
     if (ngv > 1000.0) {
       const double cap = 1000.0;
       EMAN_DATA_D3(&s.gas_rate_std, &ngv, &cap);
-      TORV_ERR_NB(&kMsgGasNumberCapped);
+      TORV_ERR_NB(&msg::kGasNumberCapped);
       ngv = cap;
     }
   }
@@ -257,7 +257,7 @@ void TULSA_PIPE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUE
   if (status < 0 && field_is(code, "ZHANG"))
     warn("Tulsa code returned warnings - check TULSA.ERR");
   // Step 8: the holdup clamp.
-  if (!pipe_switch(538)) g.hl = std::clamp(g.hl, 0.0, 1.0);
+  if (!pipe_switch(PipeSwitch::kTulsaHoldupNotClamped)) g.hl = std::clamp(g.hl, 0.0, 1.0);
 
   // Step 9: regime text and number.
   z.corr.regime = -1;
@@ -279,7 +279,7 @@ void TULSA_PIPE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LIMITED_VALUE
   // Step 11: the slip-weighted Reynolds number.
   const double rho_s = s.liquid_density * g.hl + s.gas_density * (1.0 - g.hl);
   const double mu_s = s.liquid_viscosity * g.hl + s.gas_viscosity * (1.0 - g.hl);
-  if (mu_s > 0.0) g.reynolds = 1488.0 * rho_s * (g.vsl + g.vsg) * D / mu_s;
+  if (mu_s > 0.0) g.reynolds = kReynoldsFactor * rho_s * (g.vsl + g.vsg) * D / mu_s;
 }
 
 }  // namespace pipe_eng

@@ -14,15 +14,15 @@ void TUNEHL(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double& hl) {
   const double c = z.corr.hl_tuning;
   const double a = w * lambda + (1.0 - w) * hl;
   double d;
-  if (pipe_switch(807)) {
+  if (pipe_switch(PipeSwitch::kHoldupTuningLinear)) {
     d = std::min(1.0, a * c);
   } else {
     const double cp = std::min(c, 2.0);
     d = (cp + (1.0 - cp) * a) * a;
   }
-  const double s72 = supp(72);
+  const double s72 = supp(Supp::kHoldupCap);
   if (s72 != 0.0) d = std::min(d, s72);
-  const double s73 = supp(73);
+  const double s73 = supp(Supp::kHoldupCapOfNoSlip);
   hl = s73 != 0.0 ? std::min(d, s73 * lambda) : d;
   // Factors outside their range (a negative tuning factor or blend weight, a
   // negative cap) must not carry the holdup outside the physical range.

@@ -10,6 +10,7 @@
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/correlations/friction.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fortran_format.h"
 
 namespace pipe_eng {
@@ -47,7 +48,7 @@ bool vertical_properties_ok(std::string_view routine, unsigned need, double sigm
   else if ((need & kNeedMuL) && !(mu_l > 0.0)) bad = "liquid viscosity at or below 0";
   else if ((need & kNeedMuG) && !(mu_g > 0.0)) bad = "gas viscosity at or below 0";
   if (bad.empty()) return true;
-  report_texts(kMsgBadInput, routine, bad);
+  report_texts(msg::kInputOutOfRange, routine, bad);
   ierr = kStatusInputError;
   return false;
 }
@@ -139,11 +140,11 @@ MistFlow mist_flow(const PIPE_MAIN_CONTEXT& z, const MistLimits& lim, double D, 
   // The gas core carries the entrained liquid near the slug boundary: its
   // density rises with Ngv / Lm, but never above the no-slip density.
   double rho_f = rho_g;
-  if (!pipe_switch(75)) {  // 75: friction on the gas density alone
+  if (!pipe_switch(PipeSwitch::kMistFrictionOnGasDensity)) {
     rho_f = std::max(rho_g, rho_g * ngv / lm);
-    if (!pipe_switch(73)) rho_f = std::min(rho_f, m.rho_n);  // 73: the density not limited
+    if (!pipe_switch(PipeSwitch::kDunsRosMoodyFriction)) rho_f = std::min(rho_f, m.rho_n);
   }
-  m.dpfg = m.fm * rho_f * vsg * vsg / (kPsiFromRhoV2g322 * D);
+  m.dpfg = m.fm * rho_f * vsg * vsg / (kPsiFromRhoV2G322 * D);
   return m;
 }
 

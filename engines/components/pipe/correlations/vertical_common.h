@@ -11,12 +11,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/context.h"
 
 namespace pipe_eng {
-
-inline constexpr double kReynoldsFactor = 1488.0;  // 1/(cP in lb/(ft s)) = 1488.16, kept rounded
-inline constexpr double kPsiFromRhoV2g322 = 9273.6;  // 2 x 32.2 x 144: these methods' own g
 
 // The Duns and Ros numbers of a segment (all dimensionless).
 struct DrNumbers {

@@ -8,6 +8,7 @@
 
 #include "engines/components/pipe/flowassurance/flow_assurance.h"
 #include "engines/components/pipe/flowassurance/slug_state.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/unit_io.h"
 #include "platform/kvo/kvo.h"
@@ -24,7 +25,6 @@ using SlugRcs = void (*)(const double*, const double*, const double*, const doub
 
 constexpr std::string_view kLibrary = "bp_slug.dll";
 constexpr std::string_view kRoutine = "SLUG_RCS";
-constexpr int32_t kMsgPluginUnavailable = 5062;
 
 struct PluginState {
   SlugRcs routine = nullptr;  // kept once bound; a failed load is tried again
@@ -84,7 +84,7 @@ void BP_SLUGI(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
           zwk::uio::write_record(unit, " The slug plug-in bp_slug.dll (SLUG_RCS) could not be "
                                        "loaded (loader status " +
                                            std::to_string(status) + ").");
-        const int32_t number = kMsgPluginUnavailable;
+        const int32_t number = msg::kSlugPluginUnavailable;
         ERRNUM(&number);
       }
     }

@@ -11,6 +11,7 @@
 
 #include "engines/components/pipe/flowassurance/flow_assurance.h"
 #include "engines/components/pipe/model/array_view.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/text_compare.h"
@@ -191,7 +192,7 @@ void EROSION(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
   PIPE_SEGMENT_RESULTS* psr = z.ref.psr;
   const PIPE_METHODS_DATA* m = z.ref.methods;
   if (!psr || !m) return;
-  const bool zero_start = setup_switch(111);
+  const bool zero_start = pipe_switch(PipeSwitch::kErosionRateStartsAtZero);
   psr->erosional_velocity = kNotComputed;
   psr->erosion_rate = zero_start ? 0.0 : PIPE_UNSET_REAL;
   const double rho = s.noslip_density;
@@ -240,7 +241,7 @@ void EROSION(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
   }
   if (!(y > 0.0)) return;
   const double p_co2 = y * s.ptmbp / 14.7;
-  const double d = setup_switch(307) ? D * 25.4 : D * 0.0254;
+  const double d = pipe_switch(PipeSwitch::kCorrosionDiameterInMillimetres) ? D * 25.4 : D * 0.0254;
   const double u = psr->v_liquid > PIPE_UNSET_REAL ? psr->v_liquid / kFtPerM : PIPE_UNSET_REAL;
   const double rate = fa::de_waard_mm_yr(s.ptmbt, p_co2, u, d, m->water_ph, m->corrosion_parameter);
   if (rate > PIPE_UNSET_REAL)
@@ -277,7 +278,9 @@ extern "C" void PIPE_EROSION_GET_SAND_RATE(const double* value, const char* unit
   const std::string_view key(units, static_cast<std::size_t>(units_len));
   const fa::SandUnits u = fa::sand_units(key);
   if (u == fa::SandUnits::kUnknown) return;
-  if (u == fa::SandUnits::kLiquid && !(stream->liquid_rate > 0.0) && setup_switch(295)) return;
+  if (u == fa::SandUnits::kLiquid && !(stream->liquid_rate > 0.0) &&
+      pipe_switch(PipeSwitch::kSandRateKeptWithoutLiquid))
+    return;
   *rate = fa::sand_rate_kg_day(*value, u, *sand_sg, stream->mass_rate, stream->liquid_rate,
                                stream->gas_rate_std);
 }

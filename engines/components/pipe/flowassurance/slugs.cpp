@@ -8,6 +8,8 @@
 
 #include "engines/components/pipe/flowassurance/flow_assurance.h"
 #include "engines/components/pipe/flowassurance/slug_state.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -18,8 +20,6 @@ namespace pipe_eng {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-constexpr double kFt3PerBbl = 5.6145833;
 constexpr double kMinDiameterIn = 1.1;
 // The growth factor divides by ln(xt), which is 0 at 1 ft and negative
 // below: a transition at or within 1 ft is taken at 2 ft.
@@ -65,7 +65,7 @@ double ssb_growth(double vsg, double s, double xt) noexcept {
 double severe_slugging_group(double p, double vsg, double length, double rho_l,
                              double gas_fraction, double vsl) noexcept {
   const double e = length * rho_l * gas_fraction * vsl;
-  return e > 1e-10 ? 144.0 * p * vsg / e : 1e10;
+  return e > 1e-10 ? kIn2PerFt2 * p * vsg / e : 1e10;
 }
 
 }  // namespace fa
@@ -125,7 +125,8 @@ void SLUGS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
       return;
     }
     double& xt = st.transition_distance;
-    if (xt <= 0.0 || setup_switch(240)) xt = 22.27 * vsg * 12.0 * D;
+    if (xt <= 0.0 || pipe_switch(PipeSwitch::kSlugTransitionEverySegment))
+      xt = 22.27 * vsg * 12.0 * D;
     const double sdist = x - st.start_distance;
     if (sdist <= 0.0) {
       r.no_slug = PIPE_TRUE;
@@ -135,7 +136,7 @@ void SLUGS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
       const double growth = method == fa::SlugMethod::kScottShohamBrill
                                 ? fa::ssb_growth(vsg, sdist, growth_transition(xt))
                                 : 1.0;
-      const double area = kPi * D * D / 4.0;
+      const double area = kPi15 * D * D / 4.0;  // the march's own pi, as its flow areas
       if (growth > 0.0) {
         const double v = ls * area * growth;  // ft3
         const double period = v / (vsl * area);
@@ -153,7 +154,7 @@ void SLUGS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, int32_t& status) {
       } else {
         r.no_slug = PIPE_TRUE;
       }
-      if (setup_switch(16)) {
+      if (pipe_switch(PipeSwitch::kSlugDebugLine)) {
         const int32_t unit = context_unit(z, kUnitNmain);
         if (unit > 0) {
           zwk::fmt::FreeLine l;

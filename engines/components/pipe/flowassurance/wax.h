@@ -8,14 +8,15 @@
 // Btu/(h ft2 F)); the BP plug-in works in SI, the Shell plug-in in field
 // units. Every routine runs only when the context holds wax data; a results
 // record must then be attached as well.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engines/components/pipe/model/context.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "platform/nesfield/fluid_stream.h"
 
 namespace pipe_eng {
@@ -23,9 +24,11 @@ namespace pipe_eng {
 // Message of every wax failure the engine reports itself (bad data, a
 // closed pipe, a plug-in that could not be bound): "Required data missing
 // or unusable", with the text as its item.
-inline constexpr int32_t kMsgWaxUnusable = 1971;
-inline constexpr int32_t kMsgWaxPluginWarning = 1133;  // items: the plug-in's code and text
-inline constexpr int32_t kMsgWaxPluginError = 1135;
+// Being retired, with the two below and kMsgKazComponents, kMsgKazVersion:
+// the names of model/message_numbers.h (read by files still to convert).
+inline constexpr int32_t kMsgWaxUnusable = msg::kRequiredDataMissing;
+inline constexpr int32_t kMsgWaxPluginWarning = msg::kWaxPluginWarning;
+inline constexpr int32_t kMsgWaxPluginError = msg::kWaxPluginError;
 // Status of PIPE_WAX_SEGMENT after a Shell failure (the framework's own
 // code for a Shell status of 1000 or more).
 inline constexpr int32_t kWaxShellFailed = 2;
@@ -198,8 +201,8 @@ void wax_shell_state_reset();
 
 // Message of too many components in a KAZ data file, and of a data file of
 // another version than 1.1 or 1.2.
-inline constexpr int32_t kMsgKazComponents = 1959;
-inline constexpr int32_t kMsgKazVersion = 1960;
+inline constexpr int32_t kMsgKazComponents = msg::kTooManyComponents;
+inline constexpr int32_t kMsgKazVersion = msg::kDataFileVersion;
 // Status of a KAZ segment whose model call reported a failure.
 inline constexpr int32_t kKazModelFailed = 2;
 

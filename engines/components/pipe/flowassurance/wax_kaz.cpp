@@ -8,6 +8,7 @@
 
 #include "engines/components/pipe/flowassurance/wax.h"
 #include "engines/components/pipe/model/setup_state.h"
+#include "engines/components/pipe/model/unset.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -106,7 +107,7 @@ void PIPE_WAX_KAZM_LOAD_DLL(int32_t& status) {
 
 void PIPE_WAX_KAZM_LIMITS(std::string_view keyword, double& lower, double& upper, int32_t* code) {
   const std::string_view k = zwk::ftext::trimmed(keyword);
-  lower = -1.0e31;
+  lower = kUnset;
   upper = 1.0e31;
   if (code) *code = -1;
   for (const Limit& l : kLimits) {
@@ -139,7 +140,7 @@ void PIPE_WAX_INQUIRE_1_PARAM(std::string_view keyword, double& value, int32_t& 
   kaz_report({record("Error in WAX_INQUIRE_1_PARAM routine"),
               record("The keyword " + std::string(keyword) + " value is reset to undefined")},
              &status);
-  value = -1.0e31;
+  value = kUnset;
 }
 
 void PIPE_WAX_CONTROL_1_SWITCH(std::string_view keyword, int32_t value, int32_t& status) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engines/components/pipe/heat/heat.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/unit_io.h"
@@ -43,10 +45,10 @@ void HFILMA(PIPE_MAIN_CONTEXT& z, double d_ref, double d_surface, double velocit
   const double beta = x.ambient_properties[4];
   const double d = d_surface;
 
-  const double re = velocity * d * rho * 1488.0 / mu;
-  const double pr = cp * mu * 60.0 * 60.0 / (1488.0 * k);
+  const double re = velocity * d * rho * kReynoldsFactor / mu;
+  const double pr = cp * mu * 60.0 * 60.0 / (kReynoldsFactor * k);
   double adt = std::fabs(dt);
-  if (setup_switch(301) && adt < 1.0) adt = 1.0;
+  if (pipe_switch(PipeSwitch::kAmbientMinimumTemperatureDifference) && adt < 1.0) adt = 1.0;
   const bool horizontal = std::fabs(inclination) <= 45.0;
   const double len = horizontal ? d : 3.0 * d;
   const double gr = rho * rho * beta * len * len * len * adt * 7.1e7 / (mu * mu);
@@ -58,8 +60,9 @@ void HFILMA(PIPE_MAIN_CONTEXT& z, double d_ref, double d_surface, double velocit
   double nu_free = 0.0;
   if (std::fabs(ra) < 1.0e-20 || !(ra > 0.0)) {
     nu_free = 0.0;
-  } else if (setup_supp(66) > 0.0 && ra > setup_supp(66)) {
-    nu_free = setup_supp(67) * std::pow(ra, setup_supp(68));
+  } else if (supp(Supp::kAmbientRayleighLimit) > 0.0 && ra > supp(Supp::kAmbientRayleighLimit)) {
+    nu_free = supp(Supp::kAmbientFreeConvectionFactor) *
+              std::pow(ra, supp(Supp::kAmbientFreeConvectionExponent));
   } else if (horizontal) {
     nu_free = 0.53 * std::pow(ra, 0.25);
   } else if (ra <= 1.0e9) {
@@ -100,7 +103,7 @@ void HGRNDH(PIPE_MAIN_CONTEXT& z, double offset, double d_steel, double depth, d
     zwk::uio::write_record(6, line);
     c = 1.01;
   } else {
-    const double s95 = setup_supp(95);
+    const double s95 = supp(Supp::kGroundShapeOffset);
     if (s95 > -1.0) {
       c = b + s95;
     } else if (z.heat.model_year == 2) {
@@ -108,7 +111,7 @@ void HGRNDH(PIPE_MAIN_CONTEXT& z, double offset, double d_steel, double depth, d
     } else {
       c = b;
     }
-    const double s94 = setup_supp(94);
+    const double s94 = supp(Supp::kGroundShapeFloor);
     if (c < s94) c = s94;
   }
   // A floor at or below 1 (or a non-finite setting) would give an infinite

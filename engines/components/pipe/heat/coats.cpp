@@ -8,6 +8,8 @@
 #include "engines/components/pipe/heat/heat.h"
 #include "engines/components/pipe/heat/heat_access.h"
 #include "engines/components/pipe/model/array_view.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "platform/nesfield/nesfield.h"
@@ -126,7 +128,8 @@ void COATS(PIPE_MAIN_CONTEXT& z, double r_i, double r_o, double& d_coated,
       r = UCONV(z, k, x.t_layer[k - 1], x.t_layer[k], radius[k - 1], radius[k], r_o,
                 *coat.annulus_table, coat.annulus_parameter, inclination);
       h = 1.0 / r;
-      if (setup_switch(603)) x.coat_equivalent_conductivity[k - 1] = r_o * h * std::log(q);
+      if (pipe_switch(PipeSwitch::kCoatEquivalentConductivity))
+        x.coat_equivalent_conductivity[k - 1] = r_o * h * std::log(q);
       r_annulus_sum += r;
     } else if (coat.conductivity > 0.0) {
       h = coat.conductivity / (r_o * std::log(q));
@@ -167,8 +170,8 @@ double UCONV(PIPE_MAIN_CONTEXT& z, int32_t coat, double t_a, double t_b, double 
   const double conduction = d_s * std::log(r_2 / r_1) / (2.0 * f1.k);
   if (t_a == t_b) return conduction;
 
-  const double pr_1 = f1.cp * f1.mu * 60.0 * 60.0 / (1488.0 * f1.k);
-  const double pr_2 = f2.cp * f2.mu * 60.0 * 60.0 / (1488.0 * f2.k);
+  const double pr_1 = f1.cp * f1.mu * 60.0 * 60.0 / (kReynoldsFactor * f1.k);
+  const double pr_2 = f2.cp * f2.mu * 60.0 * 60.0 / (kReynoldsFactor * f2.k);
   const double l0 = std::fabs(inclination) < 45.0 ? 2.0 * r_2 : 3.0 * (r_2 - r_1);
   const double len = 3.0 * l0;
   const double l3 = len * len * len;
@@ -198,7 +201,7 @@ double UCONV(PIPE_MAIN_CONTEXT& z, int32_t coat, double t_a, double t_b, double 
   const std::string_view num2 = zwk::ftext::trimmed(std::string_view(number, 2));
   if (key.size() > 4 && zwk::ftext::trimmed(key.substr(4)) == num2) {
     double* v = z.extra.values;
-    if (!setup_switch(531)) {
+    if (!pipe_switch(PipeSwitch::kFourPrintedCoats)) {
       const double vals[11] = {t_a, gr_1, ra_1, nu_1, h_1, t_b, gr_2, ra_2, nu_2, h_2, 1.0 / r};
       for (int i = 0; i < 11; ++i) v[i] = vals[i];
     } else {

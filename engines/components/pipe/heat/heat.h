@@ -13,6 +13,8 @@
 
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/model/context.h"
+#include "engines/components/pipe/model/message_numbers.h"
+#include "engines/components/pipe/model/unset.h"
 #include "platform/nesfield/fluid_stream.h"
 
 namespace pipe_eng {
@@ -26,9 +28,9 @@ inline constexpr double kNoConductionResistance = 1.0e31;
 inline constexpr int32_t kLayerNotConverged = 5;
 // Status of a layer iteration whose temperatures or U are not finite
 // numbers (message 1182 reported; the segment fails).
-inline constexpr int32_t kLayerNonFinite = kMsgNonFinite;
+inline constexpr int32_t kLayerNonFinite = msg::kResultNotANumber;
 // Status of film methods 6 and 7 when no wax-model film routine is bound.
-inline constexpr int32_t kWaxFilmUnavailable = 1971;
+inline constexpr int32_t kWaxFilmUnavailable = msg::kRequiredDataMissing;
 
 // 1/x with |x| raised to at least 1e-31, the sign of x kept; 0 gives 1e31.
 double guarded_reciprocal(double x) noexcept;
@@ -133,10 +135,10 @@ struct InsideFilmInputs {
 };
 struct InsideFilmOutputs {
   double friction = 0.0;  // Darcy friction factor of the carrying phase
-  double h1 = -1.0e31;    // single-phase coefficient, W/(m2 K), inner diameter
-  double h = -1.0e31;
-  double nu1 = -1.0e31;
-  double nu = -1.0e31;
+  double h1 = kUnset;     // single-phase coefficient, W/(m2 K), inner diameter
+  double h = kUnset;
+  double nu1 = kUnset;
+  double nu = kUnset;
 };
 void PIPE_INSIDEFILM(const InsideFilmInputs& in, InsideFilmOutputs& out);
 void PIPE_INSIDE_FILM_COEFF(const InsideFilmInputs& in, double pr, InsideFilmOutputs& out);

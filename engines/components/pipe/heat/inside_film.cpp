@@ -9,6 +9,8 @@
 
 #include "engines/components/pipe/heat/heat.h"
 #include "engines/components/pipe/heat/heat_access.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -41,11 +43,11 @@ Phase mixture_of(const FLUID_STREAM& s) {
 // velocity, density or viscosity), so a missing phase never divides.
 double reynolds(double d_ft, double v, double rho, double mu) noexcept {
   if (!(mu > 0.0) || !(rho > 0.0) || v == 0.0) return 0.0;
-  return d_ft * v * rho * 1488.0 / mu;
+  return d_ft * v * rho * kReynoldsFactor / mu;
 }
 double prandtl(double cp, double mu, double k) noexcept {
   if (!(k > 0.0) || !(mu > 0.0) || !(cp > 0.0)) return 0.0;
-  return cp * mu * 3600.0 / (k * 1488.0);
+  return cp * mu * 3600.0 / (k * kReynoldsFactor);
 }
 
 double eff_id_ft(const PIPE_MAIN_CONTEXT& z) noexcept { return heat_eff_id_in(z) / 12.0; }
@@ -142,7 +144,7 @@ void si_catalogue(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s) {
 void GET_SDC(PIPE_MAIN_CONTEXT& z, double& factor) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "get_sdc");
-  if (setup_switch(382)) {
+  if (pipe_switch(PipeSwitch::kTurbulentNoEntrance)) {
     factor = 1.0;
     return;
   }
@@ -170,7 +172,7 @@ void SNULAMIN_X(PIPE_MAIN_CONTEXT& z, double& x, double re, double pr, double& n
     const double x1 = 10.0, x2 = 30.0;
     v = KVO_NTRPL8(&x1, &x2, &nu_dev, &nu_gz, &r);
   }
-  nu = setup_switch(381) ? nu_floor(z) : std::max(v, nu_floor(z));
+  nu = pipe_switch(PipeSwitch::kLaminarNusseltFloor) ? nu_floor(z) : std::max(v, nu_floor(z));
 }
 
 void SNULAMIN(PIPE_MAIN_CONTEXT& z, double re, double pr, double& nu) {
@@ -183,7 +185,7 @@ void SNULAMIN(PIPE_MAIN_CONTEXT& z, double re, double pr, double& nu) {
   const double len = z.seg.segmtl;
   double xs = x - len;
   double v;
-  if (xs <= 0.0 || setup_switch(383) || !(len > 0.0)) {
+  if (xs <= 0.0 || pipe_switch(PipeSwitch::kLaminarAtSegmentEnd) || !(len > 0.0)) {
     v = nu_e;
   } else {
     xs = std::max(xs, d);
@@ -191,7 +193,7 @@ void SNULAMIN(PIPE_MAIN_CONTEXT& z, double re, double pr, double& nu) {
     SNULAMIN_X(z, xs, re, pr, nu_s);
     v = (nu_e * x - nu_s * xs) / len;
   }
-  nu = setup_switch(381) ? nu_floor(z) : std::max(v, nu_floor(z));
+  nu = pipe_switch(PipeSwitch::kLaminarNusseltFloor) ? nu_floor(z) : std::max(v, nu_floor(z));
 }
 
 void HFILMI_A(PIPE_MAIN_CONTEXT& z, double v, double rho, double mu, double cp, double k,
@@ -222,7 +224,7 @@ void HFILMI_B(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double v_l, doub
   pr = prandtl(l.cp, l.mu, l.k);
   const double area = z.seg.axid;
   const double g_flux = area > 0.0 ? stream.mass_rate / area * 3600.0 : 0.0;  // lb/(h ft2)
-  const double mu_l = l.mu / 1488.0 * 3600.0;  // lb/(ft h)
+  const double mu_l = l.mu / kReynoldsFactor * 3600.0;                        // lb/(ft h)
   const double d = eff_id_ft(z);
   nu = 0.06 * std::pow(l.rho / g.rho, 0.28) * std::pow(g_flux * d / mu_l, 0.87) *
        std::pow(pr, 0.4);

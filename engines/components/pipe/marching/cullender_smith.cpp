@@ -10,6 +10,7 @@
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/marching/well_models.h"
+#include "engines/components/pipe/model/unset.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "platform/morrikan15/morrikan15.h"
 
@@ -21,11 +22,10 @@ namespace {
 
 // The method's own absolute temperature offset and constants.
 constexpr double kRankineOffset = 460.0;
-constexpr double kUnsetValue = -1.0e31;
 constexpr double kSettled = 0.01;  // psi
 constexpr int kMaxValues = 20;
 
-bool known(double x) noexcept { return std::isfinite(x) && x > kUnsetValue; }
+bool known(double x) noexcept { return std::isfinite(x) && x > kUnset; }
 
 }  // namespace
 
@@ -33,12 +33,12 @@ double integrand(const Well& w, double p, double t_rankine, const GasPvt& pvt,
                  const Friction& friction) {
   double zf = 0.0, mu = 0.0;
   if (!pvt(w.g, p, t_rankine, zf, mu) || !known(zf) || !(zf > 0.0) || !known(mu) || !(mu > 0.0))
-    return kUnsetValue;
+    return kUnset;
   // Reynolds number of the gas at q MMscf/d in a pipe of d in.
   const double re = 20011.0 * w.g * w.q / (mu * w.d);
   // Without flow there is no friction term, whatever the factor at Re = 0.
   const double f = w.q != 0.0 ? friction(re, w.e / w.d) : 0.0;
-  if (!std::isfinite(f)) return kUnsetValue;
+  if (!std::isfinite(f)) return kUnset;
   const double f2 = 0.667 * f * w.q * w.q / std::pow(w.d, 5);
   const double x = p / (t_rankine * zf);
   const double den = f2 + 0.001 * x * x * w.H / w.L;
@@ -68,7 +68,7 @@ Result integrate(const Well& w, double p_given, double t_given, double t_far, bo
   const double tf = t_far + kRankineOffset;
   const double tm = 0.5 * (tg + tf);
   auto I = [&](double p, double t) { return integrand(w, p, t, pvt, friction); };
-  auto bad = [](double i) { return !(i > kUnsetValue) || std::isnan(i) || i <= 0.0; };
+  auto bad = [](double i) { return !(i > kUnset) || std::isnan(i) || i <= 0.0; };
 
   const double i1 = I(p_given, tg);
   if (bad(i1)) return r;

@@ -7,12 +7,13 @@
 
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/numeric.h"
 
 namespace pipe_eng {
 
 namespace {
-constexpr double kPsiFromRhoV2 = 9266.112;  // 2 x 32.174 x 144
 constexpr double kGasConstant = 1545.0;     // ft lbf / (lbmol R)
 constexpr double kAirMw = 28.96;
 }  // namespace
@@ -35,7 +36,7 @@ void DPACC2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double dp_friction,
   if (limits_off) {
     p1 = std::max(pin, 14.7);
     pa = std::max(pave, 13.23);
-  } else if (sw(585)) {
+  } else if (pipe_switch(PipeSwitch::kAccelerationPressureFloor7)) {
     p1 = std::max(pin, 14.7);
     pa = std::max(pave, 7.35);
   } else {
@@ -43,10 +44,12 @@ void DPACC2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double dp_friction,
     pa = std::max(pave, 1.47);
   }
 
-  const double rankine = sw(94) ? 460.0 : 459.67;
+  const double rankine = pipe_switch(PipeSwitch::kRankineOffset460) ? 460.0 : 459.67;
   const double t2 = std::max(tout + rankine, 350.0);
-  const double t1 = sw(738) ? tin + rankine : std::max(tin + rankine, 350.0);
-  const double w = sw(738) ? 0.0 : 1e-5;
+  const double t1 = pipe_switch(PipeSwitch::kGasAccelerationNoFloors)
+                        ? tin + rankine
+                        : std::max(tin + rankine, 350.0);
+  const double w = pipe_switch(PipeSwitch::kGasAccelerationNoFloors) ? 0.0 : 1e-5;
 
   const double lambda = s.ptfrnl;
   const double rho_l = s.liquid_density;
@@ -58,14 +61,14 @@ void DPACC2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double dp_friction,
 
   double zf = 0.0, rho1 = 0.0;
   if (lambda < 1.0) {
-    if (sw(94)) {
-      zf = 144.0 * pa * kAirMw * gamma / (rho_g * tm * kGasConstant);
-      rho1 = 144.0 * p1 * kAirMw * gamma / (kGasConstant * zf * t1);
-    } else if (sw(119)) {
+    if (pipe_switch(PipeSwitch::kRankineOffset460)) {
+      zf = kIn2PerFt2 * pa * kAirMw * gamma / (rho_g * tm * kGasConstant);
+      rho1 = kIn2PerFt2 * p1 * kAirMw * gamma / (kGasConstant * zf * t1);
+    } else if (pipe_switch(PipeSwitch::kGasAccelerationNoZ)) {
       rho1 = rho_g;
     } else {
-      zf = 144.0 * pa * mw / std::max(w, rho_g * tm * kGasConstant);
-      rho1 = 144.0 * p1 * mw / std::max(w, t1 * zf * kGasConstant);
+      zf = kIn2PerFt2 * pa * mw / std::max(w, rho_g * tm * kGasConstant);
+      rho1 = kIn2PerFt2 * p1 * mw / std::max(w, t1 * zf * kGasConstant);
     }
   }
   const double r1 = rho1 * (1.0 - lambda) + rho_l * lambda;
@@ -78,16 +81,16 @@ void DPACC2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double dp_friction,
   // forward march, which the pressure checks then stop; a backward march
   // rises from its inlet, where that reading has no meaning, so it keeps the
   // caller's 0 instead.
-  if (!sw(806) && !back) dpa = p1;
+  if (!pipe_switch(PipeSwitch::kNoAccelerationPreset) && !back) dpa = p1;
 
-  double vout = MarchContext::kUnsetValue, rm = MarchContext::kUnsetValue;
-  double g = MarchContext::kUnsetValue, r = 0.0;
+  double vout = kUnset, rm = kUnset;
+  double g = kUnset, r = 0.0;
   int n = 1;
   int completed = 0;
 
   double e;
   bool skip;
-  if (sw(365) && !back) {
+  if (pipe_switch(PipeSwitch::kNoTerminationChecks) && !back) {
     e = p1 - (dp_friction + dp_elevation);
     skip = e < 14.7;
   } else {
@@ -106,12 +109,12 @@ void DPACC2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double dp_friction,
     for (n = 1;; ++n) {
       double rho2 = 0.0;
       if (lambda < 1.0) {
-        if (sw(94))
-          rho2 = 144.0 * e * kAirMw * gamma / (zf * kGasConstant * t2);
-        else if (sw(119))
+        if (pipe_switch(PipeSwitch::kRankineOffset460))
+          rho2 = kIn2PerFt2 * e * kAirMw * gamma / (zf * kGasConstant * t2);
+        else if (pipe_switch(PipeSwitch::kGasAccelerationNoZ))
           rho2 = rho_g * t1 / t2;
         else
-          rho2 = 144.0 * e * mw / std::max(w, zf * t2 * kGasConstant);
+          rho2 = kIn2PerFt2 * e * mw / std::max(w, zf * t2 * kGasConstant);
       }
       const double r2 = rho2 * (1.0 - lambda) + rho_l * lambda;
       vout = r2 > 0.0 ? m / (area * r2) : vin;
@@ -121,11 +124,11 @@ void DPACC2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double dp_friction,
       dpa = d;
       completed = n;
       g = back ? p1 + (dp_friction + dp_elevation + d) : p1 - (dp_friction + dp_elevation + d);
-      if (!back && (g < 1.47 || (sw(365) && g < 14.7))) break;
+      if (!back && (g < 1.47 || (pipe_switch(PipeSwitch::kNoTerminationChecks) && g < 14.7))) break;
       if (off && std::fabs(d) < 1.0) break;
       r = zwk::ERR_FUNC8(d, d0);
       if (off ? std::fabs(r) <= 0.05 : std::fabs(r) <= z.ctl.substep_tolerance) break;
-      if (sw(42)) {
+      if (pipe_switch(PipeSwitch::kAccelerationIterationDebug)) {
         zwk::fmt::FreeLine l;
         l << "Sub. dpacc2 - ICNT=" << static_cast<int32_t>(n) << "   DPA=" << d;
         line(nterm(z), l.str());
@@ -136,7 +139,7 @@ void DPACC2(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double dp_friction,
     }
   }
 
-  if (sw(42)) {
+  if (pipe_switch(PipeSwitch::kAccelerationIterationDebug)) {
     double* x = z.extra.values;
     x[0] = p1;
     x[1] = skip ? 0.0 : static_cast<double>(completed - 1 < 0 ? 0 : completed - 1);

@@ -6,8 +6,10 @@
 
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/termination.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -15,8 +17,6 @@
 namespace pipe_eng {
 
 namespace {
-constexpr double kPsiFromRhoV2 = 9266.112;  // 2 x 32.174 x 144
-constexpr double kReynoldsFactor = 1488.0;  // cP to lb/(ft s) in rho v D / mu
 constexpr int32_t kPressureChangeCode = 1;
 
 void debug_line(const PIPE_MAIN_CONTEXT& z, double p2, double t2, double h1) {
@@ -58,7 +58,7 @@ void DPSEC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
   status = 0;
 
   PIPE_SECTOR* sector = z.ref.sector;
-  const double a1 = sector ? sector_extra(*sector).upstream_flow_area : MarchContext::kUnsetValue;
+  const double a1 = sector ? sector_extra(*sector).upstream_flow_area : kUnset;
   const double a2 = z.seg.axid;
   const int32_t option = z.ref.section ? z.ref.section->further.joint_loss : 0;
 
@@ -67,12 +67,14 @@ void DPSEC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
     PIPE_SECTOR* sector;
     ~ClearUpstream() {
       if (!sector || !sector->extra) return;
-      sector->extra->upstream_flow_area = MarchContext::kUnsetValue;
-      sector->extra->upstream_value = MarchContext::kUnsetValue;
+      sector->extra->upstream_flow_area = kUnset;
+      sector->extra->upstream_value = kUnset;
     }
   } clear{sector};
 
-  if (option == 0 || a1 < 0.0 || a1 == a2 || sw(76) || sw(875)) return;
+  if (option == 0 || a1 < 0.0 || a1 == a2 || pipe_switch(PipeSwitch::kNoJointLoss) ||
+      pipe_switch(PipeSwitch::kLowPressureTextAndNoJointLoss))
+    return;
   if (!(a2 > 0.0)) return;
 
   const double m = s.mass_rate;
@@ -104,7 +106,7 @@ void DPSEC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
 
   double p2 = p1;
   std::string word;
-  double t_unset = MarchContext::kUnsetValue;
+  double t_unset = kUnset;
   // The stream flashed at p with the inlet enthalpy; t gets its temperature.
   // False, with the status set, when the flash fails.
   auto flash_at = [&](double p, double& t) {
@@ -140,10 +142,11 @@ void DPSEC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
         }
         double t2 = t_unset;
         if (!flash_at(p2, t2)) return;
-        if (sw(31)) debug_line(z, p2, t2, h1);
+        if (pipe_switch(PipeSwitch::kMarchProgressLines)) debug_line(z, p2, t2, h1);
         const double rho_new = s.noslip_density;
         const bool settled = std::fabs(rho - rho_new) <= 0.001 * rho_new;
-        if (sw(45) && rho_new > 0.0) v2 = m / (rho_new * a2);
+        if (pipe_switch(PipeSwitch::kJointLossOutletVelocityUpdate) && rho_new > 0.0)
+          v2 = m / (rho_new * a2);
         rho = rho_new;
         if (settled) break;
       }
@@ -173,7 +176,7 @@ void DPSEC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
 
   double t2 = t_unset;
   if (!flash_at(p2, t2)) return;
-  if (sw(31)) debug_line(z, p2, t2, h1);
+  if (pipe_switch(PipeSwitch::kMarchProgressLines)) debug_line(z, p2, t2, h1);
   z.seg.pin = z.seg.pout = p2;
   z.seg.tin = z.seg.tout = t2;
   z.seg.hin = z.seg.hout = h1;

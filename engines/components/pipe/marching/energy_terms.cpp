@@ -7,6 +7,9 @@
 
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "platform/kvo/kvo.h"
 #include "platform/morrikan15/morrikan15.h"
@@ -46,15 +49,15 @@ void PSELEV(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double& term, int32_t& 
     EMAN_DATA_D5(&s.liquid_density, &s.gas_density, &hl, &s.noslip_density, &s.noslip_density);
     rho_s = s.noslip_density;
     EMAN_DATA_D1(&rho_s);
-    const int32_t number = 1834;
+    const int32_t number = msg::kSlipDensityTooSmall;
     TORV_ERR_NB(&number);
   }
   const double ratio = rho_s > 0.0 ? s.noslip_density / rho_s : 1.0;
 
   double e;
-  if (sw(816)) {
+  if (pipe_switch(PipeSwitch::kHeadFromElevation)) {
     e = ratio * dp_elev;
-  } else if (sw(878)) {
+  } else if (pipe_switch(PipeSwitch::kHeadFromElevationAndAcceleration)) {
     e = ratio * dp_elev + dp_acc;
   } else {
     e = dp_acc + ratio * dp_elev;
@@ -62,7 +65,7 @@ void PSELEV(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double& term, int32_t& 
     if (sum > z.seg.pin && sum > 0.0) e *= std::min(1.0, z.seg.pin / sum);
   }
 
-  double p2 = MarchContext::kUnsetValue, t2 = MarchContext::kUnsetValue;
+  double p2 = kUnset, t2 = kUnset;
   double h_part = 0.0, g_part = 0.0, dh = 0.0;
   if (std::fabs(e) <= 1e-5 || z.seg.pave < 0.1) {
     term = 0.0;
@@ -74,23 +77,24 @@ void PSELEV(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double& term, int32_t& 
       simple = model != 2;
     }
     if (simple) {
-      if (sw(46)) {
+      if (pipe_switch(PipeSwitch::kLiquidEnthalpyTermByPhase)) {
         const double wc = s.water_cut / 100.0;
-        const double ho = s.oil_specific_gravity <= 1e-6
-                              ? 0.0
-                              : e * 144.0 / (s.oil_specific_gravity * kWaterDensity * kFtLbfPerBtu);
-        const double hw = s.water_specific_gravity <= 1e-6
-                              ? 0.0
-                              : e * 144.0 /
-                                    (s.water_specific_gravity * kWaterDensity * kFtLbfPerBtu);
+        const double ho =
+            s.oil_specific_gravity <= 1e-6
+                ? 0.0
+                : e * kIn2PerFt2 / (s.oil_specific_gravity * kWaterDensity * kFtLbfPerBtu);
+        const double hw =
+            s.water_specific_gravity <= 1e-6
+                ? 0.0
+                : e * kIn2PerFt2 / (s.water_specific_gravity * kWaterDensity * kFtLbfPerBtu);
         h_part = ho * (1.0 - wc) + hw * wc;
-      } else if (sw(77)) {
+      } else if (pipe_switch(PipeSwitch::kNoLiquidHeadEnthalpy)) {
         h_part = 0.0;
-      } else if (sw(78)) {
-        h_part = -dp_fric * 144.0 / (s.noslip_density * kFtLbfPerBtu);
+      } else if (pipe_switch(PipeSwitch::kFrictionHeadEnthalpy)) {
+        h_part = -dp_fric * kIn2PerFt2 / (s.noslip_density * kFtLbfPerBtu);
       } else {
-        h_part = s.liquid_density <= 1e-6 ? 0.0
-                                           : e * 144.0 / (s.liquid_density * kFtLbfPerBtu);
+        h_part =
+            s.liquid_density <= 1e-6 ? 0.0 : e * kIn2PerFt2 / (s.liquid_density * kFtLbfPerBtu);
       }
       const double pa = z.seg.pave;
       g_part = ((pa + e / 2.0) / (pa - e / 2.0) - 1.0) * 40.0;
@@ -172,8 +176,8 @@ void PSTEMP_ZERO_HTC(PIPE_MAIN_CONTEXT& z, int32_t& status) {
   h.buried_case.h_outside = 0.0;
   h.buried_case.h_ground = 0.0;
   if (z.heat.model_year == 3 && z.ref.psr) {
-    z.ref.psr->heat.burial_k_l[0] = MarchContext::kUnsetValue;
-    z.ref.psr->heat.burial_k_l[1] = MarchContext::kUnsetValue;
+    z.ref.psr->heat.burial_k_l[0] = kUnset;
+    z.ref.psr->heat.burial_k_l[1] = kUnset;
   }
 }
 

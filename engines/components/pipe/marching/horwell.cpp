@@ -4,16 +4,19 @@
 // inlet pressure into the inlet stream, solves the segment, and repeats:
 // substitution, then averaging, then bisection between brackets, at most 20
 // tries.
+#include "engines/components/pipe/marching/horwell.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engines/components/pipe/marching/horwell.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/model/flash_cache.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/messages.h"
@@ -98,7 +101,7 @@ void HORWELL_SEGMENT_MIX(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& in, double p_
       CL_PERMTAB_SAT2WCUT(&c->saturation_table, &sw, &si, &hw.oil_relative_permeability,
                           &hw.water_relative_permeability, &status);
       if (status != 0) {
-        horwell::fail(z, kMsgBadInflowInput,
+        horwell::fail(z, msg::kBadInflowInput,
                       "Horizontal well: the saturation table gives no relative permeabilities "
                       "at the layer's saturation",
                       status);
@@ -180,14 +183,16 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
   WELL_COMPLETION* c = horwell::completion_of(z);
   PIPE_SEGMENT_RESULTS* psr = z.ref.psr;
   if (!c || !psr) {
-    horwell::fail(z, kMsgBadInflowInput, "Horizontal well: segment without a completion", status);
+    horwell::fail(z, msg::kBadInflowInput, "Horizontal well: segment without a completion", status);
     return;
   }
   ContextSegment& g = z.seg;
   PIPE_HORWELL_RESULTS& hw = psr->horwell;
 
   double t_res = z.hx.t_ambient_avg;
-  if (sw(895) && c->reservoir_temperature >= -459.67) t_res = c->reservoir_temperature;
+  if (pipe_switch(PipeSwitch::kCompletionReservoirTemperature) &&
+      c->reservoir_temperature >= -459.67)
+    t_res = c->reservoir_temperature;
   hw.reservoir_temperature = t_res;
   const double pin = g.pin;
   double p_est = std::min(std::max(pin - g.segmtl * saved_gradient(), 0.9 * pin), 1.1 * pin);
@@ -196,12 +201,12 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
   if (fluid == 0) fluid = z.march.fluid_id;
   double p_layer = c->layer_pressure;
   z.unp.layer[1] = z.unp.layer[0];
-  if (sw(932)) {
+  if (pipe_switch(PipeSwitch::kSetLayerPressure)) {
     HORWELL_SET_LAYER_PRESSURE(z, s, fluid, p_layer, status);
     if (status != 0) return;
   }
   if (p_layer < 0.0) {
-    horwell::fail(z, kMsgNegativeLayerPressure, "Horizontal well: negative layer pressure",
+    horwell::fail(z, msg::kNegativeLayerPressure, "Horizontal well: negative layer pressure",
                   status);
     hw.drawdown = p_layer - g.pout;
     return;
@@ -231,10 +236,10 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
     g.hin = s.enthalpy;
     return true;
   };
-  const bool mix_once = sw(564);
+  const bool mix_once = pipe_switch(PipeSwitch::kHorizontalWellMixOnce);
   if (mix_once && !mix(pin)) return;
 
-  const bool debug = sw(113);
+  const bool debug = pipe_switch(PipeSwitch::kHorizontalWellDebug);
   if (debug) {
     zwk::fmt::FreeLine l;
     l << " Completion segment" << g.segment_no << "of section" << g.section_no - 1 << "ratei"
@@ -289,7 +294,8 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
     }
     e_prev = e;
   }
-  if (sw(115)) zwk::CONSOLE_PROGRESS_WRITE_TRIM(zwk::fmt::I(tries, 5));
+  if (pipe_switch(PipeSwitch::kHorizontalWellTriesMark))
+    zwk::CONSOLE_PROGRESS_WRITE_TRIM(zwk::fmt::I(tries, 5));
   hw.drawdown = p_layer - g.pout;
   if (solved) {
     if (debug) line(nmain(z), " converged. error is:" + zwk::fmt::F(e, 8, 3));
@@ -307,11 +313,11 @@ void DO_HORWELL_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& con
   if (ttyv(z) > 2) {
     line(nterm(z), text);
     flush(nterm(z));
-  } else if (!sw(183)) {
+  } else if (!pipe_switch(PipeSwitch::kStarProgressMark)) {
     zwk::CONSOLE_PROGRESS_WRITE_TRIM("C");
   }
   line(nmain(z), text);
-  const int32_t number = kMsgCouplingFailed;
+  const int32_t number = msg::kCompletionNotConverged;
   TORV_ERR_NB(&number);
 }
 
@@ -341,7 +347,7 @@ bool completion_segment_length(PIPE_MAIN_CONTEXT& z, double dl, pipe_logical& st
     const double f = (dl - cumulative + S) / dl;
     pos[0] += m.horizontal_increment * f;
     pos[1] += m.elevation_increment * f;
-    if (!sw(717)) g.segmtl = cumulative - S;
+    if (!pipe_switch(PipeSwitch::kHorizontalWellNominalLength)) g.segmtl = cumulative - S;
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engines/components/pipe/model/context.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "platform/nesfield/fluid_stream.h"
 #include "platform/wendrake/wendrake.h"
 
@@ -90,22 +91,7 @@ void HPSSGAS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, double r_w, doubl
 // its limit there).
 double HPSSFUN(double x) noexcept;
 
-// Messages of the horizontal-well code.
-inline constexpr int32_t kMsgNegativeLayerPressure = 1114;
-inline constexpr int32_t kMsgNonDarcyUnset = 1116;
-inline constexpr int32_t kMsgWellboreRadius = 1117;
-inline constexpr int32_t kMsgNoPermeability = 1118;
-inline constexpr int32_t kMsgLengthBeyondBox = 1119;
-inline constexpr int32_t kMsgWellOutsideLayer = 1120;
-inline constexpr int32_t kMsgUnknownInflowModel = 1109;
-inline constexpr int32_t kMsgEccentricity = 1137;
-inline constexpr int32_t kMsgNoGasRate = 1602;
-inline constexpr int32_t kMsgNoLiquidRate = 1603;
-inline constexpr int32_t kMsgGasViscosity = 1971;
-inline constexpr int32_t kMsgCouplingFailed = 12002;
-// Geometry or properties an inflow model cannot use (a non-positive length,
-// radius, thickness or permeability, a denominator of no sign).
-inline constexpr int32_t kMsgBadInflowInput = 1121;
+// The messages of the horizontal-well code are in model/message_numbers.h.
 
 namespace horwell {
 

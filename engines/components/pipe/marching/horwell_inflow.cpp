@@ -10,6 +10,9 @@
 
 #include "engines/components/pipe/marching/horwell.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/numeric.h"
 #include "engines/zwklib/common/text_compare.h"
@@ -64,7 +67,7 @@ void fail(PIPE_MAIN_CONTEXT& z, int32_t number, std::string_view message, int32_
   if (status == 0) status = number;
 }
 
-double denominator_floor() noexcept { return supp(124); }
+double denominator_floor() noexcept { return supp(Supp::kHorizontalWellDenominatorFloor); }
 
 void store_pi(PIPE_MAIN_CONTEXT& z, double pi, std::string_view phase) {
   if (!z.ref.psr) return;
@@ -96,8 +99,8 @@ void SKINCALC(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double length, double
   PIPE_HORWELL_RESULTS* hw = z.ref.psr ? &z.ref.psr->horwell : nullptr;
   if (!c || !hw) return;
   if (!given(c->kx)) {
-    horwell::fail(z, kMsgNoPermeability, "Horizontal well: no horizontal permeability given",
-                  status);
+    horwell::fail(z, msg::kNoHorizontalPermeability,
+                  "Horizontal well: no horizontal permeability given", status);
     status = 2;
     return;
   }
@@ -111,7 +114,7 @@ void SKINCALC(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double length, double
   if (gas && !(mu_g > 0.0)) {
     const std::string_view item = "Gas viscosity is zero in SKINCALC";
     EMAN_DATA_C(item.data(), static_cast<int64_t>(item.size()));
-    horwell::fail(z, kMsgGasViscosity, item, status);
+    horwell::fail(z, msg::kRequiredDataMissing, item, status);
     return;
   }
   const double kx = c->kx, ky = or_default(c->ky, kx), kz = or_default(c->kz, kx);
@@ -131,7 +134,7 @@ void SKINCALC(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double length, double
   const bool perforated = is(model, "PERFOR") || is(model, "GRAVEL");
   if (!(k > 0.0) || !(kd > 0.0) || !(kc > 0.0) || !(rp > 0.0) || !(r_w > 0.0) ||
       (perforated && (!given(lp) || !(lp > 0.0) || !(n > 0.0)))) {
-    horwell::fail(z, kMsgBadInflowInput,
+    horwell::fail(z, msg::kBadInflowInput,
                   "Horizontal well: skin needs positive permeabilities, radii, perforation length "
                   "and shot count",
                   status);
@@ -221,7 +224,7 @@ void HORWELL_PI_TO_RATE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double perf
     const double own = rate_in(s, type), other = rate_in(s, phase);
     // Rates the stream does not have (it was not flashed) convert nothing.
     if (!(own >= 0.0) || !(other > -kNotGiven) || !std::isfinite(own) || !std::isfinite(other)) {
-      horwell::fail(z, kMsgBadInflowInput,
+      horwell::fail(z, msg::kBadInflowInput,
                     "Horizontal well: the inflow stream has no rates to convert the inflow with",
                     status);
       rate = 0.0;
@@ -246,13 +249,15 @@ void HORWELL_CALC_SEG_INFLOW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double p, do
   const double cumulative = z.hx.cumulative_length;
   double perforated = g.segmtl;
   // A segment in which the interval starts is perforated from the start on.
-  if (sw(717) && g.segmtl + c->interval_start > cumulative)
+  if (pipe_switch(PipeSwitch::kHorizontalWellNominalLength) &&
+      g.segmtl + c->interval_start > cumulative)
     perforated = std::max(0.0, cumulative - start);
   double completed = 0.0;
   if (c->completed_length > kUnset && given(c->completed_length))
     completed = c->completed_length;
   else
-    completed = sw(966) ? c->interval_end : c->interval_end - start;
+    completed = pipe_switch(PipeSwitch::kHorizontalWellIntervalEnd) ? c->interval_end
+                                                                    : c->interval_end - start;
   double r_w = c->wellbore_radius;
   if (!(r_w > 0.0)) {
     r_w = z.conduit.d_conduit / 24.0;
@@ -267,23 +272,24 @@ void HORWELL_CALC_SEG_INFLOW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double p, do
     const double half = 0.5 * c->thickness;
     if (r_w > half) {
       EMAN_DATA_D2(&r_w, &half);
-      horwell::fail(z, kMsgWellboreRadius,
+      horwell::fail(z, msg::kWellboreRadiusTooLarge,
                     "Horizontal well: wellbore radius above half the reservoir thickness", status);
       return;
     }
     if (!(completed > 0.0)) {
-      horwell::fail(z, kMsgBadInflowInput,
+      horwell::fail(z, msg::kBadInflowInput,
                     "Horizontal well: the completed length must be above 0", status);
       return;
     }
     if (is(text(keys().skin_model, 12), "UNUSED")) {
       S = given(c->given_skin) ? c->given_skin : 0.0;
       D = 0.0;
-      if (sw(632)) S = D = kUnset;
+      if (pipe_switch(PipeSwitch::kHorizontalWellUnsetSkin)) S = D = kUnset;
       hw->total_skin = S;
       hw->total_nondarcy = D;
     } else {
-      SKINCALC(z, s, sw(632) ? g.segmtl : completed, r_w, status);
+      SKINCALC(z, s, pipe_switch(PipeSwitch::kHorizontalWellUnsetSkin) ? g.segmtl : completed, r_w,
+               status);
       if (status != 0) return;
       S = hw->total_skin;
       D = hw->total_nondarcy;
@@ -307,7 +313,7 @@ void HORWELL_CALC_SEG_INFLOW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double p, do
     horwell::store_pi(z, c->given_pi, text(c->given_pi_phase, 8));
   } else {
     EMAN_DATA_C(c->inflow_model, 12);
-    horwell::fail(z, kMsgUnknownInflowModel,
+    horwell::fail(z, msg::kUnknownInflowModel,
                   "Horizontal well: unknown inflow model \"" +
                       std::string(zwk::ftext::trimmed(text(c->inflow_model, 12))) + "\"",
                   status);
@@ -315,7 +321,7 @@ void HORWELL_CALC_SEG_INFLOW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double p, do
   }
   if (status != 0) return;
   HORWELL_PI_TO_RATE(z, s, perforated, p, p_layer, rate, status);
-  rate *= supp(129);
+  rate *= supp(Supp::kHorizontalWellRateFactor);
 }
 
 void HORWELL_SET_LAYER_PRESSURE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, int32_t fluid,
@@ -335,7 +341,7 @@ void HORWELL_SET_LAYER_PRESSURE(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream
   if (status == 0) NSFD_STREAM_FLOWING(&probe, &status);
   if (status != 0) return;
   // The flashed record keeps the datum pressure, so one density settles it.
-  const double gradient = probe.noslip_density / 144.0;
+  const double gradient = probe.noslip_density / kIn2PerFt2;
   const double dz = z.mch.elevation_increment;
   if (dz != 0.0) {
     const double segment = datum - dz * gradient;

@@ -11,6 +11,8 @@
 
 #include "engines/components/pipe/marching/horwell.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/message_numbers.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/text_compare.h"
@@ -52,12 +54,12 @@ bool prepare(PIPE_MAIN_CONTEXT& z, WELL_COMPLETION& c, double& S, bool store_alw
   if (store_always || !zwk::CCF(zwk::ftext::view(c.skin_model), "UNUSED"))
     c.given_skin = given(S) ? S : (store_always ? 0.0 : c.given_skin);
   if (!perms_of(c, k)) {
-    horwell::fail(z, kMsgNoPermeability, "Horizontal well: no horizontal permeability given",
-                  status);
+    horwell::fail(z, msg::kNoHorizontalPermeability,
+                  "Horizontal well: no horizontal permeability given", status);
     return false;
   }
   if (!positive(k.kx) || !positive(k.ky) || !positive(k.kz)) {
-    horwell::fail(z, kMsgBadInflowInput, "Horizontal well: permeabilities must be above 0",
+    horwell::fail(z, msg::kBadInflowInput, "Horizontal well: permeabilities must be above 0",
                   status);
     return false;
   }
@@ -80,8 +82,8 @@ WELL_COMPLETION* prepared_completion(PIPE_MAIN_CONTEXT& z, double& S, bool store
 bool wellbore_fits(PIPE_MAIN_CONTEXT& z, double r_w, double h, int32_t& status) {
   if (!(r_w > h)) return true;
   EMAN_DATA_D2(&r_w, &h);
-  horwell::fail(z, kMsgWellboreRadius, "Horizontal well: wellbore radius above the thickness",
-                status);
+  horwell::fail(z, msg::kWellboreRadiusTooLarge,
+                "Horizontal well: wellbore radius above the thickness", status);
   return false;
 }
 
@@ -124,7 +126,7 @@ bool liquid_pi(PIPE_MAIN_CONTEXT& z, WELL_COMPLETION& c, const FLUID_STREAM& s,
     CL_PERMTAB_A(&c.saturation_table, &wf, permtab_callback,
                  const_cast<PhasePi*>(&closure), &kro, &krw, &sw, &st);
     if (st != 0) {
-      horwell::fail(z, kMsgBadInflowInput,
+      horwell::fail(z, msg::kBadInflowInput,
                     "Horizontal well: the saturation table gives no relative permeabilities "
                     "for the stream's water fraction",
                     status);
@@ -137,9 +139,8 @@ bool liquid_pi(PIPE_MAIN_CONTEXT& z, WELL_COMPLETION& c, const FLUID_STREAM& s,
     }
   }
   if (!(kro > kUnset) || !(krw > kUnset)) {
-    horwell::fail(z, kMsgBadInflowInput,
-                  "Horizontal well: no relative permeabilities for the layer's saturation",
-                  status);
+    horwell::fail(z, msg::kBadInflowInput,
+                  "Horizontal well: no relative permeabilities for the layer's saturation", status);
     return false;
   }
   double pi_o = 0.0, pi_w = 0.0;
@@ -226,7 +227,7 @@ void HSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, d
   if (!c) return;
   const double h = c->thickness, r_eh = c->drainage_radius;
   if (!positive(h) || !positive(L) || !positive(r_w) || !positive(r_eh)) {
-    horwell::fail(z, kMsgBadInflowInput,
+    horwell::fail(z, msg::kBadInflowInput,
                   "Horizontal well: thickness, completed length, wellbore and drainage radius "
                   "must be above 0",
                   status);
@@ -237,7 +238,7 @@ void HSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, d
     // The well would lie outside the layer: no productivity from it.
     const double half = 0.5 * h;
     EMAN_DATA_D2(&delta, &half);
-    horwell::fail(z, kMsgEccentricity,
+    horwell::fail(z, msg::kEccentricityLimited,
                   "Horizontal well: eccentricity " + zwk::fmt::F(delta, 10, 2) +
                       " ft is beyond half the layer thickness " + zwk::fmt::F(half, 10, 2) + " ft",
                   status);
@@ -248,10 +249,12 @@ void HSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, d
   const double X = horwell::joshi_term(L, h, r_eh, r_w, beta, delta);
   const double fs = (c->skin_scaling & 1) ? beta * h / L : 1.0;
   double den = X + fs * S;
-  if (!sw(740)) den = std::max(horwell::denominator_floor(), den);
+  if (!pipe_switch(PipeSwitch::kHorizontalWellNoDenominatorFloor))
+    den = std::max(horwell::denominator_floor(), den);
   if (!(den > 0.0)) {
-    horwell::fail(z, kMsgBadInflowInput, "Horizontal well: the steady-state oil denominator is "
-                                         "not above 0",
+    horwell::fail(z, msg::kBadInflowInput,
+                  "Horizontal well: the steady-state oil denominator is "
+                  "not above 0",
                   status);
     return;
   }
@@ -273,7 +276,7 @@ void HSSGAS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, d
   const double t_abs = s.ptmbt + kRankine;
   if (!positive(h) || !positive(L) || !positive(r_w) || !positive(r_eh) ||
       !positive(s.gas_viscosity) || !positive(s.gas_z_factor) || !positive(t_abs)) {
-    horwell::fail(z, kMsgBadInflowInput,
+    horwell::fail(z, msg::kBadInflowInput,
                   "Horizontal well: gas model needs positive thickness, lengths, radii, gas "
                   "viscosity, Z factor and absolute temperature",
                   status);
@@ -284,7 +287,7 @@ void HSSGAS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, d
   const double X = horwell::joshi_term(L, h, r_eh, r_w, beta, 0.0);
   const double den = X + S;
   if (!(den > 0.0)) {
-    horwell::fail(z, kMsgBadInflowInput,
+    horwell::fail(z, msg::kBadInflowInput,
                   "Horizontal well: the steady-state gas denominator is not above 0", status);
     return;
   }
@@ -301,11 +304,11 @@ void HPSSGAS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double r_w, double S, 
   const double h = c->thickness, r_eh = c->drainage_radius;
   if (!wellbore_fits(z, r_w, h, status)) return;
   if (!(s.gas_rate_std > 0.0)) {
-    horwell::fail(z, kMsgNoGasRate, "Horizontal well: the gas model needs a gas rate", status);
+    horwell::fail(z, msg::kNoGasRate, "Horizontal well: the gas model needs a gas rate", status);
     return;
   }
   if (!(D > kUnset)) {
-    horwell::fail(z, kMsgNonDarcyUnset, "Horizontal well: no non-Darcy coefficient", status);
+    horwell::fail(z, msg::kNonDarcyUnset, "Horizontal well: no non-Darcy coefficient", status);
     return;
   }
   const double Ls = z.seg.segmtl;
@@ -313,7 +316,7 @@ void HPSSGAS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double r_w, double S, 
   const double t_abs = s.spec_temperature + kRankine;
   const double t = t_abs * s.gas_z_factor * s.gas_viscosity;
   if (!positive(r_w) || !positive(r_eh) || !positive(Ls) || !positive(t)) {
-    horwell::fail(z, kMsgBadInflowInput,
+    horwell::fail(z, msg::kBadInflowInput,
                   "Horizontal well: gas model needs positive radii, segment length, absolute "
                   "temperature, Z factor and gas viscosity",
                   status);
@@ -336,7 +339,7 @@ void HPSSGAS(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double r_w, double S, 
     last_change = change;
   }
   if (!settled || !(q > 0.0) || !std::isfinite(q)) {
-    horwell::fail(z, kMsgBadInflowInput,
+    horwell::fail(z, msg::kBadInflowInput,
                   "Horizontal well: the rate-dependent skin did not settle in 50 passes", status);
     return;
   }
@@ -349,10 +352,12 @@ void HPSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, 
   status = 0;
   WELL_COMPLETION* c = horwell::completion_of(z);
   if (!c) return;
-  if (given(c->box_y1) && given(c->box_y2) && !sw(868)) L = std::fabs(c->box_y2 - c->box_y1);
+  if (given(c->box_y1) && given(c->box_y2) &&
+      !pipe_switch(PipeSwitch::kHorizontalWellBoxLengthKept))
+    L = std::fabs(c->box_y2 - c->box_y1);
   if (c->completed_length > kUnset && given(c->completed_length)) L = c->completed_length;
   if (!(s.liquid_rate > 0.0)) {
-    horwell::fail(z, kMsgNoLiquidRate, "Horizontal well: the oil model needs a liquid rate",
+    horwell::fail(z, msg::kNoLiquidRate, "Horizontal well: the oil model needs a liquid rate",
                   status);
     return;
   }
@@ -364,7 +369,8 @@ void HPSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, 
   box.h = or_default(c->box_h, 300.0);
   if (L > box.b) {
     EMAN_DATA_D2(&L, &box.b);
-    horwell::fail(z, kMsgLengthBeyondBox, "Horizontal well: well longer than its box", status);
+    horwell::fail(z, msg::kLengthBeyondDrainage, "Horizontal well: well longer than its box",
+                  status);
     return;
   }
   if (!wellbore_fits(z, r_w, box.h, status)) return;
@@ -380,29 +386,32 @@ void HPSSOIL(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double L, double r_w, 
   }
   if (box.h <= box.z0 || box.z0 <= 0.0) {
     EMAN_DATA_D2(&box.z0, &box.h);
-    horwell::fail(z, kMsgWellOutsideLayer, "Horizontal well: well elevation outside the layer",
+    horwell::fail(z, msg::kWellOutsideLayer, "Horizontal well: well elevation outside the layer",
                   status);
     return;
   }
   if (!positive(L) || !positive(r_w) || !positive(box.a) || !positive(box.b) ||
       box.x0 <= 0.0 || box.x0 >= box.a) {
-    horwell::fail(z, kMsgBadInflowInput,
+    horwell::fail(z, msg::kBadInflowInput,
                   "Horizontal well: the box, the well's position, length and radius must lie "
                   "inside it and be above 0",
                   status);
     return;
   }
   auto den_of = [&](double kx, double ky, double kz) {
-    const double sr = horwell::babu_odeh_partial_skin(box, L, r_w, kx, ky, kz, !sw(867));
+    const double sr = horwell::babu_odeh_partial_skin(
+        box, L, r_w, kx, ky, kz, !pipe_switch(PipeSwitch::kHorizontalWellNoSkinLimit));
     const double d = horwell::babu_odeh_shape(box, kx, kz) - 0.75 +
                      std::log(std::sqrt(box.a * box.h)) - std::log(r_w) + sr + S;
-    return sw(740) ? d : std::max(horwell::denominator_floor(), d);
+    return pipe_switch(PipeSwitch::kHorizontalWellNoDenominatorFloor)
+               ? d
+               : std::max(horwell::denominator_floor(), d);
   };
   // Scaling all three permeabilities by one factor leaves the skin and the
   // shape factor as they are.
   const double den = den_of(k.kx, k.ky, k.kz);
   if (!(den > 0.0) || !std::isfinite(den)) {
-    horwell::fail(z, kMsgBadInflowInput,
+    horwell::fail(z, msg::kBadInflowInput,
                   "Horizontal well: the pseudo-steady oil denominator is not above 0", status);
     return;
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engines/components/pipe/model/pipe_c_api.h"
+#include "engines/components/pipe/model/unset.h"
 
 namespace pipe_eng {
 
@@ -14,39 +15,40 @@ namespace pipe_eng {
 // temperature F/ft, enthalpy Btu/(lb ft), each a fall along the march
 // (unset -1e31 until its first segment).
 struct ExplicitGradients {
-  double pressure = -1.0e31;
-  double temperature = -1.0e31;
-  double enthalpy = -1.0e31;
+  double pressure = kUnset;
+  double temperature = kUnset;
+  double enthalpy = kUnset;
 };
 
 struct MarchContext {
-  static constexpr double kUnsetValue = -1.0e31;
+  // Being retired: kUnset of model/unset.h (read by files still to convert).
+  static constexpr double kUnsetValue = kUnset;
 
   // Outlet pressure estimate on which the pressure step is computed.
-  double poute = kUnsetValue;
+  double poute = kUnset;
   // Start values of the segment solve (outlet temperature and enthalpy
   // estimates) and the outlet pressure hint of a sub-step (unset: none).
-  double tout_estimate = kUnsetValue;
-  double hout_estimate = kUnsetValue;
-  double pout_hint = kUnsetValue;
+  double tout_estimate = kUnset;
+  double hout_estimate = kUnset;
+  double pout_hint = kUnset;
   // Gradient of the last accepted sub-step (psi/ft; unset: none) and the
   // number of the sub-step being solved.
-  double substep_gradient = kUnsetValue;
+  double substep_gradient = kUnset;
   int32_t substep_number = 0;
 
   // Running positions of the march: the horizontal distance sum, its signed
   // twin and the running elevation (unset until the first section).
   double horizontal_sum = 0.0;
   double horizontal_sum_signed = 0.0;
-  double running_elevation = kUnsetValue;
+  double running_elevation = kUnset;
   // Horizontal distance and elevation change of one nominal segment.
   double horizontal_increment = 0.0;
   double elevation_increment = 0.0;
 
   // Ambient temperature at the segment inlet and outlet (the average is the
   // heat-transfer part's t_ambient_avg).
-  double ambient_in = kUnsetValue;
-  double ambient_out = kUnsetValue;
+  double ambient_in = kUnset;
+  double ambient_out = kUnset;
 
   // Set once a segment was accepted at the 512-segment limit in the current
   // section (silences the tolerance test and the limit messages).
@@ -58,8 +60,8 @@ struct MarchContext {
   pipe_logical end_segments = PIPE_FALSE;
 
   // In-situ oil and water velocities of the segment.
-  double v_oil_insitu = kUnsetValue;
-  double v_water_insitu = kUnsetValue;
+  double v_oil_insitu = kUnset;
+  double v_water_insitu = kUnset;
   // Segment velocities of the kinetic-energy term: mixture, in-situ liquid
   // and in-situ gas velocity at the inlet, then the same at the outlet.
   double vm_in = 0.0, vl_in = 0.0, vg_in = 0.0;

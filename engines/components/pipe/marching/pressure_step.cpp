@@ -8,6 +8,7 @@
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/messages.h"
 
@@ -33,7 +34,8 @@ void gradient_steps(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
   double vm = (rho_ns > 0.0 && area > 0.0) ? s.mass_rate / (rho_ns * area) : 0.0;
   double vsl = 0.0, vso = 0.0, vsw = 0.0;
   if (pressure_limits_off()) {
-    if (g.pin < 14.7 && vm > 100.0 && sw(986)) vm = 100.0 + std::sqrt(vm - 100.0);
+    if (g.pin < 14.7 && vm > 100.0 && pipe_switch(PipeSwitch::kSegmentCountRuleAndBlankLine))
+      vm = 100.0 + std::sqrt(vm - 100.0);
     if (s.ptfrnl > 0.0) {
       vsl = vm * s.ptfrnl;
       vsw = s.water_fraction_liquid * vsl;
@@ -56,7 +58,7 @@ void gradient_steps(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
     g.arad = -g.arad;
     g.angle_deg = -g.angle_deg;
   }
-  const double calls = supp(57);
+  const double calls = supp(Supp::kFlowCallsPerPressureStep);
   const int n_calls = calls >= 1.0 && calls < 1e6 ? static_cast<int>(calls) : 0;
   for (int k = 0; k < n_calls; ++k) FLOW(z, s, status);
   if (back) {
@@ -90,7 +92,7 @@ void gradient_steps(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
   dp[3] = g.ref_grad[0] * L;
   const std::string_view key = zwk::ftext::view(z.corr.accel_method);
   if (zwk::ftext::padded_equal(key, "ZWK")) {
-    if (sw(97)) {
+    if (pipe_switch(PipeSwitch::kAccelerationOfStepBefore)) {
       // The drop is kept from the step before; one that no step has set
       // yet (the first step of a march) is no acceleration at all, never
       // the unset value subtracted from the pressure.
@@ -147,7 +149,8 @@ void PSPRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
   for (int attempt = 1;; ++attempt) {
     average_state(z);
     status = 0;
-    if (!freeze_properties() && !sw(581)) PIPE_MBAL4(z, s, z.seg.pave, z.seg.tave, z.seg.have, status);
+    if (!freeze_properties() && !pipe_switch(PipeSwitch::kNoPressureStepFlash))
+      PIPE_MBAL4(z, s, z.seg.pave, z.seg.tave, z.seg.have, status);
     if (status == 0) {
       PipeTrace inner(h_gradient, "pspres_gradient");
       gradient_steps(z, s, status);

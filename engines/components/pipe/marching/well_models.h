@@ -10,6 +10,7 @@
 
 #include "engines/components/pipe/model/context.h"
 #include "engines/components/pipe/model/march_services.h"
+#include "engines/components/pipe/model/unset.h"
 #include "platform/nesfield/fluid_stream.h"
 #include "platform/wendrake/wendrake.h"
 
@@ -39,7 +40,7 @@ struct Well {
 };
 
 struct Result {
-  double p = -1.0e31;   // psia; -1e31 when not computed
+  double p = kUnset;      // psia; -1e31 when not computed
   bool converged = true;  // both halves settled within 0.01 psi
 };
 

@@ -7,16 +7,14 @@
 #include <cstdint>
 
 #include "engines/components/pipe/correlations/strat_context.h"
-#include "engines/components/pipe/model/context_parts.h"
+#include "engines/components/pipe/flowassurance/wax_context.h"
 #include "engines/components/pipe/heat/heat_context.h"
 #include "engines/components/pipe/marching/march_context.h"
-#include "engines/components/pipe/flowassurance/wax_context.h"
+#include "engines/components/pipe/model/context_parts.h"
 #include "engines/components/pipe/model/pipe_c_api.h"
+#include "engines/components/pipe/model/unset.h"
 
 namespace pipe_eng {
-
-inline constexpr double kUnset = -1.0e31;
-inline constexpr int32_t kUnsetInt = -17777;
 
 // Fallbacks of the values the correlations read through the references to
 // the sector's and section's methods records and to the correlation set in

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/blank_pack.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -143,7 +144,7 @@ void CORRTYPE(std::string_view name, std::span<char> pressure_loss, std::span<ch
               std::span<char> map, std::span<char> source, int32_t& status) {
   PIPE_TRACE("corrtype");
   auto& table = correlation_names_state().table;
-  if (setup_switch(758)) {
+  if (pipe_switch(PipeSwitch::kBeggsBrillMapCodes)) {
     ft::assign(table[16].map, "BB");
     ft::assign(table[17].map, "BB");
   }

@@ -4,6 +4,7 @@
 
 #include "engines/components/pipe/model/entry_guard.h"
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 
@@ -83,11 +84,11 @@ void PIPE_DHTD_CONSTRUCT_I(PIPE_SECTOR* sector, PIPE_SECTION* section, PIPE_DHTD
   PIPE_DHTD** owner = sector ? &sector->dhtd : section ? &section->dhtd : dhtd;
   if (!owner) return;
   if (*owner) {
-    if (sector && setup_switch(980)) (*owner)->wall_conductivity = 55.0;
+    if (sector && pipe_switch(PipeSwitch::kWallConductivity55)) (*owner)->wall_conductivity = 55.0;
   } else {
     *owner = dhtd_new(!coats || (*coats & 1) != 0);
   }
-  if (setup_switch(49)) (*owner)->model_year = 2;
+  if (pipe_switch(PipeSwitch::kHeatTransferModelYear2)) (*owner)->model_year = 2;
 }
 
 void PIPE_DHTD_COPY(const PIPE_DHTD* source, PIPE_DHTD*& target) {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engines/components/pipe/model/entry_guard.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -71,7 +73,7 @@ void report_impossible(int32_t k, int32_t prev, const double* tvd, const double*
     for (int i = 0; i < 5; ++i) line_on(unit, lines[i]);
   }
   if (io_unit(PipeUnit::nterm) > 0) zwk::uio::flush(io_unit(PipeUnit::nterm));
-  const int32_t number = PIPE_ERR_SURVEY;
+  const int32_t number = msg::kImpossibleSurveyStep;
   ERRNUM(&number);
 }
 
@@ -79,7 +81,7 @@ void report_nodes(int32_t first, int32_t second) {
   const int32_t a = first, b = second;
   EMAN_DATA_I(&a);
   EMAN_DATA_I(&b);
-  const int32_t number = PIPE_ERR_SURVEY_NODES;
+  const int32_t number = msg::kSurveyNodes;
   TORV_ERR_NB(&number);
 }
 
@@ -129,13 +131,14 @@ void PIPE_CONV_TVD(const double* tvd, const double* md, double* horizontal, doub
     // stretches or skips it as it does every short section.
     bool impossible = false;
     double hstep = 0.0;
-    if (std::fabs(v) > std::fabs(u) || setup_switch(247)) {
+    if (std::fabs(v) > std::fabs(u) || pipe_switch(PipeSwitch::kSurveyAlwaysHorizontalStep)) {
       if (o < 0.0 || !std::isfinite(o)) {
         impossible = true;
       } else {
         hstep = o > 0.0 ? std::sqrt(o) : 0.0;
       }
-    } else if (setup_switch(939) && std::fabs(u) > 1.000001 * std::fabs(v)) {
+    } else if (pipe_switch(PipeSwitch::kSurveyHorizontalCheck) &&
+               std::fabs(u) > 1.000001 * std::fabs(v)) {
       impossible = true;
     }
     if (impossible) {
@@ -158,7 +161,7 @@ void PIPE_CONV_TVD(const double* tvd, const double* md, double* horizontal, doub
           line_on(nterm, line);
           line_on(nmain, line);
           if (nterm > 0) zwk::uio::flush(nterm);
-        } else if (setup_switch(162)) {
+        } else if (pipe_switch(PipeSwitch::kSurveyHypotenuseDebug)) {
           line_on(nmain, free_line(" CONV_TVD: hypotenuse error is ", {100.0 * r}));
         }
       }
@@ -168,7 +171,7 @@ void PIPE_CONV_TVD(const double* tvd, const double* md, double* horizontal, doub
     prev = k;
     if (k == end) break;
   }
-  if (setup_switch(162) && nmain > 0) {
+  if (pipe_switch(PipeSwitch::kSurveyHypotenuseDebug) && nmain > 0) {
     auto item = [&](std::string_view label, double value) {
       zwk::fmt::FreeLine l;
       l << label << value;
@@ -222,7 +225,7 @@ void PIPE_FILL_TAMB(double* t, const double* x, int32_t n, bool flag, int32_t un
     int32_t last = k;
     while (last + 1 < n && t[last + 1] <= kMissing) ++last;
     if (first == 0) {
-      const int32_t number = PIPE_ERR_TAMB_FIRST;
+      const int32_t number = msg::kAmbientMissingAtFirstNode;
       TORV_ERR_JOB_ABORT(&number, &status);
       failed = true;
       break;
@@ -237,7 +240,7 @@ void PIPE_FILL_TAMB(double* t, const double* x, int32_t n, bool flag, int32_t un
     }
     k = last + 1;
   }
-  if (setup_switch(163) && unit > 0) {
+  if (pipe_switch(PipeSwitch::kTemperatureProfileTable) && unit > 0) {
     for (int32_t k = 0; k < n; ++k) {
       zwk::fmt::FreeLine l;
       l << k + 1 << x[k] << t[k];

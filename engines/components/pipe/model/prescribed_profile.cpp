@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engines/components/pipe/model/flash_cache.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/zwklib/common/fatal.h"
@@ -21,11 +22,9 @@ namespace pipe_eng {
 
 namespace {
 
-constexpr int32_t kAbort = 1971;
-
 void job_abort(std::string_view text, int32_t& status) {
   EMAN_DATA_C(text.data(), static_cast<int64_t>(text.size()));
-  const int32_t n = kAbort;
+  const int32_t n = msg::kRequiredDataMissing;
   TORV_ERR_JOB_ABORT(&n, &status);
 }
 

@@ -1,6 +1,7 @@
 #include "engines/components/pipe/model/records.h"
 
 #include "engines/components/pipe/model/array_view.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "platform/kvo/kvo.h"
 #include "platform/zwkq/zwkq.h"
@@ -552,18 +553,18 @@ void record_check(const void* rec, std::size_t end_at, std::string_view type_nam
                   int32_t& status) {
   status = 0;
   if (rec && record_marks_ok(rec, end_at)) return;
-  report_with_texts(PIPE_ERR_RECORD_CHECK, type_name, "pipe_sector_c");
+  report_with_texts(msg::kRecordCheck, type_name, "pipe_sector_c");
   status = 1;
 }
 
 void report_bad_count(std::string_view type_name, std::string_view field, int64_t count) {
   const int32_t value = count > INT32_MAX ? INT32_MAX : (count < INT32_MIN ? INT32_MIN : static_cast<int32_t>(count));
   EMAN_DATA_I(&value);
-  report_with_texts(PIPE_ERR_BAD_COUNT, type_name, field);
+  report_with_texts(msg::kBadCount, type_name, field);
 }
 
 void report_bad_record(std::string_view type_name, std::string_view routine) {
-  report_with_texts(PIPE_ERR_BAD_RECORD, type_name, routine);
+  report_with_texts(msg::kBadRecord, type_name, routine);
 }
 
 }  // namespace pipe_eng

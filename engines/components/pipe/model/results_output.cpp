@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -225,7 +226,7 @@ void PIPE_POUT1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view kin
   const bool start = kind_is(kind, "start");
   const int32_t nprim = context_unit(z, kUnitNprim);
   const int32_t mode = z.ref.sector ? z.ref.sector->geometry_mode : 0;
-  if (nprim > 0 && setup_switch(952)) {
+  if (nprim > 0 && pipe_switch(PipeSwitch::kResultsDebugTable)) {
     using zwk::fmt::F;
     using zwk::fmt::G;
     if (start) {

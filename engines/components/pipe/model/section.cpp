@@ -3,6 +3,7 @@
 
 #include "engines/components/pipe/model/entry_guard.h"
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "platform/wendrake/wendrake.h"
@@ -13,7 +14,7 @@ namespace {
 
 void give_dhtd(PIPE_SECTION& s) {
   if (!s.dhtd) s.dhtd = dhtd_new(true);
-  if (setup_switch(49)) s.dhtd->model_year = 2;
+  if (pipe_switch(PipeSwitch::kHeatTransferModelYear2)) s.dhtd->model_year = 2;
 }
 
 }  // namespace

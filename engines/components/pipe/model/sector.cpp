@@ -5,6 +5,7 @@
 
 #include "engines/components/pipe/model/entry_guard.h"
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "platform/wendrake/wendrake.h"
@@ -42,7 +43,7 @@ char* new_label() {
 // record with 26 image coats; switch 49 applies to it.
 void give_new_dhtd(PIPE_SECTOR& s) {
   s.dhtd = dhtd_new(true);
-  if (setup_switch(49)) s.dhtd->model_year = 2;
+  if (pipe_switch(PipeSwitch::kHeatTransferModelYear2)) s.dhtd->model_year = 2;
 }
 
 // Step 2 of the construct and the destruct: frees every owned component.
@@ -132,11 +133,11 @@ void PIPE_SECTOR_CONSTRUCT_I(PIPE_SECTOR*& sector, int32_t& status, const pipe_l
   }
   if (flag_set(heat_transfer)) {
     if (s.dhtd) {
-      if (setup_switch(980)) s.dhtd->wall_conductivity = 55.0;
+      if (pipe_switch(PipeSwitch::kWallConductivity55)) s.dhtd->wall_conductivity = 55.0;
     } else {
       s.dhtd = dhtd_new(true);
     }
-    if (setup_switch(49)) s.dhtd->model_year = 2;
+    if (pipe_switch(PipeSwitch::kHeatTransferModelYear2)) s.dhtd->model_year = 2;
   }
 }
 

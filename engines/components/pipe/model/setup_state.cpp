@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engines/components/pipe/model/switches.h"
 #include "platform/zwkq/zwkq.h"
 
 namespace pipe_eng {
@@ -13,57 +14,60 @@ HOST_SETTINGS make_settings_image() {
   std::memset(&s, 0, sizeof s);
   s.input_column = 1;
   s.output_column = 1;
-  auto set = [&s](int k, double v) { s.supp[k - 1] = v; };
-  set(2, 1.0);
-  set(3, 0.1);
-  set(4, 0.0);
-  set(7, 0.0);
-  set(14, 0.1);
-  set(24, 1.34);
-  set(25, 4.0);
-  set(26, 0.001);
-  set(27, 0.0);
-  set(29, 0.02);
-  set(30, 0.0);
-  set(50, 75.0);
-  set(51, 75.0);
-  set(52, 8.0);
-  set(53, 12.0);
-  set(54, 0.0);
-  set(57, 1.0);
-  set(62, 20.0);
-  set(66, 0.0);
-  set(67, 0.0);
-  set(68, 0.0);
-  set(69, 0.05);
-  set(70, 4.0);
-  set(72, 0.0);
-  set(73, 0.0);
-  set(77, 0.0);
-  set(78, 0.0);
-  set(82, 1.0);
-  set(83, 10.0);
-  set(87, 1.0);
-  set(88, 0.0);
-  set(93, 1e-05);
-  set(94, 1.01);
-  set(95, PIPE_UNSET_REAL);
-  set(96, 2.0);
-  set(97, 0.5);
-  set(124, 0.5);
-  set(125, 0.0);
-  set(126, 0.0);
-  set(129, 1.0);
-  set(131, 1.0);
-  set(132, 1.0);
-  set(133, 1.0);
-  set(134, 0.67);
-  set(135, 1.0);
-  set(141, 0.1);
-  set(142, 0.0003);
-  set(144, 0.5);
-  set(145, 1e-12);
-  set(147, PIPE_UNSET_REAL);
+  // offset: the later entries of a run (the slug-tracking tuning values).
+  auto set = [&s](Supp k, double v, int offset = 0) {
+    s.supp[static_cast<int>(k) + offset - 1] = v;
+  };
+  set(Supp::kOrkiszewskiHoldupFloorUp, 1.0);
+  set(Supp::kOrkiszewskiHoldupFloorOther, 0.1);
+  set(Supp::kOrkiszewskiFloorNote, 0.0);
+  set(Supp::kAbortEnergyBalance, 0.0);
+  set(Supp::kEnergyBalanceTolerance, 0.1);
+  set(Supp::kTaitelDuklerRootExtrapolation, 1.34);
+  set(Supp::kTaitelDuklerRootIterations, 4.0);
+  set(Supp::kTaitelDuklerRootBracketTolerance, 0.001);
+  set(Supp::kSegmentFirstTest, 0.0);
+  set(Supp::kXiaoMinimumVelocityAndWaterDensityCap, 0.02);
+  set(Supp::kAdapterWaterDensityCapOn, 0.0);
+  set(Supp::kOrkiszewskiWaterCutBlendFirst, 75.0);
+  set(Supp::kOrkiszewskiWaterCutBlendSecond, 75.0);
+  set(Supp::kOrkiszewskiVelocityBlendFirst, 8.0);
+  set(Supp::kOrkiszewskiVelocityBlendSecond, 12.0);
+  set(Supp::kOrkiszewskiConstraintIterations, 0.0);
+  set(Supp::kFlowCallsPerPressureStep, 1.0);
+  set(Supp::kSegmentIterationLimit, 20.0);
+  set(Supp::kAmbientRayleighLimit, 0.0);
+  set(Supp::kAmbientFreeConvectionFactor, 0.0);
+  set(Supp::kAmbientFreeConvectionExponent, 0.0);
+  set(Supp::kOverallTemperatureTolerance, 0.05);
+  set(Supp::kSubstepGrowthCap, 4.0);
+  set(Supp::kHoldupCap, 0.0);
+  set(Supp::kHoldupCapOfNoSlip, 0.0);
+  set(Supp::kInhouseFilmMoodyMethod, 0.0);
+  set(Supp::kMoodyMethodOverride, 0.0);
+  set(Supp::kSlugTrackingCalls, 1.0);
+  set(Supp::kFilmRatioTemperatureDifference, 10.0);
+  set(Supp::kShellInnerWallFactor, 1.0);
+  set(Supp::kMinimumPressure, 0.0);
+  set(Supp::kOverallUTolerance, 1e-05);
+  set(Supp::kGroundShapeFloor, 1.01);
+  set(Supp::kGroundShapeOffset, PIPE_UNSET_REAL);
+  set(Supp::kEnergyBalanceFirstTest, 2.0);
+  set(Supp::kEnergyBalanceStep, 0.5);
+  set(Supp::kHorizontalWellDenominatorFloor, 0.5);
+  set(Supp::kElevationHydrostaticCap, 0.0);
+  set(Supp::kElevationFrictionRatioCap, 0.0);
+  set(Supp::kHorizontalWellRateFactor, 1.0);
+  set(Supp::kSlugTrackingTuningFirst, 1.0);
+  set(Supp::kSlugTrackingTuningFirst, 1.0, 1);
+  set(Supp::kSlugTrackingTuningFirst, 1.0, 2);
+  set(Supp::kSlugTrackingTuningFirst, 0.67, 3);
+  set(Supp::kSlugTrackingTuningFirst, 1.0, 4);
+  set(Supp::kSegmentAbsoluteTolerance, 0.1);
+  set(Supp::kSegmentRelativeTolerance, 0.0003);
+  set(Supp::kHagedornBrownBubbleBand, 0.5);
+  set(Supp::kColebrookTolerance, 1e-12);
+  set(Supp::kSegregatedSlugStatistics, PIPE_UNSET_REAL);
   return s;
 }
 

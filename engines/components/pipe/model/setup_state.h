@@ -30,12 +30,15 @@ void pipe_setup_state_reset();
 // The built-in settings block (columns 1 and 1, flags false, supp defaults).
 const HOST_SETTINGS& host_settings_image();
 
-// True when pipe switch k (1..1000) is set; false for any other k.
+// The set-up state's own switch k (1..1000); false for any other k. Being
+// retired as a caller's accessor: callers read pipe_switch(PipeSwitch) of
+// settings_env.h, which also honours switches a test binds.
 inline bool setup_switch(int k) noexcept {
   if (k < 1 || k > PIPE_SWITCH_COUNT) return false;
   return (pipe_setup_state().switches[k - 1] & 1) != 0;
 }
-// supp(k), k = 1..200 (0 outside).
+// The set-up state's supp(k), k = 1..200 (0 outside). Being retired as a
+// caller's accessor: callers read supp(Supp) of settings_env.h.
 inline double setup_supp(int k) noexcept {
   if (k < 1 || k > 200) return 0.0;
   return pipe_setup_state().settings.supp[k - 1];

@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/flash_cache.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/unit_io.h"
@@ -20,8 +22,6 @@
 namespace pipe_eng {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979;
 
 void flash_note(int32_t nterm, std::string_view text, int32_t code) {
   if (nterm <= 0) return;
@@ -159,20 +159,23 @@ void SET_EHD(PIPE_MAIN_CONTEXT& z) {
     z.seg.ehdft = 0.0;
     return;
   }
+  // The flow areas and perimeters take the 15-digit pi (kPi15) that every
+  // area of the march is computed with, so that they agree bit for bit.
   if (type == 1) {
     if (sec.point.inner_string_outer_diameter > 0.0) {
       const double c = std::min(z.unp.d_inner_string, 0.99 * d);
-      z.seg.axid = kPi / 4.0 * (d * d - c * c) / 144.0;
+      z.seg.axid = kPi15 / 4.0 * (d * d - c * c) / kIn2PerFt2;
       z.seg.ehdft = (d - c) / 12.0;
     } else {
-      z.seg.axid = kPi / 4.0 * d * d / 144.0;
+      z.seg.axid = kPi15 / 4.0 * d * d / kIn2PerFt2;
       z.seg.ehdft = d / 12.0;
     }
     return;
   }
   if (type == 2) {
-    const double area = sec.point.annulus_flow_area > 0.0 ? sec.point.annulus_flow_area
-                                                          : kPi / 4.0 * (d * d - dt * dt) / 144.0;
+    const double area = sec.point.annulus_flow_area > 0.0
+                            ? sec.point.annulus_flow_area
+                            : kPi15 / 4.0 * (d * d - dt * dt) / kIn2PerFt2;
     z.seg.axid = area;
     double perimeter;
     if (sec.point.hydraulic_diameter > 0.0) {
@@ -183,22 +186,22 @@ void SET_EHD(PIPE_MAIN_CONTEXT& z) {
       z.seg.ehdft = 4.0 * area / perimeter;
     } else {
       z.seg.ehdft = (d - dt) / 12.0;
-      perimeter = kPi * (d + dt) / 12.0;
+      perimeter = kPi15 * (d + dt) / 12.0;
     }
     if (z.ref.psr) z.ref.psr->wetted_perimeter = perimeter;
     return;
   }
   const double di = z.unp.d_third;
-  const double area = kPi / 4.0 * (d * d - dt * dt + di * di) / 144.0;
+  const double area = kPi15 / 4.0 * (d * d - dt * dt + di * di) / kIn2PerFt2;
   z.seg.axid = area;
-  const double g = 4.0 * area / (kPi * (d + dt + di) / 12.0);
-  if (setup_switch(475)) {
+  const double g = 4.0 * area / (kPi15 * (d + dt + di) / 12.0);
+  if (pipe_switch(PipeSwitch::kHydraulicDiameterOfAnnulus)) {
     z.seg.ehdft = g;
-  } else if (setup_switch(474)) {
-    const double at = kPi / 4.0 * di * di / 144.0;
-    const double gt = 4.0 * area / (kPi * di / 12.0);
+  } else if (pipe_switch(PipeSwitch::kHydraulicDiameterBlend)) {
+    const double at = kPi15 / 4.0 * di * di / kIn2PerFt2;
+    const double gt = 4.0 * area / (kPi15 * di / 12.0);
     z.seg.ehdft = (std::sqrt(at) * gt + std::sqrt(area) * g) / (std::sqrt(at) + std::sqrt(area));
-  } else if (setup_switch(908)) {
+  } else if (pipe_switch(PipeSwitch::kHydraulicDiameterOfLargerGap)) {
     z.seg.ehdft = std::max((d - dt) / 12.0, di / 12.0);
   } else {
     z.seg.ehdft = std::max(g, di / 12.0);

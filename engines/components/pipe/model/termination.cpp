@@ -5,7 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -28,14 +30,14 @@ void PIPE_TERMINATION_MSG(PIPE_MAIN_CONTEXT& z, std::string_view message) {
   line += "  ******";
   if (line.size() > 160) line.resize(160);
   if (!(z.quiet & 1)) {
-    const int32_t number = 3005;
+    const int32_t number = msg::kStoppedByPhysicalLimit;
     ERRNUM(&number);
     const int32_t list[3] = {context_unit(z, kUnitNmain), context_unit(z, kUnitNprim),
                              context_unit(z, kUnitNterm)};
     const int32_t count = 3;
     int32_t unit = -1;
     while (MULTIWRITE(&unit, list, &count) & 1) {
-      if (setup_switch(986)) {
+      if (pipe_switch(PipeSwitch::kSegmentCountRuleAndBlankLine)) {
         zwk::uio::write_record(unit, "");
         zwk::uio::write_record(unit, line);
         zwk::uio::write_record(unit, "");
@@ -53,7 +55,9 @@ void PIPE_TERMINATION_MSG(PIPE_MAIN_CONTEXT& z, std::string_view message) {
 bool pressure_below_limit(double pressure) noexcept {
   if (!std::isfinite(pressure)) return true;
   if (limits_off()) return false;
-  const double minimum = setup_switch(365) ? 14.7 : std::max(setup_supp(88), 0.147);
+  const double minimum = pipe_switch(PipeSwitch::kNoTerminationChecks)
+                             ? 14.7
+                             : std::max(supp(Supp::kMinimumPressure), 0.147);
   return pressure < minimum;
 }
 
@@ -65,9 +69,9 @@ void stop_for_low_pressure(PIPE_MAIN_CONTEXT& z, double pressure, int32_t& statu
   char text[80];
   if (!std::isfinite(pressure)) {
     zwk::ftext::assign(text, "Calculated pressure is not a number");
-  } else if (setup_switch(22)) {
+  } else if (pipe_switch(PipeSwitch::kAtmosphericPressureTextAndMapCode)) {
     zwk::ftext::assign(text, "Calculated pressure is less than atmospheric");
-  } else if (setup_switch(875)) {
+  } else if (pipe_switch(PipeSwitch::kLowPressureTextAndNoJointLoss)) {
     zwk::ftext::assign(text, "Calculated pressure is too low (" +
                                  zwk::fmt::F(pressure, 10, 7) + " psia)");
   } else {
@@ -113,7 +117,9 @@ void PIPE_CHECKP_REFUSED(PIPE_MAIN_CONTEXT& z, double low, double high, double t
 void PIPE_CHECKV(PIPE_MAIN_CONTEXT& z, double velocity, double sonic, int32_t& status) {
   status = 0;
   const bool finite = std::isfinite(velocity) && std::isfinite(sonic);
-  if (finite && (limits_off() || setup_switch(216) || !(velocity > sonic))) return;
+  if (finite &&
+      (limits_off() || pipe_switch(PipeSwitch::kNoSupersonicCheck) || !(velocity > sonic)))
+    return;
   status = -1;
   PIPE_TERMINATION_MSG(z, finite ? "Calculated fluid velocity is supersonic"
                                  : "Calculated fluid velocity is not a number");

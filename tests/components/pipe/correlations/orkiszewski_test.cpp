@@ -9,6 +9,7 @@
 
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/correlations/vertical_common.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "tests/components/pipe/colebrook_reference.h"
 #include "tests/components/pipe/correlations/vertical_fixture.h"
 
@@ -249,7 +250,7 @@ TEST_F(OrkiszewskiTest, UnknownTextsAreCaseAborts) {
         ierr);
   EXPECT_EQ(ierr, 1);
   EXPECT_EQ(hl, 0.3);
-  EXPECT_TRUE(reported("TORV_ERROR_CASE_ABORT", kMsgWrongRegime));
+  EXPECT_TRUE(reported("TORV_ERROR_CASE_ABORT", msg::kRegimeNotRecognised));
   EXPECT_TRUE(reported("ERRNUM", 1142));
   double re = 5, f = 5, dpag = 5, dpeg = 5, dpfg = 5;
   ORKDP(z, t.view(), M::P, M::D, M::roughness_in, M::theta, M::sigma, M::rho_l, M::rho_g, M::vsg, lv,

@@ -11,6 +11,7 @@
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/correlations/dispatch.h"
 #include "engines/components/pipe/correlations/flow.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "tests/components/pipe/correlations/flow_fixture.h"
 #include "tests/components/pipe/correlations/root_state_fixture.h"
@@ -216,7 +217,7 @@ TEST_F(TaitelDuklerTest, FluidsThatCannotBeClassifiedAreRefused) {
     EXPECT_EQ(st, kStatusInputError) << c.named;
     EXPECT_EQ(n, -1) << c.named;
     ASSERT_FALSE(reports().empty());
-    EXPECT_EQ(reports().back().number, kMsgBadInput);
+    EXPECT_EQ(reports().back().number, msg::kInputOutOfRange);
     EXPECT_EQ(std::string(reports().back().items.texts[1]), c.named);
   }
 }

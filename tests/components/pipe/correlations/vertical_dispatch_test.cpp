@@ -11,6 +11,7 @@
 #include "engines/components/pipe/correlations/duns_ros.h"
 #include "engines/components/pipe/correlations/orkiszewski.h"
 #include "engines/components/pipe/correlations/regime_texts.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "tests/components/pipe/correlations/flow_fixture.h"
 #include "tests/components/pipe/correlations/vertical_fixture.h"
 
@@ -162,7 +163,7 @@ TEST_F(VerticalDispatchTest, EveryMapTextIsAcceptedAndAForeignOneRefused) {
     EXPECT_NE(o.gradient, 0) << r.method;
     EXPECT_EQ(o.hl, -7.0) << r.method;    // left as it was
     EXPECT_EQ(o.dpfg, -7.0) << r.method;  // no stale or guessed gradient
-    EXPECT_TRUE(reported("TORV_ERROR_CASE_ABORT", kMsgWrongRegime)) << r.method;
+    EXPECT_TRUE(reported("TORV_ERROR_CASE_ABORT", msg::kRegimeNotRecognised)) << r.method;
   }
 }
 
@@ -193,7 +194,7 @@ TEST_F(VerticalDispatchTest, UnusablePropertiesAreRefusedByName) {
       const kvo_testing_report* r = kvo_testing_reports(&n);
       bool named = false;
       for (int32_t i = 0; i < n; ++i)
-        if (r[i].number == kMsgBadInput && r[i].items.n_texts >= 2 &&
+        if (r[i].number == msg::kInputOutOfRange && r[i].items.n_texts >= 2 &&
             std::string_view(r[i].items.texts[1]) == p.reported)
           named = true;
       EXPECT_TRUE(named) << c.loss << " " << p.name;
