@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "engines/components/pipe/flowassurance/wax.h"
+#include "engines/components/pipe/marching/march_slots.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/model/prescribed_profile.h"
@@ -132,7 +132,7 @@ void DOSEGMT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& converged, int
   }
 
   if (z.ref.wax_data) {
-    PIPE_WAX_SEGMENT_START(z, status);
+    march_slots().wax_segment_start(z, status);
     if (status != 0) {
       exit_steps();
       return;
@@ -343,7 +343,7 @@ void DOSEGMT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& converged, int
         converged = PIPE_FALSE;
       }
     }
-    if (status == 0 && z.ref.wax_data) PIPE_WAX_SEGMENT(z, s, status);
+    if (status == 0 && z.ref.wax_data) march_slots().wax_segment(z, s, status);
     exit_steps();
     return;
   }

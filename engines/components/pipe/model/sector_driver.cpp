@@ -148,7 +148,7 @@ void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
     const double t_first = node(s.ambient, c.first_node);
     double length = 0.0, height = 0.0;
     well_extent(s, c.first_node, c.last_start + dir, length, height);
-    z.seg.pout = CULSMTHGASCORR_Q(z, stream.pressure, stream.gas_rate_std,
+    z.seg.pout = march_services().cullender_smith_q(z, stream.pressure, stream.gas_rate_std,
                                   stream.gas_specific_gravity, t_last, t_first,
                                   s.point.tubing_inner_diameter, length, height,
                                   s.point.roughness);
@@ -191,7 +191,7 @@ void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
     tot.md_change = 0.0;
   }
   z.march.march_points = 0;
-  DO_HORWELL_SEGMENT_INITIALIZE();
+  march_services().horwell_segment_initialize();
   // The inlet state of the march, for the Cullender-Smith check after it.
   const double p_start = stream.pressure, q_start = stream.gas_rate_std;
   const double g_start = stream.gas_specific_gravity;
@@ -325,7 +325,7 @@ void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
     if (SectionMarchRoutine f = sector_driver_state().section_march)
       f(z, stream, marched, stop, status);
     else
-      DOPNODE(z, stream, marched, stop, status);
+      march_services().dopnode(z, stream, marched, stop, status);
     c.last_marched = (marched & 1) != 0;
     z.march.march_points += psr.segment_number > 0 ? psr.segment_number : 0;
     if (status != 0) return;
@@ -346,10 +346,10 @@ void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
     const double t_first = node(s.ambient, c.first_node);
     double length = 0.0, height = 0.0;
     well_extent(s, c.first_node, c.last_start + dir, length, height);
-    const double far = CULSMTHGASCORR_Q(z, p_start, q_start, g_start, t_last, t_first,
+    const double far = march_services().cullender_smith_q(z, p_start, q_start, g_start, t_last, t_first,
                                         s.point.tubing_inner_diameter, length, height,
                                         s.point.roughness);
-    (void)CULSMTHGASCORR(z, far, q_start, g_start, t_last, t_first,
+    (void)march_services().cullender_smith(z, far, q_start, g_start, t_last, t_first,
                          s.point.tubing_inner_diameter, length, height, s.point.roughness);
   }
 
