@@ -14,7 +14,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -318,34 +317,66 @@ TEST_F(Layers, NoIncludeGoesUpALayer) {
   EXPECT_GT(project, 1000u);
 }
 
+// The identifiers of a source text that end in "_detail", each marked when
+// it is the name a namespace definition opens ("namespace a::x_detail {").
+struct DetailName {
+  std::string name;
+  bool defines = false;
+};
+std::vector<DetailName> detail_names(const std::string& text) {
+  auto ident = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  std::vector<DetailName> out;
+  bool after_namespace = false;  // the words since "namespace", joined by "::"
+  for (std::size_t i = 0; i < text.size();) {
+    if (!ident(text[i])) {
+      if (text.compare(i, 2, "::") == 0) {
+        i += 2;
+        continue;
+      }
+      if (!std::isspace(static_cast<unsigned char>(text[i]))) after_namespace = false;
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < text.size() && ident(text[j])) ++j;
+    const std::string word = text.substr(i, j - i);
+    if (word.size() > 7 && word.ends_with("_detail")) {
+      std::size_t k = j;
+      while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
+      out.push_back({word, after_namespace && k < text.size() && text[k] == '{'});
+    }
+    after_namespace = word == "namespace" || (after_namespace && text.compare(j, 2, "::") == 0);
+    i = j;
+  }
+  return out;
+}
+
 // A namespace X_detail is private to the folder that defines it: no file of
 // another folder of the engine opens or names it (tests may).
 TEST_F(Layers, NoFileUsesAnotherFoldersPrivateNamespace) {
-  static const std::regex kDefines(R"(namespace\s+(?:\w+::)*(\w+_detail)\s*\{)");
-  static const std::regex kNames(R"(\b(\w+_detail)\b)");
   std::map<std::string, std::set<std::string>> owners;  // namespace -> folders
-  std::vector<std::pair<fs::path, std::string>> texts;
+  std::vector<std::pair<fs::path, std::vector<DetailName>>> uses;
   for (const char* dir : kScanned) {
     if (std::string_view(dir) == "tests") continue;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(root_ / dir)) {
       if (!e.is_regular_file() || !is_source(e.path())) continue;
       std::ifstream in(e.path());
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       const fs::path file = e.path().lexically_relative(root_);
-      for (std::sregex_iterator m(text.begin(), text.end(), kDefines), end; m != end; ++m)
-        owners[(*m)[1]].insert(file.parent_path().generic_string());
-      texts.emplace_back(file, std::move(text));
+      std::vector<DetailName> names = detail_names(text);
+      for (const DetailName& n : names)
+        if (n.defines) owners[n.name].insert(file.parent_path().generic_string());
+      uses.emplace_back(file, std::move(names));
     }
   }
   ASSERT_GT(owners.count("march_detail"), 0u);
-  for (const auto& [file, text] : texts) {
+  for (const auto& [file, names] : uses) {
     const std::string folder = file.parent_path().generic_string();
-    for (std::sregex_iterator m(text.begin(), text.end(), kNames), end; m != end; ++m) {
-      const auto it = owners.find((*m)[1]);
+    for (const DetailName& n : names) {
+      const auto it = owners.find(n.name);
       if (it == owners.end()) continue;
       EXPECT_EQ(it->second.count(folder), 1u)
-          << file.generic_string() << " uses " << (*m)[1] << ", private to "
-          << *it->second.begin();
+          << file.generic_string() << " uses " << n.name << ", private to " << *it->second.begin();
     }
   }
 }
