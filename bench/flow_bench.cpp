@@ -7,13 +7,13 @@
 #include <iterator>
 #include <string>
 
+#include "bench/two_phase_segment.h"
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/flow.h"
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/correlations/taitel_dukler.h"
 #include "engines/components/pipe/model/context.h"
 #include "engines/zwklib/common/fixed_text.h"
-#include "tests/components/pipe/correlations/flow_fixture.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using pipe_eng::PIPE_MAIN_CONTEXT;
 // The two-phase segment of the flow-step tests, with the Beggs and Brill
 // (revised) codes in place of the original ones.
 void segment(PIPE_MAIN_CONTEXT& z) {
-  pipe_eng::testing::two_phase_context(z);
+  pipe_eng::two_phase_segment::two_phase_context(z);
   zwk::ftext::assign(z.corr.loss_code, "BBR");
   zwk::ftext::assign(z.corr.holdup_code, "BBR");
 }
@@ -51,7 +51,7 @@ void BM_FlowBeggsBrill(benchmark::State& state) {
   pipe_eng::corr_env_reset();
   PIPE_MAIN_CONTEXT z;
   segment(z);
-  const FLUID_STREAM s = pipe_eng::testing::two_phase_stream();
+  const FLUID_STREAM s = pipe_eng::two_phase_segment::two_phase_stream();
   time_flow(state, z, s);
 }
 BENCHMARK(BM_FlowBeggsBrill);
@@ -71,9 +71,9 @@ void BM_FlowVertical(benchmark::State& state) {
   pipe_eng::corr_env_reset();
   const VerticalCodes& c = kVertical[state.range(0)];
   PIPE_MAIN_CONTEXT z;
-  pipe_eng::testing::two_phase_context(z, 90.0);
+  pipe_eng::two_phase_segment::two_phase_context(z, 90.0);
   set_codes(z, c.loss, c.holdup, c.map);
-  FLUID_STREAM s = pipe_eng::testing::two_phase_stream();
+  FLUID_STREAM s = pipe_eng::two_phase_segment::two_phase_stream();
   s.mass_rate = 10.0;
   time_flow(state, z, s, c.name);
 }
@@ -105,9 +105,9 @@ void BM_FlowPipeline(benchmark::State& state) {
   pipe_eng::fxy_root_state_reset();
   const PipelineCodes& c = kPipeline[state.range(0)];
   PIPE_MAIN_CONTEXT z;
-  pipe_eng::testing::two_phase_context(z, 0.0);
+  pipe_eng::two_phase_segment::two_phase_context(z, 0.0);
   set_codes(z, c.loss, c.holdup, c.map);
-  const FLUID_STREAM s = pipe_eng::testing::two_phase_stream();
+  const FLUID_STREAM s = pipe_eng::two_phase_segment::two_phase_stream();
   time_flow(state, z, s, std::string(c.loss) + "/" + c.holdup + "/" + c.map);
 }
 BENCHMARK(BM_FlowPipeline)->DenseRange(0, std::size(kPipeline) - 1);

@@ -5,10 +5,10 @@
 // from 3000 psia and 200 F at 1500 stb/d.
 #include <benchmark/benchmark.h>
 
+#include "bench/sector_setup.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/sector_driver.h"
 #include "platform/nesfield/nesfield.h"
-#include "tests/components/pipe/model/sector_setup_support.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engines/zwklib/common/debug_switches.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
-#include "engines/zwklib/common/text_lengths.h"
+#include "engines/zwklib/common/nul_text.h"
 #include "engines/zwklib/common/unit_io.h"
 #include "platform/zwkq/zwkq.h"
 

@@ -44,14 +44,6 @@ void convert_case(std::span<char> s, char (*conv)(char)) {
 char lower(char c) { return ft::to_lower(c); }
 char upper(char c) { return ft::to_upper(c); }
 
-// The NUL of the blank-padded to NUL-terminated conversion, put into c after
-// the last non-blank character of f (or into c's last position).
-void put_nul(std::span<char> c, std::string_view f) {
-  if (c.empty()) return;
-  const std::size_t pos = std::min(ft::last_nonblank(f) + 1, c.size());
-  c[pos - 1] = '\0';
-}
-
 // Blanks f from the position of c's first NUL onwards.
 void blank_from_nul(std::span<char> f, std::string_view c) {
   const std::size_t nul = c.find('\0');
@@ -203,10 +195,6 @@ void F_UTOL(std::span<char> result, std::string_view s) {
   ft::assign(result, work);
 }
 
-void F2C(std::string_view f, std::span<char> c) {
-  if (!ft::padded_equal(f, std::string_view(c.data(), c.size()))) ft::assign(c, f);
-  put_nul(c, f);
-}
 void F_F2C(std::span<char> result, std::string_view f) {
   std::string work(f);
   put_nul(work, f);

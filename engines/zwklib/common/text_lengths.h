@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "engines/zwklib/common/nul_text.h"
+
 namespace zwk {
 
 // Effective length: up to the last non-blank character, ending before a NUL
@@ -88,9 +90,8 @@ void ZWKL_UPPERCASE(std::span<char> s);
 // result := s converted as UTOL converts (s itself unchanged).
 void F_UTOL(std::span<char> result, std::string_view s);
 
-// Blank-padded to NUL-terminated: c := f with a NUL after f's last non-blank
-// character, or in c's last position when f's text fills c.
-void F2C(std::string_view f, std::span<char> c);
+// Blank-padded to NUL-terminated: F2C (nul_text.h), and the same into a
+// result field.
 void F_F2C(std::span<char> result, std::string_view f);
 // In place; returns the trimmed length + 1 (not capped at the field length).
 int32_t F2C1(std::span<char> s);

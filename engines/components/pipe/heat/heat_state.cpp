@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engines/components/pipe/flowassurance/wax.h"
 #include "engines/components/pipe/heat/heat.h"
+#include "engines/components/pipe/heat/wax_film_slots.h"
 #include "engines/zwklib/common/macopen.h"
 
 namespace pipe_eng {
@@ -12,8 +12,13 @@ HeatState::HeatState() noexcept {
   std::memset(model_year, 0, sizeof model_year);
   std::memset(burial_mode, ' ', sizeof burial_mode);
   std::memset(medium_word, ' ', sizeof medium_word);
-  shell_film = PIPE_WAX_SHELL_HFI;
-  bp_film = PIPE_WAX_BP_HFI;
+  shell_film = wax_film_slots().shell;
+  bp_film = wax_film_slots().bp;
+}
+
+WaxFilmSlots& wax_film_slots() {
+  static WaxFilmSlots s;
+  return s;
 }
 
 HeatState& heat_state() {

@@ -6,7 +6,7 @@
 
 #include "engines/components/pipe/maps/maps.h"
 #include "engines/components/pipe/maps/trace.h"
-#include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/report_lines.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/messages.h"
@@ -15,7 +15,7 @@ namespace pipe_eng {
 
 namespace {
 
-using namespace march_detail;
+using namespace report_lines;
 namespace ft = zwk::ftext;
 
 void note(const PIPE_MAIN_CONTEXT& z, const std::string& text) {
@@ -51,7 +51,7 @@ bool node_state(const PIPE_MAIN_CONTEXT& z, std::string_view which, double& p, d
 // Evaluate flag: false when switch 612 fixes a single-phase regime for the
 // whole map.
 bool evaluate_flag(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s) {
-  if (!sw(612)) return true;  // 612: single-phase maps without evaluation
+  if (!setup_switch(612)) return true;  // 612: single-phase maps without evaluation
   if (s.ptfrnl <= 0.0) {
     z.corr.regime = 19;  // gas
     return false;
@@ -98,12 +98,12 @@ void set_map_window(double left, double top, double right, double bottom, bool e
 }
 
 void MAPDRAW_INIT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double& vsg0, double& vsl0,
-                  SlugStore& snapshot, std::string_view which, bool& evaluate,
+                  SlugSnapshot& snapshot, std::string_view which, bool& evaluate,
                   int32_t& status) {
   status = 0;
   vsg0 = z.seg.vsg;
   vsl0 = z.seg.vsl;
-  slug_save(z, snapshot);
+  ZWKSLART_SNAP(z, "save", snapshot);
   double p = 0.0, t = 0.0, h = 0.0;
   if (!node_state(z, which, p, t, h))
     zwk::BOMBOUT("WHICH is unrecognised in pipe\\highres_mapdraw: " +
@@ -145,11 +145,11 @@ void REGION(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double left, double top, doub
 }
 
 void MAPDRAW_WINDUP(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double vsg0, double vsl0,
-                    SlugStore& snapshot, int32_t& status) {
+                    SlugSnapshot& snapshot, int32_t& status) {
   status = 0;
   z.seg.vsg = vsg0;
   z.seg.vsl = vsl0;
-  slug_restore(z, snapshot);
+  ZWKSLART_SNAP(z, "restore", snapshot);
   if (vsg0 + vsl0 > 0.0) MAP_FLOW(z, s, status);
 }
 
@@ -158,8 +158,8 @@ void MAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, std::string_view whic
   static int32_t handle = -1;
   PipeTrace trace(handle, "map");
   status = 0;
-  if (sw(453) || unit_of(z, kUnitNreport) <= 0) return;  // 453: no maps
-  if (!sw(377)) {  // 377: draw maps of single-phase fluids too
+  if (setup_switch(453) || unit_of(z, kUnitNreport) <= 0) return;  // 453: no maps
+  if (!setup_switch(377)) {  // 377: draw maps of single-phase fluids too
     const std::string_view regime = ft::view(z.seg.floreg);
     const bool liquid = ft::keyword_equal(regime, "LIQUID") || stream.ptfrnl >= 1.0;
     if (liquid || ft::keyword_equal(regime, "GAS") || stream.ptfrnl <= 0.0) {
@@ -171,7 +171,7 @@ void MAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, std::string_view whic
   std::string word = padded(method.substr(0, std::min<std::size_t>(method.size(), 8)), 8);
   if (ft::keyword_equal(word, "1")) {
     // 22: the map code of the segment's code set; otherwise its own correlation.
-    if (sw(22)) {
+    if (setup_switch(22)) {
       const bool vertical = std::fabs(z.seg.angle_deg) > z.unp.vertical_angle;
       word = padded(ft::view(vertical ? z.unp.vcodes.map_code : z.unp.hcodes.map_code), 8);
     } else {
@@ -186,7 +186,7 @@ void MAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, std::string_view whic
   const PIPE_MAIN_CONTEXT saved = z;
   PIPE_SEGMENT_RESULTS saved_psr{};
   if (z.ref.psr) saved_psr = *z.ref.psr;
-  if (sw(993)) {  // 993: the older printed map only
+  if (setup_switch(993)) {  // 993: the older printed map only
     LOWRES_MAPDRAW(z, map_stream, word, which, title, status);
   } else {
     ft::assign(map_state().title, title);
@@ -213,7 +213,7 @@ void MAPDRAW_WITH_RESOLUTION(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream,
   status = 0;
   if (nterm(z) <= 0 && nmain(z) <= 0) return;
   double vsg0 = 0.0, vsl0 = 0.0;
-  SlugStore slug{};
+  SlugSnapshot slug{};
   bool evaluate = true;
   MAPDRAW_INIT(z, map_stream, vsg0, vsl0, slug, which, evaluate, status);
   if (status != 0) return;
@@ -227,7 +227,7 @@ void MAPDRAW_WITH_RESOLUTION(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream,
   }
   z.seg.vsg = vsg0;
   z.seg.vsl = vsl0;
-  slug_restore(z, slug);
+  ZWKSLART_SNAP(z, "restore", slug);
 }
 
 void LOWRES_MAPDRAW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream, std::string_view method,
@@ -237,8 +237,8 @@ void LOWRES_MAPDRAW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream, std::string_
   status = 0;
   if (nterm(z) <= 0 && nmain(z) <= 0) return;
   const double vsg0 = z.seg.vsg, vsl0 = z.seg.vsl;
-  SlugStore slug{};
-  slug_save(z, slug);
+  SlugSnapshot slug{};
+  ZWKSLART_SNAP(z, "save", slug);
   double p = 0.0, t = 0.0, h = 0.0;
   // A word that names neither end leaves the stream as it was copied.
   if (node_state(z, which, p, t, h)) {
@@ -248,13 +248,13 @@ void LOWRES_MAPDRAW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream, std::string_
   const bool evaluate = evaluate_flag(z, map_stream);
   char heading[132];
   // 986: no title in the heading of the older map.
-  map_heading(z, map_stream, heading, method, which, sw(986) ? std::string_view{} : title);
+  map_heading(z, map_stream, heading, method, which, setup_switch(986) ? std::string_view{} : title);
   printed_map_pass(z, map_stream, method, evaluate, vsg0, vsl0, ft::view(heading), status);
   if (status == kMapMethodStatus) refuse_method(z, method);
   if (status == 0) {
     z.seg.vsg = vsg0;
     z.seg.vsl = vsl0;
-    slug_restore(z, slug);
+    ZWKSLART_SNAP(z, "restore", slug);
   }
 }
 

@@ -9,7 +9,7 @@
 
 #include "engines/components/pipe/correlations/regime_table.h"
 #include "engines/components/pipe/maps/maps.h"
-#include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/report_lines.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -20,7 +20,7 @@ namespace pipe_eng {
 
 namespace {
 
-using namespace march_detail;
+using namespace report_lines;
 namespace ft = zwk::ftext;
 namespace fmt = zwk::fmt;
 

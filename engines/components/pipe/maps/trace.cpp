@@ -16,14 +16,15 @@
 #include "engines/components/pipe/maps/maps.h"
 #include "engines/components/pipe/maps/trace.h"
 #include "engines/components/pipe/maps/region_labels.h"
-#include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/report_lines.h"
 #include "engines/zwklib/common/fixed_text.h"
 
 namespace pipe_eng {
 
 namespace {
 
-using namespace march_detail;
+using namespace report_lines;
 namespace ft = zwk::ftext;
 
 constexpr int kGridSpan = 32;
@@ -55,7 +56,7 @@ int32_t VALUE(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double vsg, double vsl, int
   MapState& ms = map_state();
   ++evaluations();
   const int32_t status =
-      classify_map_point(z, s, vsg, vsl, ft::view(ms.window.method), is_set(ms.window.evaluate));
+      classify_map_point(z, s, vsg, vsl, ft::view(ms.window.method), flag_set(&ms.window.evaluate));
   // A point whose evaluation failed has no regime of its own: it counts as
   // undefined rather than as whatever an earlier point left in the context.
   if (status != 0) {

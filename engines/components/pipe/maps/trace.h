@@ -8,11 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engines/components/pipe/correlations/slug_tracking.h"
 #include "engines/components/pipe/maps/boundary.h"
 #include "engines/components/pipe/maps/maps.h"
-#include "engines/components/pipe/marching/march_util.h"
 
 namespace pipe_eng {
+
+// The slug-tracking record that ZWKSLART_SNAP saves before a traced map and
+// puts back after it.
+using SlugSnapshot = double[9];
 
 // Evaluations one trace may spend: a boundary across the whole window costs
 // about ten thousand, so this only stops a classifier that changes at every
@@ -98,7 +102,7 @@ void set_map_window(double left, double top, double right, double bottom, bool e
 // Saves the operating point and slug state, flashes the stream at the node
 // ("upstream" outlet, "downstream" inlet) and sets the evaluate flag.
 void MAPDRAW_INIT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double& vsg0, double& vsl0,
-                  march_detail::SlugStore& snapshot, std::string_view which, bool& evaluate, int32_t& status);
+                  SlugSnapshot& snapshot, std::string_view which, bool& evaluate, int32_t& status);
 // Regime of one point; plug-in code (2) and text (30) as the classification
 // left them.
 void CORE_FUNCTION(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double vsg, double vsl, bool evaluate,
@@ -113,6 +117,6 @@ void REGION(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double left, double top, doub
 // Puts the operating point and slug state back and re-runs the flow step
 // there (when vsg0 + vsl0 > 0).
 void MAPDRAW_WINDUP(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double vsg0, double vsl0,
-                    march_detail::SlugStore& snapshot, int32_t& status);
+                    SlugSnapshot& snapshot, int32_t& status);
 
 }  // namespace pipe_eng

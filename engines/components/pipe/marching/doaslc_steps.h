@@ -4,7 +4,7 @@
 // pressure hint, the reductions of a failed or too long full step, the
 // floor after a first half step, the end of the segment and the next step.
 // Lengths in ft, pressures in psia, temperatures in degF.
-#include "engines/components/pipe/marching/march_context.h"
+#include "engines/components/pipe/model/context_march.h"
 
 namespace pipe_eng {
 

@@ -7,7 +7,7 @@
 // temperatures in F, pressures in psia, mass rates in lb/s.
 #include <cstdint>
 
-#include "engines/components/pipe/marching/march_context.h"
+#include "engines/components/pipe/model/context_march.h"
 
 namespace pipe_eng {
 

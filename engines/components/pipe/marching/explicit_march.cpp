@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "engines/components/pipe/flowassurance/wax.h"
+#include "engines/components/pipe/marching/march_slots.h"
 #include "engines/components/pipe/heat/heat.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
@@ -263,7 +263,7 @@ void DOPNODE_LOOP_2(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool /*end_segments*/
       const double before = g.segmtl;
       g.segmtl = i > 1 && before > 0.0 ? before : 1.0;
       z.hx.cumulative_length = start + g.segmtl;
-      PIPE_WAX_SEGMENT_START(z, status);
+      march_slots().wax_segment_start(z, status);
       z.hx.cumulative_length = start;
       g.segmtl = before;
       if (status != 0) return;

@@ -23,19 +23,6 @@ void raise_event(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view te
                                static_cast<int64_t>(text.size()));
 }
 
-void poutb_elu(int32_t unit, int32_t lines) {
-  using Routine = void (*)(int32_t*, int32_t*);
-  pipe_host_routine r = callback(PIPE_SLOT_POUTB_ELU);
-  if (!r) return;
-  reinterpret_cast<Routine>(r)(&unit, &lines);
-}
-
-std::string padded(std::string_view text, std::size_t n) {
-  std::string out(text.substr(0, std::min(text.size(), n)));
-  out.resize(n, ' ');
-  return out;
-}
-
 std::string packed(std::string_view text) {
   std::string t(text);
   if (t.empty()) return t;

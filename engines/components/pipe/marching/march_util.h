@@ -1,32 +1,30 @@
 #pragma once
-// Small helpers shared by the marching routines: the report units of the
-// context, lines on them, the march direction and the settings.
+// Small helpers private to the marching routines (namespace march_detail,
+// used by no other layer): the report units of the context and lines on them
+// (from model/report_lines.h), the march direction and the settings.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engines/components/pipe/model/context.h"
+#include "engines/components/pipe/model/report_lines.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fortran_format.h"
-#include "engines/zwklib/common/unit_io.h"
 
 namespace pipe_eng::march_detail {
 
-// The context's report units (above 0: open).
-inline int32_t unit_of(const PIPE_MAIN_CONTEXT& z, int k) noexcept { return context_unit(z, k); }
-inline int32_t nterm(const PIPE_MAIN_CONTEXT& z) noexcept { return unit_of(z, kUnitNterm); }
-inline int32_t nmain(const PIPE_MAIN_CONTEXT& z) noexcept { return unit_of(z, kUnitNmain); }
-inline int32_t nprim(const PIPE_MAIN_CONTEXT& z) noexcept { return unit_of(z, kUnitNprim); }
-inline int32_t nsum(const PIPE_MAIN_CONTEXT& z) noexcept { return unit_of(z, kUnitNsum); }
-inline int32_t ttyv(const PIPE_MAIN_CONTEXT& z) noexcept { return unit_of(z, kUnitTtyv); }
-
-// One record on a unit when the unit is open (above 0).
-inline void line(int32_t unit, std::string_view text) {
-  if (unit > 0) zwk::uio::write_record(unit, text);
-}
-inline void flush(int32_t unit) {
-  if (unit > 0) zwk::uio::flush(unit);
-}
+// The report units, lines on them, the host's page eject and padded fields
+// (model/report_lines.h).
+using report_lines::flush;
+using report_lines::line;
+using report_lines::nmain;
+using report_lines::nprim;
+using report_lines::nsum;
+using report_lines::nterm;
+using report_lines::padded;
+using report_lines::poutb_elu;
+using report_lines::ttyv;
+using report_lines::unit_of;
 
 // The march runs against the flow direction.
 inline bool backward(const PIPE_MAIN_CONTEXT& z) noexcept {
@@ -56,12 +54,6 @@ bool control_off(const PIPE_MAIN_CONTEXT& z) noexcept;
 // A host event through DO_SGLV5 when the host bound it.
 void raise_event(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, std::string_view text,
                  int32_t& status);
-
-// The host's POUTB_ELU (unit, number of lines) when bound.
-void poutb_elu(int32_t unit, int32_t lines);
-
-// A blank-padded text of exactly n characters (cut when longer).
-std::string padded(std::string_view text, std::size_t n);
 
 // The text with each run of blanks collapsed into one, trimmed.
 std::string packed(std::string_view text);

@@ -5,13 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "engines/components/pipe/flowassurance/flow_assurance.h"
-#include "engines/components/pipe/flowassurance/wax.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/marching/section_march_steps.h"
 #include "engines/components/pipe/marching/well_models.h"
-#include "engines/components/pipe/model/march_services.h"
+#include "engines/components/pipe/marching/march_slots.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -47,13 +45,13 @@ void set_switch(int k, bool on) {
 bool flow_assurance_keys_checked(PIPE_MAIN_CONTEXT& z, const PIPE_SECTION& sec,
                                  int32_t& status) {
   const std::string_view erosion = zwk::ftext::view(sec.methods.erosion_method);
-  if (!erosion_method_known(erosion) && !is_set(z.mch.erosion_key_noted)) {
+  if (!march_slots().erosion_method_known(erosion) && !is_set(z.mch.erosion_key_noted)) {
     line(nmain(z), " Erosion method \"" + std::string(zwk::ftext::trimmed(erosion)) +
                        "\" is not API, SALAMA1 or SALAMA2: no erosional velocity is computed.");
     z.mch.erosion_key_noted = PIPE_TRUE;
   }
   std::string text;
-  if (flow_assurance_keys_valid(sec.methods, text)) return true;
+  if (march_slots().flow_assurance_keys_valid(sec.methods, text)) return true;
   line(nmain(z), " " + text);
   KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
   zwk::ftext::assign(z.message, text);
@@ -155,7 +153,7 @@ void dopnode_pass_inlet(PIPE_MAIN_CONTEXT& z, const PIPE_SECTION* sec, int pass,
     slug_save(z, slug_store);
   else
     slug_restore(z, slug_store);
-  if (z.ref.wax_data) PIPE_WAX_SECTION_START(z);
+  if (z.ref.wax_data) march_slots().wax_section_start(z);
 
   if (PIPE_SEGMENT_RESULTS* psr = z.ref.psr) {
     psr->running_length = psr->sector.measured_length - g.section_length;
@@ -254,7 +252,7 @@ void dopnode_passes(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, const PIPE_SECTION* s
 // the end segments of the last pass taken off the count.
 void dopnode_exit_steps(PIPE_MAIN_CONTEXT& z) {
   set_freeze_properties(false);
-  if (z.ref.wax_data) PIPE_WAX_SECTION_END(z);
+  if (z.ref.wax_data) march_slots().wax_section_end(z);
   if (sw(71)) {
     line(nterm(z), "leaving donode.");
     flush(nterm(z));

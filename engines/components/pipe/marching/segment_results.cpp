@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engines/components/pipe/flowassurance/flow_assurance.h"
-#include "engines/components/pipe/maps/maps.h"
+#include "engines/components/pipe/marching/march_slots.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/model/pipe.h"
@@ -49,9 +48,9 @@ void draw_requested_maps(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool last_segmen
     const std::string_view title = zwk::ftext::view(x.map_title[k]);
     int32_t map_status = 0;
     if (r.start_node == node && z.seg.segment_no == 1)
-      MAP(z, s, "downstream", key, title, map_status);
+      march_slots().map(z, s, "downstream", key, title, map_status);
     else if (r.end_node == node && last_segment)
-      MAP(z, s, "upstream", key, title, map_status);
+      march_slots().map(z, s, "upstream", key, title, map_status);
   }
 }
 
@@ -169,15 +168,15 @@ void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass, bool la
       if (status != 0) return;
     }
   }
-  EROSION(z, s, status);
+  march_slots().erosion(z, s, status);
   if (status != 0) return;
   if (is_set(z.quiet)) {
-    flow_assurance_to_results_array(z);
+    march_slots().flow_assurance_to_results_array(z);
     pout1_callback(z, s, pass, status);
     return;
   }
   if (!printsr) {
-    SLUGS(z, s, status);
+    march_slots().slugs(z, s, status);
     if (status != 0) return;
     if (pipe_host_routine r = callback(PIPE_SLOT_PLOT_5)) {
       using Routine = void (*)(const char*, int32_t*, PIPE_SECTION*, FLUID_STREAM*,
@@ -186,7 +185,7 @@ void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass, bool la
       if (status != 0) return;
     }
   }
-  flow_assurance_to_results_array(z);
+  march_slots().flow_assurance_to_results_array(z);
   pout1_callback(z, s, pass, status);
   if (status != 0) return;
   PIPE_POUT1(z, s, pass, status);

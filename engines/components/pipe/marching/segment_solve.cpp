@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "engines/components/pipe/flowassurance/wax.h"
+#include "engines/components/pipe/marching/march_slots.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/marching/segment_solve_steps.h"
@@ -205,7 +205,7 @@ Pass dosegmt_set_up(Solve& v, int32_t& status) {
   // ambient temperature of the segment.
   if (sw(896)) segment_ambient(z, g.section_length, g.segmtl);
   if (z.ref.wax_data) {
-    PIPE_WAX_SEGMENT_START(z, status);
+    march_slots().wax_segment_start(z, status);
     if (status != 0) return Pass::exit;
   }
   if (freeze_properties()) {
@@ -423,7 +423,7 @@ void dosegmt_converged(Solve& v, pipe_logical& converged, int32_t& status) {
     }
   }
   if (status == 0 && z.ref.wax_data)
-    PIPE_WAX_SEGMENT(z, s, status);
+    march_slots().wax_segment(z, s, status);
 }
 
 // The dump of the iteration history under switch 122 (long form under

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engines/components/pipe/model/context.h"
-#include "engines/components/pipe/model/march_services.h"
+#include "engines/components/pipe/marching/march_entry.h"
 #include "engines/components/pipe/model/unset.h"
 #include "platform/nesfield/fluid_stream.h"
 #include "platform/wendrake/wendrake.h"
@@ -18,7 +18,7 @@ namespace pipe_eng {
 
 // ---- Cullender-Smith gas-well method -------------------------------------
 
-// CULSMTHGASCORR_Q and CULSMTHGASCORR (march_services.h): p psia, q MMscf/d,
+// CULSMTHGASCORR_Q and CULSMTHGASCORR (march_entry.h): p psia, q MMscf/d,
 // g gas gravity (air 1), temperatures degF, d and e in, L measured length
 // ft, H vertical height ft; -1e31 when the pressure cannot be computed.
 

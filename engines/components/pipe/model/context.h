@@ -6,11 +6,11 @@
 // touching the others.
 #include <cstdint>
 
-#include "engines/components/pipe/correlations/strat_context.h"
-#include "engines/components/pipe/flowassurance/wax_context.h"
-#include "engines/components/pipe/heat/heat_context.h"
-#include "engines/components/pipe/marching/march_context.h"
+#include "engines/components/pipe/model/context_heat.h"
+#include "engines/components/pipe/model/context_march.h"
 #include "engines/components/pipe/model/context_parts.h"
+#include "engines/components/pipe/model/context_strat.h"
+#include "engines/components/pipe/model/context_wax.h"
 #include "engines/components/pipe/model/pipe_c_api.h"
 #include "engines/components/pipe/model/unset.h"
 
@@ -155,7 +155,7 @@ struct PIPE_MAIN_CONTEXT {
   ContextResultNames names;
   ContextStrat strat;  // stratified-flow values of the correlations
   ContextVertical vert;
-  HeatContext hx;  // heat transfer (engines/components/pipe/heat/heat_context.h)
+  HeatContext hx;  // heat transfer (model/context_heat.h)
   char plugin_regime_text[30];
   char plugin_regime_code[2];
   pipe_logical quiet = PIPE_FALSE;
@@ -167,8 +167,8 @@ struct PIPE_MAIN_CONTEXT {
   ContextHeatCopies heat;
   ContextSegControl ctl;
   ContextMarch march;
-  MarchContext mch;  // profile marching (engines/components/pipe/marching/march_context.h)
-  WaxContext wax;    // wax deposition (engines/components/pipe/flowassurance/wax_context.h)
+  MarchContext mch;  // profile marching (model/context_march.h)
+  WaxContext wax;    // wax deposition (model/context_wax.h)
 
   PIPE_MAIN_CONTEXT() noexcept;
 };

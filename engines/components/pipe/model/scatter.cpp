@@ -7,10 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "engines/components/pipe/correlations/exhead.h"
-#include "engines/components/pipe/correlations/fcval.h"
-#include "engines/components/pipe/flowassurance/slug_state.h"
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/setup_services.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/unit_io.h"
@@ -49,7 +47,8 @@ void copy_codes(ContextCodeSet& c, const CORRELATION_SET& s) noexcept {
 
 int32_t check_codes(const ContextCodeSet& c, std::string_view header) {
   using zwk::ftext::view;
-  return fcval(view(c.loss_code), view(c.holdup_code), view(c.map_code), view(c.source), header);
+  return setup_services().correlation_codes_check(view(c.loss_code), view(c.holdup_code),
+                                                   view(c.map_code), view(c.source), header);
 }
 
 
@@ -203,10 +202,11 @@ void SCATTER_ETC(PIPE_MAIN_CONTEXT& z, const PIPE_FURTHER_OPTIONS& f) {
   z.slug.prev_index = f.previous_flow_pattern;
   if (!zwk::ftext::is_blank_text(zwk::ftext::view(z.extra.key))) {
     const int32_t coats = z.ref.sector ? z.ref.sector->further.coat_columns : 0;
-    PIPE_EXHEAD(zwk::ftext::view(z.extra.key), 26, coats, zwk::ftext::view(z.march.rate_type),
-                std::span<Heading>(z.extra.headings), z.extra.count);
+    setup_services().extra_headings(zwk::ftext::view(z.extra.key), 26, coats,
+                                    zwk::ftext::view(z.march.rate_type),
+                                    std::span<char[30]>(z.extra.headings), z.extra.count);
   }
-  slug_growth_restore(f.slug_growth_state);
+  setup_services().slug_growth_restore(f.slug_growth_state);
 }
 
 void SCATTER_WAX(PIPE_MAIN_CONTEXT& z, const PIPE_SECTION& section) {

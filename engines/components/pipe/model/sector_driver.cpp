@@ -168,7 +168,7 @@ void march_by_cullender_smith(SectorCall& c, int32_t& status) {
   const PIPE_SECTOR& s = c.sector;
   const FLUID_STREAM& stream = *c.march;
   const WellEnds w = cullender_smith_well(c);
-  z.seg.pout = CULSMTHGASCORR_Q(z, stream.pressure, stream.gas_rate_std,
+  z.seg.pout = march_services().cullender_smith_q(z, stream.pressure, stream.gas_rate_std,
                                 stream.gas_specific_gravity, w.t_last, w.t_first,
                                 s.point.tubing_inner_diameter, w.length, w.height,
                                 s.point.roughness);
@@ -192,10 +192,10 @@ void cullender_smith_beside(SectorCall& c, const MarchStart& in) {
   PIPE_MAIN_CONTEXT& z = *c.z;
   const PIPE_SECTOR& s = c.sector;
   const WellEnds w = cullender_smith_well(c);
-  const double far = CULSMTHGASCORR_Q(z, in.pressure, in.gas_rate, in.gas_gravity, w.t_last,
+  const double far = march_services().cullender_smith_q(z, in.pressure, in.gas_rate, in.gas_gravity, w.t_last,
                                       w.t_first, s.point.tubing_inner_diameter, w.length,
                                       w.height, s.point.roughness);
-  (void)CULSMTHGASCORR(z, far, in.gas_rate, in.gas_gravity, w.t_last, w.t_first,
+  (void)march_services().cullender_smith(z, far, in.gas_rate, in.gas_gravity, w.t_last, w.t_first,
                        s.point.tubing_inner_diameter, w.length, w.height, s.point.roughness);
 }
 
@@ -237,7 +237,7 @@ void reset_sector_totals(SectorCall& c) {
     tot.md_change = 0.0;
   }
   z.march.march_points = 0;
-  DO_HORWELL_SEGMENT_INITIALIZE();
+  march_services().horwell_segment_initialize();
 }
 
 // One section's geometry: its length (ft), the sine of its inclination and
@@ -422,7 +422,7 @@ SectionOutcome march_section(SectorCall& c, int32_t d, const SectionCount& k,
   if (SectionMarchRoutine f = sector_driver_state().section_march)
     f(z, stream, marched, stop, status);
   else
-    DOPNODE(z, stream, marched, stop, status);
+    march_services().dopnode(z, stream, marched, stop, status);
   c.last_marched = (marched & 1) != 0;
   z.march.march_points += psr.segment_number > 0 ? psr.segment_number : 0;
   if (status != 0) return SectionOutcome::failed;

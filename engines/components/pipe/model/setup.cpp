@@ -5,8 +5,8 @@
 #include <string>
 #include <cstring>
 
-#include "engines/components/pipe/flowassurance/slug_state.h"
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/setup_services.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -80,7 +80,7 @@ void common_report_units_step() {
 void common_settings_step() {
   const HOST_SETTINGS& s = pipe_setup_state().settings;
   units::SETUP_UNITS_LIB(std::bit_cast<units::UNITS_SETTINGS>(s));
-  apply_segregated_slug_setting(s.supp[147 - 1]);
+  setup_services().segregated_slug_setting(s.supp[147 - 1]);
 }
 void common_steps() {
   common_units_step();

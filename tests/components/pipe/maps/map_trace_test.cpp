@@ -478,8 +478,8 @@ TEST_F(TraceTest, PointWiseInterface) {
   // runs no flow step (the status stays 0).
   z.seg.vsg = 5.0;
   z.seg.vsl = 5.0;
-  march_detail::SlugStore slug{};
-  march_detail::slug_save(z, slug);
+  SlugSnapshot slug{};
+  ZWKSLART_SNAP(z, "save", slug);
   MAPDRAW_WINDUP(z, s, 0.0, 0.0, slug, status);
   EXPECT_EQ(z.seg.vsg, 0.0);
   EXPECT_EQ(z.seg.vsl, 0.0);

@@ -1,4 +1,6 @@
 #pragma once
+// Owner: heat transfer. Kept in the model layer because the one calculation
+// context holds it.
 // The heat-transfer part of the calculation context: what the overall
 // heat-transfer coefficient of a segment reads beyond the general segment
 // values, the per-section copies of the detailed heat-transfer data, and

@@ -1,4 +1,6 @@
 #pragma once
+// Owner: the march. Kept in the model layer because the one calculation
+// context holds it.
 // The marching part of the calculation context: the working values of the
 // segment loop, the segment solve and the sub-step control that the context
 // has no general field for. Lengths ft, pressures psia, temperatures degF,

@@ -1,4 +1,6 @@
 #pragma once
+// Owner: flow assurance (the wax framework). Kept in the model layer because
+// the one calculation context holds it.
 // The wax-deposition part of the calculation context: where the two grid
 // searches of the deposit profile stand along the march. Both start at 1 for
 // every sector calculation and move by a step or two per segment.

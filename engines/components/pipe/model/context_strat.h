@@ -1,4 +1,6 @@
 #pragma once
+// Owner: the correlations (stratified-flow routines). Kept in the model
+// layer because the one calculation context holds it.
 // Fields of the calculation context that the stratified-flow routines of the
 // correlations share within one segment: the dimensionless geometry of the
 // last evaluation of the stratified momentum balance, the stratified liquid
