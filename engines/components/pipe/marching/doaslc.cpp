@@ -9,6 +9,7 @@
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/model/results_output.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/termination.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -82,7 +83,7 @@ double substep_relative_error(double a, double b, double shift) noexcept {
 }
 
 double substep_pout_hint(double gradient, double pin, double sense, double step) noexcept {
-  return unset(gradient) ? MarchContext::kUnsetValue : pin + sense * gradient * step;
+  return unset(gradient) ? kUnset : pin + sense * gradient * step;
 }
 
 double substep_after_failed_full_step(double h) noexcept { return h / 2.0; }
@@ -152,7 +153,7 @@ enum class Next {
 // inlet, the smallest and the first step.
 void aslc_setup(PIPE_MAIN_CONTEXT& z, AslcCall& c) {
   c.log.unit = nprim(z);
-  c.log.on = c.log.unit > 0 && sw(275);  // 275: sub-step log and progress marks
+  c.log.on = c.log.unit > 0 && pipe_switch(PipeSwitch::kProgressMarksAnyControl);
   c.log.mark(",");
 
   MarchContext& m = z.mch;
@@ -178,8 +179,8 @@ void aslc_setup(PIPE_MAIN_CONTEXT& z, AslcCall& c) {
 
   c.h_min = substep_min_length(c.length, seg.ehdft);
   c.h = std::min(c.length, m.last_substep);
-  c.half_mode =  // 289: the half mode whatever the key
-      zwk::ftext::padded_equal(zwk::ftext::view(z.ctl.key), "HALF") || sw(289);
+  c.half_mode = zwk::ftext::padded_equal(zwk::ftext::view(z.ctl.key), "HALF") ||
+                pipe_switch(PipeSwitch::kSubstepHalfMode);
   c.tol = z.ctl.substep_tolerance;
   c.sense = backward(z) ? 1.0 : -1.0;
 }
@@ -234,7 +235,7 @@ Next aslc_solve(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, const AslcCall& c, double
   z.mch.pout_hint = substep_pout_hint(z.mch.substep_gradient, z.seg.pin, c.sense, step);
   int32_t st = 0;
   DOSEGMT(z, s, conv, st);
-  if (st == -1 && sw(126)) {
+  if (st == -1 && pipe_switch(PipeSwitch::kSubstepFailureNotConverged)) {
     conv = PIPE_FALSE;
     return Next::kReduce;
   }
@@ -281,7 +282,7 @@ Next aslc_half_steps(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, AslcCall& c, SubStep
   double p1 = 0.0, t1 = 0.0;
   Drops d1;
   if (n == Next::kOn) {
-    p1 = half_step_pressure(seg.pout, sw(541));  // 541: no floor after the first half
+    p1 = half_step_pressure(seg.pout, pipe_switch(PipeSwitch::kSubstepNoPressureRaise));
     seg.pout = p1;
     t1 = seg.tout;
     d1 = segment_drops(z);
@@ -303,8 +304,8 @@ Next aslc_half_steps(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, AslcCall& c, SubStep
   const double e_t = substep_relative_error(seg.tout, t_full, 500.0);
   t.err = std::max(e_p, e_t);
   t.drops = {d1.f + d2.f, d1.e + d2.e, d1.a + d2.a};
-  const SubStepVerdict verdict =
-      substep_verdict(t.err, c.tol, t.ratio, c.h, c.h_min, t.first_try, c.cut, supp(70));
+  const SubStepVerdict verdict = substep_verdict(t.err, c.tol, t.ratio, c.h, c.h_min, t.first_try,
+                                                 c.cut, supp(Supp::kSubstepGrowthCap));
   t.h_next = verdict.h_next;
   c.log.mark(std::string_view(&verdict.mark, 1));
   if (verdict.mark != '-') return Next::kAccepted;
@@ -327,7 +328,7 @@ Next aslc_half_steps(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, AslcCall& c, SubStep
 Next aslc_reduce(PIPE_MAIN_CONTEXT& z, AslcCall& c, const SubStep& t, double h_trial) {
   if (c.h < c.h_min) return Next::kFailed;
   aslc_restore_inlet(z, c, t);
-  z.mch.substep_gradient = MarchContext::kUnsetValue;
+  z.mch.substep_gradient = kUnset;
   if (nmain(z) > 0) {
     const ContextSegment& seg = z.seg;
     std::string text = " Section" + zwk::fmt::I(seg.section_no - 1, 3) + ", segment" +
@@ -402,7 +403,7 @@ double aslc_advance(PIPE_MAIN_CONTEXT& z, AslcCall& c, double dl) {
   const double f = substep_share(dl, c.length);
   m.horizontal_sum += std::fabs(c.span_h) * f;
   m.running_elevation += c.span_e * f;
-  if (c.log.on && !is_set(z.quiet) && sw(15)) {  // 15: position debug line
+  if (c.log.on && !is_set(z.quiet) && pipe_switch(PipeSwitch::kSectionGeometryDebug)) {
     zwk::fmt::FreeLine l;
     l << "lfi=" << z.hx.cumulative_length << " dfi=" << m.horizontal_sum
       << " efi=" << m.running_elevation << " zlfi=" << z.ctl.start_length
@@ -436,7 +437,7 @@ Next aslc_substep_results(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, const AslcCall&
   z.sums.segment_dp[0] = t.drops.f;
   z.sums.segment_dp[1] = t.drops.e;
   z.sums.segment_dp[2] = t.drops.a;
-  if (sw(152)) {  // 152: the result step after every sub-step
+  if (pipe_switch(PipeSwitch::kSubstepResultsLines)) {
     int32_t st = 0;
     PSRES(z, s, "doaslc", false, st);
     if (st != 0) {

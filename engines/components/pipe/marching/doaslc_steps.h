@@ -21,7 +21,7 @@ double substep_relative_error(double a, double b, double shift) noexcept;
 // The outlet pressure hint (psia) of a trial step of length step from the
 // inlet pressure pin and the last accepted sub-step's gradient (psi/ft);
 // sense is -1 down a forward march, +1 up a backward one. Unset
-// (MarchContext::kUnsetValue) while the gradient is unset.
+// (kUnset) while the gradient is unset.
 double substep_pout_hint(double gradient, double pin, double sense, double step) noexcept;
 
 // The step after a full step of length h that did not converge (h / 2) or

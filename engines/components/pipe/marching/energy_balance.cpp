@@ -12,9 +12,12 @@
 #include "engines/components/pipe/marching/energy_balance_steps.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/flash_cache.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "platform/kvo/kvo.h"
 #include "platform/nesfield/nesfield.h"
@@ -26,7 +29,6 @@ namespace {
 
 using namespace march_detail;
 
-constexpr double kPi = 3.14159265358979;
 constexpr int kMaxIterations = 20;
 
 // Property evaluations of the balance: through the flash of the stream
@@ -54,7 +56,7 @@ struct Props {
   // False when the evaluation failed (status set).
   bool h_of(double p, double t, double& h, bool simple_point = false) {
     if (flash) {
-      if (!flashed_at(p, t, MarchContext::kUnsetValue)) return false;
+      if (!flashed_at(p, t, kUnset)) return false;
       h = s.enthalpy;
       return true;
     }
@@ -68,7 +70,7 @@ struct Props {
   }
   bool t_of(double p, double h, double& t) {
     if (flash) {
-      if (!flashed_at(p, MarchContext::kUnsetValue, h)) return false;
+      if (!flashed_at(p, kUnset, h)) return false;
       t = s.temperature;
       return true;
     }
@@ -116,7 +118,8 @@ struct Balance {
         status(status_),
         flash(z_.heat.energy_option == 2),
         props{z_, s_, flash, property_rc, status_},
-        outlet_velocities(sw(598) || sw(817)),
+        outlet_velocities(pipe_switch(PipeSwitch::kOutletMixtureVelocityOnly) ||
+                          pipe_switch(PipeSwitch::kInletVelocitiesFromFlash)),
         with_enthalpy(is_set(z_.march.enthalpy_flag)),
         steam(zwk::ftext::padded_equal(zwk::ftext::view(z_.march.fluid_keyword), "STEAM")),
         t_in(z_.seg.tin),
@@ -130,7 +133,7 @@ struct Balance {
                    ? z_.ref.sector->extra->heat_input_per_length
                    : 0.0),
         s_line(q_line * length / 3600.0),
-        first_test(static_cast<int>(std::lround(supp(96)))),
+        first_test(static_cast<int>(std::lround(supp(Supp::kEnergyBalanceFirstTest)))),
         t_out(z_.mch.tout_estimate),
         h_out(z_.mch.hout_estimate),
         t_t(z_.mch.tout_estimate),
@@ -179,13 +182,13 @@ enum class Pass { next, done, failed, exhausted };
 
 // supp(7) set: the case ends before any calculation.
 bool pstemp2_aborted(Balance& b) {
-  if (supp(7) == 0.0) return false;
+  if (supp(Supp::kAbortEnergyBalance) == 0.0) return false;
   constexpr std::string_view text = " Case aborted from PSTEMP: supp(7) set.";
   line(nmain(b.z), text);
   line(nterm(b.z), text);
   flush(nterm(b.z));
   b.status = 1;
-  const int32_t number = 9047;
+  const int32_t number = msg::kCaseAbortSupp7;
   ERRNUM(&number);
   return true;
 }
@@ -217,11 +220,13 @@ bool pstemp2_elevation_term(Balance& b) {
     return true;
   }
   PSELEV2(z, b.s, b.e_elev, st);
-  if (!sw(817) || !is_set(m.first_segment_of_sector)) return true;
-  double p = z.seg.pin, t = b.t_in, h = MarchContext::kUnsetValue;
+  if (!pipe_switch(PipeSwitch::kInletVelocitiesFromFlash) || !is_set(m.first_segment_of_sector))
+    return true;
+  double p = z.seg.pin, t = b.t_in, h = kUnset;
   PIPE_MBAL4(z, b.s, p, t, h, st);
   if (!b.succeeded(st)) return false;
-  velocities_from_flash(z, b.s, sw(598), m.vm_in, m.vl_in, m.vg_in);
+  velocities_from_flash(z, b.s, pipe_switch(PipeSwitch::kOutletMixtureVelocityOnly), m.vm_in,
+                        m.vl_in, m.vg_in);
   return true;
 }
 
@@ -235,7 +240,7 @@ bool pstemp2_average_state(Balance& b) {
   g.have = b.h_avg;
   b.dt = b.t_avg - b.t_amb;
   b.p_avg = 0.5 * (g.pin + b.poute);
-  if (!sw(387)) return true;
+  if (!pipe_switch(PipeSwitch::kEnergyBalanceAverageFlash)) return true;
   double t = b.t_avg, h = b.h_avg;
   int32_t st = 0;
   PIPE_MBAL4(b.z, b.s, b.p_avg, t, h, st);
@@ -256,7 +261,7 @@ bool pstemp2_coefficient(Balance& b) {
     PSTEMP_GET_HTC(z, b.s, b.film_ratio, st);
     return true;
   }
-  if (!sw(346) && !freeze_properties() &&
+  if (!pipe_switch(PipeSwitch::kNoAverageFlashForCoefficient) && !freeze_properties() &&
       average_state_stale(b.t_avg, b.h_avg, b.s.ptmbt, b.s.ptenth)) {
     double t = b.t_avg, h = b.h_avg;
     PIPE_MBAL4(z, b.s, b.p_avg, t, h, st);
@@ -275,8 +280,9 @@ bool pstemp2_coefficient(Balance& b) {
 // balance uses.
 void pstemp2_heat_loss(Balance& b) {
   const double u = b.z.heat.u > -1e30 ? b.z.heat.u : 0.0;
-  b.q = u * kPi * b.d_out * b.length * b.dt / 3600.0;
-  const double cap = energy_loss_cap(b.q_max, b.x_cap, sw(66));
+  b.q = u * kPi15 * b.d_out * b.length * b.dt / 3600.0;
+  const double cap =
+      energy_loss_cap(b.q_max, b.x_cap, pipe_switch(PipeSwitch::kEnergyBalanceMaximumCap));
   b.q_used = energy_loss_used(b.q, cap);
 }
 
@@ -288,15 +294,15 @@ bool pstemp2_outlet_velocities(Balance& b) {
   if (!b.flash) return true;
   PIPE_MAIN_CONTEXT& z = b.z;
   MarchContext& m = z.mch;
-  double p = std::max(b.poute, 14.7), t = b.t_out, h = MarchContext::kUnsetValue;
+  double p = std::max(b.poute, 14.7), t = b.t_out, h = kUnset;
   int32_t st = 0;
   if (b.outlet_velocities) PIPE_MBAL4(z, b.s, p, t, h, st);
   else PIPE_MBAL4_STATE(z, b.s, p, t, h, st);
   if (!b.succeeded(st)) return false;
-  if (sw(598)) {
+  if (pipe_switch(PipeSwitch::kOutletMixtureVelocityOnly)) {
     double vl = 0.0, vg = 0.0;
     velocities_from_flash(z, b.s, true, m.vm_out, vl, vg);
-  } else if (sw(817)) {
+  } else if (pipe_switch(PipeSwitch::kInletVelocitiesFromFlash)) {
     velocities_from_flash(z, b.s, false, m.vm_out, m.vl_out, m.vg_out);
   }
   return true;
@@ -309,7 +315,7 @@ void pstemp2_check_signs(Balance& b) {
   if (!balance_signs_contradict(dh, dti, b.poute)) return;
   EMAN_DATA_D4(&b.poute, &b.t_in, &b.t_out, &dti);
   EMAN_DATA_D3(&b.h_iso, &b.h_out, &dh);
-  const int32_t number = 1872;
+  const int32_t number = msg::kEnthalpyTemperatureSign;
   TORV_ERR_NB(&number);
 }
 
@@ -321,7 +327,7 @@ bool pstemp2_outlet_state(Balance& b) {
   b.h_out = balance_outlet_enthalpy(b.j_flow, b.mdot);
   b.x_cap = b.j_flow - b.mdot * b.h_amb;
   if (!b.props.t_of(b.poute, b.h_out, b.t_out)) return false;
-  if (sw(379)) pstemp2_check_signs(b);
+  if (pipe_switch(PipeSwitch::kEnergySignCheck)) pstemp2_check_signs(b);
   const double clamped = limited_outlet_temperature(b.t_out, b.steam);
   if (clamped != b.t_out) {
     b.t_out = clamped;
@@ -342,7 +348,7 @@ bool pstemp2_errors(Balance& b) {
   b.e_h = b.h_t - b.h_out;
   b.temperature_error = b.e_t;
   b.enthalpy_error = b.e_h;
-  if (sw(93)) {
+  if (pipe_switch(PipeSwitch::kEnergyBalanceMidpointFlash)) {
     ContextSegment& g = b.z.seg;
     double t = 0.5 * (b.t_out + b.t_in), h = 0.5 * (b.h_out + b.h_in);
     g.tave = t;
@@ -351,7 +357,7 @@ bool pstemp2_errors(Balance& b) {
     PIPE_MBAL4(b.z, b.s, b.p_avg, t, h, st);
     if (!b.succeeded(st)) return false;
   }
-  if (sw(839)) {
+  if (pipe_switch(PipeSwitch::kIterationLines)) {
     zwk::fmt::FreeLine l;
     l << "   PSTEMP2: iter=" << static_cast<int32_t>(b.k) << ", tout=" << b.t_out
       << ", terr=" << b.e_t;
@@ -365,7 +371,7 @@ bool pstemp2_errors(Balance& b) {
 Pass pstemp2_bisect(Balance& b) {
   b.t_t = bracket_midpoint(b.t_bracket);
   b.h_t = bracket_midpoint(b.h_bracket);
-  if (sw(47)) {
+  if (pipe_switch(PipeSwitch::kEnergyBalanceBisectionDebug)) {
     zwk::fmt::FreeLine l;
     l << " binary chop:" << b.t_bracket.hi << b.t_bracket.lo << b.t_t << b.h_bracket.hi
       << b.h_bracket.lo << b.h_t;
@@ -384,7 +390,7 @@ Pass pstemp2_bisect(Balance& b) {
 Pass pstemp2_next_estimates(Balance& b) {
   const double t_old = b.t_t, h_old = b.h_t;
   const BalanceEstimates next =
-      relaxed_balance_estimates(b.t_out, b.h_out, b.e_t, b.e_h, supp(97));
+      relaxed_balance_estimates(b.t_out, b.h_out, b.e_t, b.e_h, supp(Supp::kEnergyBalanceStep));
   b.t_t = next.t;
   b.h_t = next.h;
   narrow_balance_bracket(b.t_bracket, t_old, b.e_t);
@@ -406,7 +412,8 @@ Pass pstemp2_pass(Balance& b) {
   pstemp2_heat_loss(b);
   if (!pstemp2_outlet_velocities(b) || !pstemp2_outlet_state(b) || !pstemp2_errors(b))
     return Pass::failed;
-  if (energy_balance_converged(b.k, b.first_test, b.with_enthalpy, b.e_t, b.e_h, supp(14)))
+  if (energy_balance_converged(b.k, b.first_test, b.with_enthalpy, b.e_t, b.e_h,
+                               supp(Supp::kEnergyBalanceTolerance)))
     return Pass::done;
   return pstemp2_next_estimates(b);
 }
@@ -427,7 +434,7 @@ Pass pstemp2_iterate(Balance& b) {
 // inlet.
 void pstemp2_not_converged(Balance& b) {
   b.converged = PIPE_FALSE;
-  if (sw(950)) {
+  if (pipe_switch(PipeSwitch::kEnergyBalanceUnconvergedMeans)) {
     b.t_out = 0.5 * (b.t_amb + b.t_in);
     b.h_out = 0.5 * (b.h_amb + b.h_in);
   }
@@ -439,7 +446,8 @@ void pstemp2_final_step(Balance& b) {
   PIPE_MAIN_CONTEXT& z = b.z;
   ContextSegment& g = z.seg;
   MarchContext& m = z.mch;
-  if (b.dt > supp(83)) m.film_ratio_max = std::max(m.film_ratio_max, b.film_ratio);
+  if (b.dt > supp(Supp::kFilmRatioTemperatureDifference))
+    m.film_ratio_max = std::max(m.film_ratio_max, b.film_ratio);
   g.tout = b.t_out;
   g.hout = b.h_out;
   g.tave = 0.5 * (b.t_in + b.t_out);
@@ -449,13 +457,13 @@ void pstemp2_final_step(Balance& b) {
   m.energy_iterations = b.k;
   z.sums.temperature_iterations = b.k;
   if (b.status != 0) b.converged = PIPE_FALSE;
-  if (sw(47)) {
+  if (pipe_switch(PipeSwitch::kEnergyBalanceBisectionDebug)) {
     const double mdot = b.mdot, length = b.length;
     zwk::fmt::FreeLine l;
     l << " SG" << g.segment_no << static_cast<int32_t>(b.k) << b.h_in << b.h_out << mdot * b.h_in
       << b.j_flow << (mdot > 0.0 ? b.e_elev / mdot : 0.0) << 0.0
       << (mdot > 0.0 ? b.q_used / mdot : 0.0) << b.s_line << z.heat.u
-      << kPi * b.d_out * length << b.t_in << b.t_out << b.t_amb << length * std::sin(g.arad)
+      << kPi15 * b.d_out * length << b.t_in << b.t_out << b.t_amb << length * std::sin(g.arad)
       << length << mdot << b.s.liquid_mass_rate << mdot - b.s.liquid_mass_rate << m.vm_in
       << m.vm_out << m.vl_in << m.vl_out << m.vg_in << m.vg_out;
     line(nmain(z), l.str());
@@ -577,7 +585,8 @@ void PSTEMP_GET_HTC(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, double& film_ratio,
         z.ref.section ? zwk::ftext::view(z.ref.section->methods.pipe_kind) : std::string_view();
     const bool well_kind = zwk::ftext::padded_equal(kind, "COMPLETION") ||
                            zwk::ftext::padded_equal(kind, "TUBING");
-    if (!well_kind || sw(400)) film_ratio = u / std::max(1e-6, hi);
+    if (!well_kind || pipe_switch(PipeSwitch::kGivenUForEveryKind))
+      film_ratio = u / std::max(1e-6, hi);
   } else if (mode == 2) {
     u = (u > 0.0 && hi > 0.0) ? 1.0 / (1.0 / u + 1.0 / hi) : 0.0;
   }

@@ -69,8 +69,8 @@ BalanceEstimates relaxed_balance_estimates(double t_out, double h_out, double e_
 // The bounds an oscillating iteration found for one estimate; unset until the
 // first estimate on that side.
 struct BalanceBracket {
-  double hi = MarchContext::kUnsetValue;
-  double lo = MarchContext::kUnsetValue;
+  double hi = kUnset;
+  double lo = kUnset;
 };
 
 // An estimate whose error (estimate less result) is above 0 is an upper

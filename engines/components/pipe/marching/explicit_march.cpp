@@ -13,9 +13,11 @@
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/marching/well_models.h"
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/prescribed_profile.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "platform/kvo/kvo.h"
@@ -27,7 +29,6 @@ namespace {
 
 using namespace march_detail;
 
-constexpr double kPi = 3.14159265358979;
 constexpr double kNoLimit = 1.0e31;
 constexpr double kGradientFloor = 1.0e-10;
 constexpr int kPasses = 5;
@@ -112,7 +113,7 @@ EnergyGradient energy_gradient(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& s
   if (status != 0) return out;
   const double u = z.heat.u > -1e30 ? z.heat.u : 0.0;
   const double dt = g.tave - z.hx.t_ambient_avg;
-  const double loss = kPi * z.unp.outside_diameter_ft * u * dt / 3600.0;  // Btu/(s ft)
+  const double loss = kPi15 * z.unp.outside_diameter_ft * u * dt / 3600.0;  // Btu/(s ft)
   const double q_line = z.ref.sector ? sector_extra(*z.ref.sector).heat_input_per_length : 0.0;
   const double mdot = s.mass_rate;
   const double cp = s.mixture_heat_capacity;
@@ -200,7 +201,7 @@ void DO_SEGMENT_GRADIENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& la
     }
     const double next = step_length(lim, gr, remaining);
     const double q = step > 0.0 ? (step - next) / step : 0.0;
-    if ((k == 1 && sw(127)) ? false : q < kSettled) {
+    if ((k == 1 && pipe_switch(PipeSwitch::kExplicitNoFirstPassTest)) ? false : q < kSettled) {
       settled = true;
       break;
     }

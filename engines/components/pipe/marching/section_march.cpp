@@ -10,8 +10,10 @@
 #include "engines/components/pipe/marching/section_march_steps.h"
 #include "engines/components/pipe/marching/well_models.h"
 #include "engines/components/pipe/marching/march_slots.h"
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/numeric.h"
 #include "engines/zwklib/common/text_compare.h"
@@ -23,7 +25,6 @@ namespace {
 
 using namespace march_detail;
 
-constexpr double kPi = 3.14159265358979;
 // Passes of one section: the segment count at least doubles per repeat up
 // to the 512 limit, so a handful suffice; this only bounds a loop that
 // could otherwise not end.
@@ -34,8 +35,8 @@ void set_code(char (&field)[N], std::string_view text) {
   zwk::ftext::assign(field, text);
 }
 
-void set_switch(int k, bool on) {
-  pipe_setup_state().switches[k - 1] = on ? PIPE_TRUE : PIPE_FALSE;
+void set_switch(PipeSwitch k, bool on) {
+  pipe_setup_state().switches[static_cast<int>(k) - 1] = on ? PIPE_TRUE : PIPE_FALSE;
 }
 
 // The section's flow-assurance keys: an unknown slug-length or sand-unit
@@ -98,7 +99,7 @@ void dopnode_enter(PIPE_MAIN_CONTEXT& z, pipe_logical& marched, pipe_logical& st
 // The joint change at the sector's inlet; false when it failed (status set).
 bool dopnode_joint(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, const PIPE_SECTOR* sector,
                    int32_t& status) {
-  const double upstream = sector ? sector_extra(*sector).upstream_flow_area : -1e31;
+  const double upstream = sector ? sector_extra(*sector).upstream_flow_area : kUnset;
   if (!joint_change_applies(upstream, z.seg.axid)) return true;
   DPSEC(z, s, status);
   if (status != 0) return false;
@@ -168,18 +169,23 @@ void dopnode_pass_inlet(PIPE_MAIN_CONTEXT& z, const PIPE_SECTION* sec, int pass,
 // pass, the end segments, and the switch-31 line.
 void dopnode_pass_switches(PIPE_MAIN_CONTEXT& z, const PIPE_SECTION* sec, int32_t entry_count) {
   MarchContext& m = z.mch;
-  if (sw(763)) set_switch(230, false);
+  if (pipe_switch(PipeSwitch::kRefinedPassOutletEstimate))
+    set_switch(PipeSwitch::kOutletEstimateIsOutlet, false);
   const bool refined = refined_pass(z.ctl.segment_count, entry_count);
-  if (refined && sw(763)) set_switch(230, true);
-  set_freeze_properties(pass_holds_properties(refined, sw(767), sw(768)));
+  if (refined && pipe_switch(PipeSwitch::kRefinedPassOutletEstimate))
+    set_switch(PipeSwitch::kOutletEstimateIsOutlet, true);
+  set_freeze_properties(pass_holds_properties(refined,
+                                              pipe_switch(PipeSwitch::kFreezeOnRefinedPasses),
+                                              pipe_switch(PipeSwitch::kFreezeSegmentProperties)));
 
   m.end_segments = PIPE_FALSE;
   const bool option = sec && is_set(sec->methods.end_segments);
-  if (end_segments_added(sw(95), option, z.ctl.segment_count, z.seg.section_length)) {
+  if (end_segments_added(pipe_switch(PipeSwitch::kNoEndSegments), option, z.ctl.segment_count,
+                         z.seg.section_length)) {
     z.ctl.segment_count += 2;
     m.end_segments = PIPE_TRUE;
   }
-  if (sw(31)) {
+  if (pipe_switch(PipeSwitch::kMarchProgressLines)) {
     zwk::fmt::FreeLine l;
     l << " DONODE: doing section no." << z.seg.section_no - 1;
     line(nmain(z), l.str());
@@ -193,8 +199,11 @@ void dopnode_pass_start_values(PIPE_MAIN_CONTEXT& z, const PIPE_SECTION* sec) {
   MarchContext& m = z.mch;
   const bool varying = (sec && sec->completion) || is_set(z.unp.ambient_profile);
   const double t_amb0 = sec ? sec->ambient_start : g.tin;
-  m.tout_estimate = pass_outlet_temperature_estimate(m.tout_estimate, g.tin, t_amb0, varying,
-                                                     sw(388), sw(389), sw(220));
+  m.tout_estimate =
+      pass_outlet_temperature_estimate(m.tout_estimate, g.tin, t_amb0, varying,
+                                       pipe_switch(PipeSwitch::kKeepOutletTemperatureEstimate),
+                                       pipe_switch(PipeSwitch::kOutletTemperatureFromInlet),
+                                       pipe_switch(PipeSwitch::kInletTemperatureEstimate));
   m.hout_estimate = g.hin;
   g.segment_no = 0;
   for (double& v : z.sums.section) v = 0.0;
@@ -203,8 +212,8 @@ void dopnode_pass_start_values(PIPE_MAIN_CONTEXT& z, const PIPE_SECTION* sec) {
   pos[0] = sec ? sec->start_horizontal : 0.0;
   pos[1] = sec ? sec->start_elevation : 0.0;
   const bool geometry1 = sec && sec->geometry_mode == 1;
-  pos[2] = geometry1 ? sec->start_tvd : MarchContext::kUnsetValue;
-  pos[3] = geometry1 ? sec->start_md : MarchContext::kUnsetValue;
+  pos[2] = geometry1 ? sec->start_tvd : kUnset;
+  pos[3] = geometry1 ? sec->start_md : kUnset;
 }
 
 // "section start", the flow-assurance keys and one pass of the segment loop
@@ -216,7 +225,7 @@ bool dopnode_pass_repeats(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, const PIPE_SECT
   if (status != 0) return false;
   if (sec && !flow_assurance_keys_checked(z, *sec, status)) return false;
   const bool end_segments = is_set(z.mch.end_segments);
-  if (sw(129)) {
+  if (pipe_switch(PipeSwitch::kExplicitGradientMarch)) {
     DOPNODE_LOOP_2(z, s, end_segments, marched, stop, status);
     return false;
   }
@@ -253,7 +262,7 @@ void dopnode_passes(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, const PIPE_SECTION* s
 void dopnode_exit_steps(PIPE_MAIN_CONTEXT& z) {
   set_freeze_properties(false);
   if (z.ref.wax_data) march_slots().wax_section_end(z);
-  if (sw(71)) {
+  if (pipe_switch(PipeSwitch::kLeavingSectionLine)) {
     line(nterm(z), "leaving donode.");
     flush(nterm(z));
   }
@@ -292,7 +301,7 @@ void FLOWE(PIPE_MAIN_CONTEXT& z, std::string_view direction) {
   SectionMarchState& st = section_march_state();
   int32_t& counter = vertical ? st.vertical_defaults : st.horizontal_defaults;
   zwk::PLUS1S(counter);
-  if (sw(986) || counter != 1) return;
+  if (pipe_switch(PipeSwitch::kSegmentCountRuleAndBlankLine) || counter != 1) return;
   std::string word(zwk::ftext::trimmed(direction));
   for (char& ch : word) ch = zwk::ftext::to_lower(ch);
   const std::string lines[] = {"",
@@ -334,7 +343,7 @@ namespace pipe_eng {
 void ANGLE(PIPE_MAIN_CONTEXT& z) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "angle");
-  const double deg = z.seg.arad * 180.0 / kPi;
+  const double deg = z.seg.arad * 180.0 / kPi15;
   const double threshold = z.unp.vertical_angle;
   double downhill = z.unp.downhill_angle;
   if (unset(downhill) && z.ref.methods) downhill = z.ref.methods->downhill_threshold_angle;

@@ -10,7 +10,10 @@
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
 #include "engines/components/pipe/marching/segment_loop_steps.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/prescribed_profile.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/termination.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -46,7 +49,8 @@ void segment_ambient(PIPE_MAIN_CONTEXT& z, double length, double dl) {
   const PIPE_SECTION* sec = z.ref.section;
   const double t0 = sec ? sec->ambient_start : z.hx.t_ambient_avg;
   const double t1 = sec ? sec->ambient_end : t0;
-  if (is_set(z.unp.ambient_profile) && !sw(172) && length > 0.0) {
+  if (is_set(z.unp.ambient_profile) && !pipe_switch(PipeSwitch::kNoAmbientProfilePerNode) &&
+      length > 0.0) {
     const double x = z.hx.cumulative_length - z.ctl.start_length;
     const double f_out = std::min(1.0, std::max(0.0, x / length));
     const double f_in = std::min(1.0, std::max(0.0, (x - dl) / length));
@@ -63,10 +67,6 @@ void segment_ambient(PIPE_MAIN_CONTEXT& z, double length, double dl) {
 namespace {
 
 using namespace march_detail;
-
-constexpr int32_t kSegmentLimitMessage = 5054;
-constexpr int32_t kVelocityMessage = 12001;
-constexpr double kGc = 32.174;
 
 void progress(std::string_view mark) { zwk::CONSOLE_PROGRESS_WRITE_TRIM(mark); }
 
@@ -100,7 +100,7 @@ void limit_warning(PIPE_MAIN_CONTEXT& z, double length, int32_t count) {
       for (const std::string& b : block) line(nterm(z), b);
       flush(nterm(z));
     }
-  } else if (sw(183)) {
+  } else if (pipe_switch(PipeSwitch::kStarProgressMark)) {
     progress("*");
   }
 }
@@ -172,7 +172,7 @@ void SEG_TOL(PIPE_MAIN_CONTEXT& z, double& ratio) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "seg_tol");
   ratio = 0.0;
-  if (sw(145)) return;
+  if (pipe_switch(PipeSwitch::kNoSegmentTolerance)) return;
   struct Quantity {
     std::string_view name;
     double a, b;
@@ -213,10 +213,10 @@ void SEG_TOL(PIPE_MAIN_CONTEXT& z, double& ratio) {
             line(nterm(z), packed_text);
             flush(nterm(z));
           }
-        } else if (!sw(183)) {
+        } else if (!pipe_switch(PipeSwitch::kStarProgressMark)) {
           progress("e");
         }
-      } else if (sw(275)) {
+      } else if (pipe_switch(PipeSwitch::kProgressMarksAnyControl)) {
         progress("e");
       }
     }
@@ -266,9 +266,11 @@ void segment_positions(PIPE_MAIN_CONTEXT& z, double dl) {
     pos[6] = pos[2] + (sec->end_tvd - sec->start_tvd) * frac;
     pos[7] = pos[3] + (sec->end_md - sec->start_md) * frac;
   } else {
-    pos[6] = pos[7] = MarchContext::kUnsetValue;
+    pos[6] = pos[7] = kUnset;
   }
-  m.horizontal_sum += sw(193) ? m.horizontal_increment : std::fabs(m.horizontal_increment);
+  m.horizontal_sum += pipe_switch(PipeSwitch::kSignedHorizontalSum)
+                          ? m.horizontal_increment
+                          : std::fabs(m.horizontal_increment);
   m.horizontal_sum_signed += m.horizontal_increment;
   z.hx.cumulative_length += dl;
   m.running_elevation += m.elevation_increment;
@@ -282,22 +284,23 @@ void segment_positions(PIPE_MAIN_CONTEXT& z, double dl) {
 
 void segment_end_checks(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
   ContextSegment& g = z.seg;
-  if (!sw(365)) {
+  if (!pipe_switch(PipeSwitch::kNoTerminationChecks)) {
     PIPE_CHECKP(z, g.pout, status);
     if (status != 0) return;
-    const double rho = sw(909) ? s.noslip_density : s.gas_density;
+    const double rho =
+        pipe_switch(PipeSwitch::kSonicOnNoSlipDensity) ? s.noslip_density : s.gas_density;
     const double k = s.heat_capacity_ratio;
     // Without gas (or a gas of no density) there is no gas sonic limit.
     const double sonic = (rho > 0.0 && k > 0.0 && g.pout > 0.0)
-                             ? std::sqrt(144.0 * k * g.pout * kGc / rho)
+                             ? std::sqrt(kIn2PerFt2 * k * g.pout * kGc / rho)
                              : 1.0e31;
     z.unp.layer[2] = sonic;
-    if (!sw(87)) {
+    if (!pipe_switch(PipeSwitch::kNoSonicVelocityCheck)) {
       PIPE_CHECKV(z, g.vm, sonic, status);
       if (status != 0) {
         g.pout = 0.0;
         EMAN_DATA_D3(&s.liquid_rate, &s.gas_rate_std, &g.vm);
-        const int32_t number = kVelocityMessage;
+        const int32_t number = msg::kVelocityCheckFailed;
         TORV_ERR_NB(&number);
         return;
       }
@@ -361,7 +364,7 @@ bool accept_at_limit(PIPE_MAIN_CONTEXT& z, double length, pipe_logical converged
   const bool unconverged = !is_set(converged) || ratio > 1.0;
   if (!is_set(m.segment_limit)) {
     limit_warning(z, length, z.ctl.segment_count);
-    const int32_t number = kSegmentLimitMessage;
+    const int32_t number = msg::kSegmentLimit;
     ERRNUM(&number);
     m.segment_limit = PIPE_TRUE;
   }
@@ -396,7 +399,7 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
       NSFD_RESET_STREAM(&psr->horwell.streams[0]);
       NSFD_RESET_STREAM(&psr->horwell.streams[1]);
     }
-    if (sw(31)) {
+    if (pipe_switch(PipeSwitch::kMarchProgressLines)) {
       zwk::fmt::FreeLine l;
       l << " DONODE: doing segment no." << g.segment_no;
       line(nterm(z), l.str());
@@ -408,7 +411,7 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
 
     // Ambient temperature along the section (under switch 896 the segment
     // solve sets it).
-    if (!sw(896)) segment_ambient(z, length, dl);
+    if (!pipe_switch(PipeSwitch::kAmbientInSegmentSolve)) segment_ambient(z, length, dl);
 
     pipe_logical converged = PIPE_FALSE;
     if (!solve_segment(z, s, dl, stop, converged, status)) {
@@ -449,7 +452,9 @@ void DOPNODE_LOOP_1(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, bool end_segments,
     hand_on_segment(z, z.heat.energy_option == 2);
     APEQUIP(z, s, status);
 
-    if (status != 0 || is_set(stop) || (unconverged_accept && sw(713))) return;
+    if (status != 0 || is_set(stop) ||
+        (unconverged_accept && pipe_switch(PipeSwitch::kStopAtUnconvergedSegment)))
+      return;
 
     segment_end_checks(z, s, status);
     if (status != 0) return;

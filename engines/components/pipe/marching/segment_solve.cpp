@@ -12,6 +12,7 @@
 #include "engines/components/pipe/marching/segment_solve_steps.h"
 #include "engines/components/pipe/model/prescribed_profile.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/termination.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -110,7 +111,7 @@ double secant_estimate(double poute, double pout, double previous_estimate,
 double lowest_set_pressure(double pin, double pave, double poute, double pout) noexcept {
   double low = pin;
   for (double p : {pave, poute, pout})
-    if (p > MarchContext::kUnsetValue) low = std::min(low, p);
+    if (p > kUnset) low = std::min(low, p);
   return low;
 }
 
@@ -155,7 +156,9 @@ struct Solve {
 // clamped outlet pressure, and the check after the segment ends the run.
 // Switch 365 asks no check after a segment and raises the limit of the
 // checks it keeps to 14.7 psia; its march is left as it is.
-bool below_limit(double p) { return !sw(365) && pressure_below_limit(p); }
+bool below_limit(double p) {
+  return !pipe_switch(PipeSwitch::kNoTerminationChecks) && pressure_below_limit(p);
+}
 bool balance_possible(const PIPE_MAIN_CONTEXT& z) {
   return !below_limit(z.mch.poute) && !below_limit(z.seg.pout);
 }
@@ -185,7 +188,8 @@ void dosegmt_exit(PIPE_MAIN_CONTEXT& z, bool energy, int32_t& status) {
     g.hout = h;
     if (status == 0) status = rc;
   }
-  if (sw(365) && sw(303)) {
+  if (pipe_switch(PipeSwitch::kNoTerminationChecks) &&
+      pipe_switch(PipeSwitch::kPressureCheckAfterSegment)) {
     int32_t st = 0;
     PIPE_CHECKP(z, g.pout, st);
     if (status == 0) status = st;
@@ -203,7 +207,8 @@ Pass dosegmt_set_up(Solve& v, int32_t& status) {
   m.poute = m.pout_hint > 0.0 ? m.pout_hint : g.pin;
   // Under switch 896 the segment solve, not the segment loop, sets the
   // ambient temperature of the segment.
-  if (sw(896)) segment_ambient(z, g.section_length, g.segmtl);
+  if (pipe_switch(PipeSwitch::kAmbientInSegmentSolve))
+    segment_ambient(z, g.section_length, g.segmtl);
   if (z.ref.wax_data) {
     march_slots().wax_segment_start(z, status);
     if (status != 0) return Pass::exit;
@@ -226,10 +231,10 @@ void dosegmt_settings(Solve& v) {
     KVO_COMPONENTIZE_COCKUP(text.data(), static_cast<int64_t>(text.size()));
     throw zwk::FatalEnd("dosegmt", text, 1);
   }
-  v.n_iter = iteration_limit(supp(62));
+  v.n_iter = iteration_limit(supp(Supp::kSegmentIterationLimit));
   v.off = control_off(z);
   v.with_enthalpy = is_set(z.march.enthalpy_flag);
-  v.first_test = first_convergence_test(supp(27));
+  v.first_test = first_convergence_test(supp(Supp::kSegmentFirstTest));
 }
 
 // The energy balance failed: reported by key and limit flag.
@@ -247,12 +252,12 @@ void energy_failure(const Solve& v, double t_err, double h_err) {
   }
   if (v.off) {
     if (ttyv(z) < 3) {
-      if (!sw(183)) mark("t");
+      if (!pipe_switch(PipeSwitch::kStarProgressMark)) mark("t");
     } else if (limit_flag && nterm(z) > 0) {
       line(nterm(z), text);
       flush(nterm(z));
     }
-  } else if (sw(275)) {
+  } else if (pipe_switch(PipeSwitch::kProgressMarksAnyControl)) {
     mark("t");
   }
   if (limit_flag) line(nmain(z), text);
@@ -306,7 +311,9 @@ Pass dosegmt_pressure_step(Solve& v, int32_t& status) {
     PSPRES(z, v.s, status);
   }
   if (status != 0) return Pass::exit;
-  g.pout = floored_outlet_pressure(g.pout, g.pin, pressure_limits_off(), sw(365), sw(120));
+  g.pout = floored_outlet_pressure(g.pout, g.pin, pressure_limits_off(),
+                                   pipe_switch(PipeSwitch::kNoTerminationChecks),
+                                   pipe_switch(PipeSwitch::kPressureFloorRule));
   return Pass::go_on;
 }
 
@@ -317,7 +324,7 @@ Pass dosegmt_convergence_test(Solve& v, int k, pipe_logical& converged) {
   const ContextSegment& g = z.seg;
   const MarchContext& m = z.mch;
   v.err = iteration_errors(g.pout, m.poute, g.tout, v.prev_tout, g.hout, v.prev_hout);
-  if (sw(31)) {
+  if (pipe_switch(PipeSwitch::kMarchProgressLines)) {
     zwk::fmt::FreeLine l;
     l << " DOSEGMT:" << " itern, z%poute, z%pout, pout_prev, z%tout:" << static_cast<int32_t>(k)
       << m.poute << g.pout << v.prev_pout << g.tout << g.pin << g.tin << g.hin << g.hout;
@@ -325,16 +332,16 @@ Pass dosegmt_convergence_test(Solve& v, int k, pipe_logical& converged) {
   }
   if (k < v.first_test) return Pass::go_on;
   converged = PIPE_FALSE;
-  if (sw(839)) {
+  if (pipe_switch(PipeSwitch::kIterationLines)) {
     zwk::fmt::FreeLine l;
     l << " DOSEGMT: iter=" << static_cast<int32_t>(k) << ", z%pout=" << g.pout
       << ", perr=" << v.err.e;
     line(nmain(z), l.str());
   }
   ConvergenceLimits lim;
-  lim.supp27 = supp(27);
-  lim.absolute = supp(141);
-  lim.relative = supp(142);
+  lim.supp27 = supp(Supp::kSegmentFirstTest);
+  lim.absolute = supp(Supp::kSegmentAbsoluteTolerance);
+  lim.relative = supp(Supp::kSegmentRelativeTolerance);
   lim.substep_tolerance = z.ctl.substep_tolerance;
   lim.control_off = v.off;
   lim.with_enthalpy = v.with_enthalpy;
@@ -342,7 +349,8 @@ Pass dosegmt_convergence_test(Solve& v, int k, pipe_logical& converged) {
     converged = PIPE_TRUE;
     return Pass::settled;
   }
-  if (z.ctl.segment_count >= kMaxSegments && k > 0.5 * supp(62) && sw(715))
+  if (z.ctl.segment_count >= kMaxSegments && k > 0.5 * supp(Supp::kSegmentIterationLimit) &&
+      pipe_switch(PipeSwitch::kSegmentNonConvergingLine))
     zwk::uio::standard_output("dosegmt non-converging");
   return Pass::go_on;
 }
@@ -375,13 +383,13 @@ void dosegmt_new_estimate(Solve& v, int k) {
   v.weight = damping_weight(v.weight, k, e, v.prev_e);
   v.prev_e = e;
 
-  if (sw(230)) {
+  if (pipe_switch(PipeSwitch::kOutletEstimateIsOutlet)) {
     m.poute = g.pout;
-  } else if (sw(124)) {
+  } else if (pipe_switch(PipeSwitch::kSegmentSecantUpdate)) {
     const double previous_estimate = v.secant_est;
     v.secant_est = m.poute;
     m.poute = k < 2 ? g.pout : secant_estimate(m.poute, g.pout, previous_estimate, v.prev_pout);
-  } else if (sw(772) && regula_falsi_applies(v.brackets)) {
+  } else if (pipe_switch(PipeSwitch::kSegmentRegulaFalsi) && regula_falsi_applies(v.brackets)) {
     if (v.brackets.hi_est > v.brackets.lo_est) {
       m.poute = regula_falsi_estimate(v.brackets);
     } else {
@@ -412,7 +420,7 @@ Pass dosegmt_iteration(Solve& v, int k, pipe_logical& converged, int32_t& status
 void dosegmt_converged(Solve& v, pipe_logical& converged, int32_t& status) {
   PIPE_MAIN_CONTEXT& z = v.z;
   FLUID_STREAM& s = v.s;
-  if (sw(312) && balance_possible(z)) {
+  if (pipe_switch(PipeSwitch::kEnergyBalanceAfterConvergence) && balance_possible(z)) {
     double t_err = 0.0, h_err = 0.0;
     int32_t rc = 0;
     pipe_logical conv_t = PIPE_TRUE;
@@ -429,11 +437,11 @@ void dosegmt_converged(Solve& v, pipe_logical& converged, int32_t& status) {
 // The dump of the iteration history under switch 122 (long form under
 // switch 722).
 void dump_history(const PIPE_MAIN_CONTEXT& z) {
-  const bool long_form = sw(722);
+  const bool long_form = pipe_switch(PipeSwitch::kLongHistoryAndFixedRoughness);
   line(nmain(z), long_form ? "hi_poute    lo_poute    hi_err      lo_err      z%poute       "
                              "z%pout        perr        terr"
                            : "nrev        poute       z%pout        perr        terr");
-  const int rows = history_dump_rows(supp(62));
+  const int rows = history_dump_rows(supp(Supp::kSegmentIterationLimit));
   const SegmentHistory& hist = segment_history();
   for (int r = 1; r <= rows; ++r) {
     const double* h = hist.rows[r - 1];
@@ -464,25 +472,25 @@ void pressure_failure(const Solve& v) {
         line(nterm(z), text);
         flush(nterm(z));
       }
-    } else if (!sw(183) && nterm(z) > 0) {
+    } else if (!pipe_switch(PipeSwitch::kStarProgressMark) && nterm(z) > 0) {
       mark("p");
     }
-  } else if (sw(275)) {
+  } else if (pipe_switch(PipeSwitch::kProgressMarksAnyControl)) {
     mark("p");
   }
   if (!limit_flag) line(nmain(z), text);
-  if (sw(122) && nmain(z) > 0) dump_history(z);
+  if (pipe_switch(PipeSwitch::kSegmentIterationHistory) && nmain(z) > 0) dump_history(z);
 }
 
 // No convergence within the iteration limit (status is 0 here): the mark
 // "px" alone under switch 221, else the pressure check and the report.
 void dosegmt_unsettled(Solve& v, pipe_logical& converged, int32_t& status) {
   PIPE_MAIN_CONTEXT& z = v.z;
-  if (sw(221)) {
-    if (!sw(183) && nterm(z) > 0) mark("px");
+  if (pipe_switch(PipeSwitch::kUnconvergedSegmentAccepted)) {
+    if (!pipe_switch(PipeSwitch::kStarProgressMark) && nterm(z) > 0) mark("px");
     return;
   }
-  if (!sw(566)) PIPE_CHECKP(z, z.seg.pout, status);
+  if (!pipe_switch(PipeSwitch::kNoCheckAfterFailedSegment)) PIPE_CHECKP(z, z.seg.pout, status);
   if (status != 0) return;
   converged = PIPE_FALSE;
   pressure_failure(v);

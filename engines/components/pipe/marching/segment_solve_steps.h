@@ -6,6 +6,8 @@
 // itself (damping_weight, damped_estimate) is declared in march.h.
 #include <string_view>
 
+#include "engines/components/pipe/model/unset.h"
+
 namespace pipe_eng::segment_solve {
 
 // How a march mode finds the outlet state: both by the energy balance and
@@ -69,8 +71,8 @@ bool iteration_settled(const IterationErrors& err, const ConvergenceLimits& lim)
 // result below them (hi) and above them (lo), with their errors; the
 // estimates start unset (-1e31), the errors at 0.
 struct Brackets {
-  double hi_est = -1.0e31;
-  double lo_est = -1.0e31;
+  double hi_est = kUnset;
+  double lo_est = kUnset;
   double hi_err = 0.0;
   double lo_err = 0.0;
 };

@@ -65,8 +65,8 @@ TEST(SubStepRules, OutletPressureHint) {
       Case{0.1, 1.0, 1005.0},
       Case{-0.05, -1.0, 1002.5},
       Case{0.0, -1.0, 1000.0},
-      Case{-1.0e31, -1.0, MarchContext::kUnsetValue},
-      Case{-1.0e30, -1.0, MarchContext::kUnsetValue},
+      Case{-1.0e31, -1.0, kUnset},
+      Case{-1.0e30, -1.0, kUnset},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(substep_pout_hint(c.gradient, 1000.0, c.sense, 50.0), c.want, 1e-9)

@@ -15,8 +15,6 @@ namespace {
 
 using namespace pipe_eng;
 
-constexpr double kUnset = MarchContext::kUnsetValue;
-
 // Method 2 is the detailed model unless the average is at ambient or the
 // section gives exactly 0; every other method takes the given coefficient,
 // also at dt 0.
