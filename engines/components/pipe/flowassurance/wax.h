@@ -25,7 +25,7 @@ namespace pipe_eng {
 // closed pipe, a plug-in that could not be bound): "Required data missing
 // or unusable", with the text as its item.
 // Being retired, with the two below and kMsgKazComponents, kMsgKazVersion:
-// the names of model/message_numbers.h (read by files still to convert).
+// the names of model/message_numbers.h (no file reads these any more).
 inline constexpr int32_t kMsgWaxUnusable = msg::kRequiredDataMissing;
 inline constexpr int32_t kMsgWaxPluginWarning = msg::kWaxPluginWarning;
 inline constexpr int32_t kMsgWaxPluginError = msg::kWaxPluginError;
@@ -244,14 +244,15 @@ void PIPE_WAX_KAZM_LIMITS(std::string_view keyword, double& lower, double& upper
                           int32_t* code = nullptr);
 
 // The single-component model: host initialisation, then the deposition on
-// the segment at results index k. Switch 818 runs the built-in test answers.
+// the segment at results index k. kKazTestAnswers runs the built-in test
+// answers.
 void PIPE_WAX_KAZS_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& data, int32_t& status);
 void PIPE_WAX_KAZS_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int32_t& status);
-// The single-component model's loading: none under switch 818, else the
+// The single-component model's loading: none under kKazTestAnswers, else the
 // library's (PIPE_WAX_KAZM_LOAD_DLL). status 0 or the loader's.
 void PIPE_WAX_KAZS_LOAD_DLL(int32_t& status);
-// The built-in test versions of the plug-in's two routines (switch 818):
-// the initialisation says so on the console (unless switch 366) and gives
+// The built-in test versions of the plug-in's two routines (kKazTestAnswers):
+// the initialisation says so on the console (unless kKazTestQuiet) and gives
 // status 0; the segment, in the plug-in's older 21-argument layout whose
 // other arguments it does not read, answers from the wall temperature t_k
 // (K): rate max(0, 360 - t_k) 1e-9 m/s, wax appearance 360 K, deposit

@@ -11,6 +11,7 @@
 
 #include "engines/components/pipe/flowassurance/wax.h"
 #include "engines/components/pipe/heat/heat_access.h"
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "platform/velktar/velktar.h"
@@ -19,7 +20,8 @@ namespace pipe_eng {
 
 namespace {
 
-// The model's own conversion factors, exactly as it was calibrated with.
+// The model's own conversion factors, exactly as it was calibrated with (and
+// the 15-digit pi of constants.h, kPi15, in its volumes and angle).
 constexpr double kFt = 0.3048;                 // m per ft
 constexpr double kPsi = 6894.8;                // Pa per psi
 constexpr double kLb = 0.45359;                // kg per lb
@@ -31,7 +33,6 @@ constexpr double kConductivity = 1.73073;      // W/(m K) per Btu/(h ft F)
 constexpr double kHeatCapacity = 4186.8;       // J/(kg K) per Btu/(lb F)
 constexpr double kHtc = 5.6783;                // W/(m2 K) per Btu/(h ft2 F)
 constexpr double kKelvin = 273.16;             // K at 0 degC, as the model takes it
-constexpr double kPi = 3.14159265358979;
 constexpr double kInPerMm = 0.03937008;
 constexpr double kLbFt3PerKgM3 = 0.0624286;
 constexpr double kCm3PerFt3 = 28316.57935721365;
@@ -155,7 +156,7 @@ void PIPE_WAX_BP_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int3
   const double d_m = z.seg.d_flow_ft * kFt;
   const double df_m = z.conduit.d_conduit / 12.0 * kFt;
   const double l_m = z.seg.segmtl * kFt;
-  const double v0 = kPi * (d_m - t_mm / 1000.0) * (t_mm / 1000.0) * l_m;
+  const double v0 = kPi15 * (d_m - t_mm / 1000.0) * (t_mm / 1000.0) * l_m;
   double k_l = stream.liquid_conductivity * kConductivity;
   double cp_l = stream.liquid_heat_capacity * kHeatCapacity;
   const double ta_c = f_to_c(z.hx.t_ambient_avg);
@@ -184,7 +185,7 @@ void PIPE_WAX_BP_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int3
   // New deposit, bounded by the radius so no diameter or volume goes negative.
   const double t1_mm = std::max(0.0, t_mm + delta);
   const double t1 = std::min(t1_mm * 0.001, 0.5 * d_m);
-  const double v1 = kPi * (d_m - t1) * t1 * l_m;
+  const double v1 = kPi15 * (d_m - t1) * t1 * l_m;
   const double d_free = d_m - 2.0 * t1;
   const int32_t i = k - 1;
   w.thickness[i] = t1 * 12.0 / kFt;
@@ -199,11 +200,12 @@ void PIPE_WAX_BP_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, int3
   // growth rate and the deposit density.
   const double dv = (v1 - v0) * kFt3;
   const double area_d = delta != 0.0 ? dv * 1728.0 / (delta * 0.001 * 12.0 / kFt)
-                                     : kPi * w.inner_diameter[i] * z.seg.segmtl * 12.0;
-  const double area_w = kPi * (z.seg.d_flow_ft * 12.0) * (12.0 * z.seg.segmtl);
-  const double m = area_w > 0.0
-                       ? (area_d / area_w) * (0.001 * b / kFt / 24.0) * w4 * kCm3PerFt3 / 144.0
-                       : 0.0;
+                                     : kPi15 * w.inner_diameter[i] * z.seg.segmtl * 12.0;
+  const double area_w = kPi15 * (z.seg.d_flow_ft * 12.0) * (12.0 * z.seg.segmtl);
+  const double m =
+      area_w > 0.0
+          ? (area_d / area_w) * (0.001 * b / kFt / 24.0) * w4 * kCm3PerFt3 / kIn2PerFt2
+          : 0.0;
   w.mass_deposition_rate[i] = m;
   w.segment_mass_rate = m;
   w.segment_deposition_rate = b * kInPerMm / 24.0;  // mm/day to in/h
@@ -228,7 +230,7 @@ void PIPE_WAX_BP_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& h, int3
   double f = z.seg.fric;
   double d_m = z.seg.d_flow_ft * kFt;
   double df_m = z.conduit.d_conduit / 12.0 * kFt;
-  double theta = z.seg.arad * 180.0 / kPi;
+  double theta = z.seg.arad * 180.0 / kPi15;
   double q = 1.0 - stream.liquid_mass_fraction;
   double rho_l = stream.liquid_density * kDensity, rho_g = stream.gas_density * kDensity;
   double mu_l = stream.liquid_viscosity * kCp, mu_g = stream.gas_viscosity * kCp;
@@ -247,7 +249,7 @@ void PIPE_WAX_BP_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& h, int3
   double mu_gw = mu_g, mu_lw = mu_l;
   const double tw = z.hx.t_inner_wall;
   if (zwk::ftext::keyword_equal(zwk::ftext::view(z.march.fluid_keyword), "VELKTAR") &&
-      tw > -1.0e31) {
+      tw > kUnset) {
     double g[VKTR_PROP_GRADIENTS_COUNT] = {};
     PROP_GRADIENTS(g);
     const double dt = tw - z.seg.tave;

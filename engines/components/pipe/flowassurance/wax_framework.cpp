@@ -14,8 +14,11 @@
 #include <string>
 
 #include "engines/components/pipe/flowassurance/wax.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -27,9 +30,6 @@ namespace pipe_eng {
 
 namespace {
 
-// The 15-digit pi of the deposit volumes, kept so that the framework's and
-// the bridges' volumes of one annulus agree to the last digit.
-constexpr double kPi = 3.14159265358979;
 constexpr int32_t kConsole = 6;
 
 bool unset_value(double x) noexcept { return !(x > -1.0e30); }
@@ -52,9 +52,9 @@ int32_t profile_points(std::span<const double> x) noexcept {
 
 void wax_error(std::string_view text, int32_t& status) {
   EMAN_DATA_C(text.data(), static_cast<int64_t>(text.size()));
-  const int32_t n = kMsgWaxUnusable;
+  const int32_t n = msg::kRequiredDataMissing;
   TORV_ERR_JOB_ABORT(&n, &status);
-  if (status == 0) status = kMsgWaxUnusable;
+  if (status == 0) status = msg::kRequiredDataMissing;
 }
 
 bool wax_data_file_ok(const PIPE_WAX_DEPOSITION_DATA& d, std::string_view model,
@@ -119,7 +119,7 @@ bool wax_data_file_ok(const PIPE_WAX_DEPOSITION_DATA& d, std::string_view model,
 void wax_plugin_error(int32_t code, std::string_view text) {
   EMAN_DATA_I(&code);
   EMAN_DATA_C(text.data(), static_cast<int64_t>(text.size()));
-  const int32_t n = kMsgWaxPluginError;
+  const int32_t n = msg::kWaxPluginError;
   ERRNUM(&n);
 }
 
@@ -212,7 +212,9 @@ int32_t wax_results_position(std::span<const double> g, int32_t hint, double a) 
 }
 
 double wax_annulus_volume(double t_ft, double d_ft, double length_ft, double bore_t_ft) noexcept {
-  return kPi * t_ft * (d_ft - bore_t_ft) * length_ft;
+  // The 15-digit pi, so that the framework's and the bridges' volumes of one
+  // annulus agree to the last digit.
+  return kPi15 * t_ft * (d_ft - bore_t_ft) * length_ft;
 }
 
 double wax_annulus_volume(double t_ft, double d_ft, double length_ft) noexcept {
@@ -379,7 +381,7 @@ void PIPE_WAX_SEGMENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t& statu
   }
 
   const double t_mean = w.segment_thickness;
-  if (setup_switch(392) && v0 > 0.0) {  // 392: a receding deposit is mirrored into growth
+  if (pipe_switch(PipeSwitch::kWaxRecedingMirrored) && v0 > 0.0) {
     const double df = z.conduit.d_conduit;
     w.inner_diameter[k - 1] = df + std::abs(df - w.inner_diameter[k - 1]);
     w.thickness[k - 1] = t_mean - std::abs(t_mean - w.thickness[k - 1]);

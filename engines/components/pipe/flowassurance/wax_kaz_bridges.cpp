@@ -1,9 +1,9 @@
 // The KAZ wax bridges: the single-component model, which sees the flow as
-// one homogeneous phase (with switch 818's built-in test answers), and the
-// multi-component model, which gets the phases apart and a longer list of
-// tuning controls. Both send every argument in SI by its quantity code and
-// turn the deposition rate into the thickness, bore, volume and roughness
-// at the end of the time step.
+// one homogeneous phase (with the built-in test answers of kKazTestAnswers),
+// and the multi-component model, which gets the phases apart and a longer
+// list of tuning controls. Both send every argument in SI by its quantity
+// code and turn the deposition rate into the thickness, bore, volume and
+// roughness at the end of the time step.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,7 +12,10 @@
 
 #include "engines/components/pipe/flowassurance/wax.h"
 #include "engines/components/pipe/heat/heat_access.h"
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/entry_guard.h"
+#include "engines/components/pipe/model/message_numbers.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -30,7 +33,6 @@ using units::UNITCONV_WSSI2P;
 
 constexpr int32_t kConsole = 6;
 constexpr double kNoWaxDensity = 55.0000001;  // the record's "no density given"
-constexpr double kUnsetReal = -1.0e31;
 constexpr int32_t kSinglePhaseRegime = 16;
 constexpr double kCm3PerFt3 = 28316.57935721365;
 
@@ -61,8 +63,8 @@ std::string record(std::string_view text, int32_t n) {
 struct KazArgs {
   int32_t regime = kSinglePhaseRegime;
   double in[22] = {};  // arguments 2 to 23
-  double rate = kUnsetReal, wat = kUnsetReal, deposit_density = 0.0,
-         deposit_conductivity = 0.0, yield = kUnsetReal;
+  double rate = kUnset, wat = kUnset, deposit_density = 0.0,
+         deposit_conductivity = 0.0, yield = kUnset;
   int32_t status = 0;
   char message[256];
   KazArgs() noexcept { std::memset(message, ' ', sizeof message); }
@@ -76,9 +78,9 @@ double wax_conductivity(PIPE_MAIN_CONTEXT& z, int32_t& status) {
   status = 0;
   double k = z.ref.dhtd ? z.ref.dhtd->wax_conductivity : z.heat.wax_conductivity;
   if (k > -1.0e30) return k;
-  double si = kUnsetReal;
+  double si = kUnset;
   PIPE_WAX_INQUIRE_1_PARAM("WAXCOND", si, status);
-  k = si > -1.0e30 ? UNITCONV_WSSI2P(si, 10) : kUnsetReal;
+  k = si > -1.0e30 ? UNITCONV_WSSI2P(si, 10) : kUnset;
   if (status == 0) {
     if (z.ref.dhtd) z.ref.dhtd->wax_conductivity = k;
     z.heat.wax_conductivity = k;
@@ -100,7 +102,7 @@ void common_arguments(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double k_wax,
   a.at(17) = UNITCONV_P2WSSI(z.conduit.d_conduit, 11);
   a.at(18) = z.seg.angle_deg;
   a.at(19) = UNITCONV_P2WSSI(z.ref.wax_results->segment_thickness, 11);
-  a.at(20) = k_wax > -1.0e30 ? UNITCONV_P2WSSI(k_wax, 10) : kUnsetReal;
+  a.at(20) = k_wax > -1.0e30 ? UNITCONV_P2WSSI(k_wax, 10) : kUnset;
   a.at(21) = UNITCONV_P2WSSI(d.wax_density, 16);
   a.at(23) = UNITCONV_P2WSSI(s.ptstnl, 49);
   a.deposit_density = a.at(21);
@@ -174,7 +176,7 @@ void store_results(PIPE_MAIN_CONTEXT& z, int32_t k, const KazArgs& a, int32_t& s
   w.model_outputs[0] = UNITCONV_WSSI2P(a.yield, 102);
   w.model_outputs[1] = UNITCONV_WSSI2P(rho_d, 16);
   w.model_outputs[2] = UNITCONV_WSSI2P(a.deposit_conductivity, 10);
-  const double m = r * 3600.0 * 24.0 / 0.3048 / 24.0 * rho_d * kCm3PerFt3 / 144.0;
+  const double m = r * 3600.0 * 24.0 / 0.3048 / 24.0 * rho_d * kCm3PerFt3 / kIn2PerFt2;
   const int32_t i = k - 1;
   w.mass_deposition_rate[i] = m;
   w.segment_mass_rate = m;
@@ -242,11 +244,11 @@ bool kaz_version_ok(std::string_view line) noexcept {
 
 void PIPE_WAX_KAZS_LOAD_DLL(int32_t& status) {
   status = 0;
-  if (!setup_switch(818)) PIPE_WAX_KAZM_LOAD_DLL(status);  // 818: test answers, no plug-in
+  if (!pipe_switch(PipeSwitch::kKazTestAnswers)) PIPE_WAX_KAZM_LOAD_DLL(status);
 }
 
 void KAZ_WAX_INITIALIZE(int32_t& status) {
-  if (!setup_switch(366)) console(" test ver of kaz_wax_initialize called...");  // 366: quiet
+  if (!pipe_switch(PipeSwitch::kKazTestQuiet)) console(" test ver of kaz_wax_initialize called...");
   status = 0;
 }
 
@@ -262,7 +264,7 @@ void KAZ_WAX_SEGMENT(const void*, const void*, double t_k, const void*, const vo
   yield = 0.0;
   status = 0;
   zwk::ftext::assign(message, "boo");
-  if (!setup_switch(366)) console(" test ver of kaz_wax_segment called...");
+  if (!pipe_switch(PipeSwitch::kKazTestQuiet)) console(" test ver of kaz_wax_segment called...");
 }
 
 void PIPE_WAX_KAZS_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, int32_t& status) {
@@ -271,13 +273,14 @@ void PIPE_WAX_KAZS_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, int32_t& status) {
   status = 0;
   WaxKazState& s = wax_kaz_state();
   s.kazs_initialised = false;
-  const bool test_mode = setup_switch(818);  // 818: built-in test answers, no plug-in
+  const bool test_mode = pipe_switch(PipeSwitch::kKazTestAnswers);
   PIPE_WAX_KAZS_LOAD_DLL(status);
   if (status != 0) return;
-  // The file is read by the component count of switch 857 and by the
-  // plug-in; the built-in test answers read nothing.
-  if ((setup_switch(857) || !test_mode) && !wax_data_file_ok(d, "KAZS", status)) return;
-  if (setup_switch(857)) {  // 857: check the component count of the data file
+  // The file is read by the component count check (kKazComponentCount) and
+  // by the plug-in; the built-in test answers read nothing.
+  const bool count_check = pipe_switch(PipeSwitch::kKazComponentCount);
+  if ((count_check || !test_mode) && !wax_data_file_ok(d, "KAZS", status)) return;
+  if (count_check) {
     std::ifstream in(data_file(d));
     if (!in) {
       wax_error("KAZ data file " + data_file(d) + " cannot be read", status);
@@ -293,9 +296,9 @@ void PIPE_WAX_KAZS_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, int32_t& status) {
         in.close();
         const std::string text = std::to_string(count) + " components in " + data_file(d);
         EMAN_DATA_C(text.data(), static_cast<int64_t>(text.size()));
-        const int32_t m = kMsgKazComponents;
+        const int32_t m = msg::kTooManyComponents;
         TORV_ERR_JOB_ABORT(&m, &status);
-        if (status == 0) status = kMsgKazComponents;
+        if (status == 0) status = msg::kTooManyComponents;
         return;
       }
       break;
@@ -316,7 +319,7 @@ void PIPE_WAX_KAZS_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k, int32_
   PIPE_WAX_DEPOSITION_DATA* const data = kaz_segment_data(z, status);
   if (!data) return;
   PIPE_WAX_DEPOSITION_DATA& d = *data;
-  const bool test_mode = setup_switch(818);
+  const bool test_mode = pipe_switch(PipeSwitch::kKazTestAnswers);
   // The model must have read its data; in test mode the plug-in is asked
   // only for an unset wax conductivity, and then loaded first.
   if (!test_mode && !wax_kaz_state().kazs_initialised) {
@@ -361,17 +364,17 @@ void PIPE_WAX_KAZM_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, int32_t& status) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_wax_kazm_initialize");
   status = 0;
-  // The plug-in reads the file whatever switch 857, which skips the
-  // version check, says.
-  const bool version_check = !setup_switch(857);
+  // The plug-in reads the file whatever kKazComponentCount, which skips the
+  // version check here, says.
+  const bool version_check = !pipe_switch(PipeSwitch::kKazComponentCount);
   std::string first;
   if (!wax_data_file_ok(d, "KAZM", status, version_check ? &first : nullptr)) return;
   if (version_check && !kaz_version_ok(first)) {
     const std::string text = data_file(d) + ": first line \"" + first.substr(0, 80) + "\"";
     EMAN_DATA_C(text.data(), static_cast<int64_t>(text.size()));
-    const int32_t m = kMsgKazVersion;
+    const int32_t m = msg::kDataFileVersion;
     TORV_ERR_JOB_ABORT(&m, &status);
-    if (status == 0) status = kMsgKazVersion;
+    if (status == 0) status = msg::kDataFileVersion;
     return;
   }
   PIPE_WAX_KAZM_LOAD_DLL(status);
@@ -478,7 +481,7 @@ void PIPE_WAX_KAZM_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t& status) 
                   UNITCONV_P2WSSI(z.seg.dpfg, 25),
                   hl,
                   z.seg.fric,
-                  kUnsetReal, kUnsetReal, kUnsetReal, kUnsetReal};
+                  kUnset, kUnset, kUnset, kUnset};
   f(&regime, &method_a, &method_b, &x[0], &x[1], &x[2], &x[3], &x[4], &x[5], &x[6], &x[7], &x[8],
     &x[9], &x[10], &x[11], &x[12], &x[13], &x[14], &x[15], &x[16], &x[17], &x[18], &x[19],
     &x[20], &x[21], &x[22]);

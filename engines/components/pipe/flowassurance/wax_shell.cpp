@@ -10,7 +10,10 @@
 
 #include "engines/components/pipe/flowassurance/wax.h"
 #include "engines/components/pipe/heat/heat_access.h"
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/entry_guard.h"
+#include "engines/components/pipe/model/message_numbers.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -77,7 +80,7 @@ void fill_segment_block(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& st,
                         double* r) {
   const double df_ft = z.conduit.d_conduit / 12.0;
   auto reynolds = [&](double v, double rho, double mu) {
-    return mu > 0.0 ? df_ft * v * rho * 1488.0 / mu : 0.0;
+    return mu > 0.0 ? df_ft * v * rho * kReynoldsFactor / mu : 0.0;
   };
   r[0] = z.seg.tave;
   r[1] = z.seg.pave;
@@ -89,7 +92,7 @@ void fill_segment_block(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& st,
   r[7] = z.seg.segmtl;
   r[8] = mode == kModeEnd ? volume : 1.0;
   r[9] = d.time_step;
-  r[10] = -1.0e31;
+  r[10] = kUnset;
   r[11] = 0.0;
   r[12] = r[13] = r[14] = r[15] = 1.0;
   r[16] = d_pipe_in > 0.0 ? z.heat.film * (d_out_ft * 12.0) / d_pipe_in : 0.0;
@@ -290,7 +293,7 @@ void PIPE_WAX_SHELL_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, PIPE_WAX_DEPOSITION_
     for (int i = 1; i < n3; ++i)
       if (col[i] <= kTableUnset) col[i] = col[0];
   }
-  s.clock = setup_switch(983) ? 0.0 : std::max(0.0, d.start_time);  // 983: start the clock at 0
+  s.clock = pipe_switch(PipeSwitch::kShellClockAtZero) ? 0.0 : std::max(0.0, d.start_time);
   double* rp = s.real_parameters;
   rp[0] = d.wax_density;
   rp[1] = 0.015;
@@ -299,7 +302,7 @@ void PIPE_WAX_SHELL_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, PIPE_WAX_DEPOSITION_
   rp[4] = d.shell_parameters[1];
   rp[5] = d.shell_reals[0];
   rp[6] = d.shell_parameters[2];
-  rp[7] = d.shell_reals[1] <= -1.0e31 ? 1.0 : d.shell_reals[1];
+  rp[7] = d.shell_reals[1] <= kUnset ? 1.0 : d.shell_reals[1];
   const int32_t option = shell_option_code(d);
   w.option_code = option;
   int32_t* ip = s.integer_parameters;
@@ -320,12 +323,12 @@ void PIPE_WAX_SHELL_INITIALIZE(PIPE_WAX_DEPOSITION_DATA& d, PIPE_WAX_DEPOSITION_
     EMAN_DATA_I(&code);
     EMAN_DATA_C(text.data(), static_cast<int64_t>(text.size()));
     if (code < 0) {
-      const int32_t n = kMsgWaxPluginWarning;
+      const int32_t n = msg::kWaxPluginWarning;
       TORV_ERR_NB(&n);
     } else {
-      const int32_t n = kMsgWaxPluginError;
+      const int32_t n = msg::kWaxPluginError;
       TORV_ERR_JOB_ABORT(&n, &status);
-      if (status == 0) status = kMsgWaxPluginError;
+      if (status == 0) status = msg::kWaxPluginError;
       return;
     }
   }
@@ -362,7 +365,7 @@ void PIPE_WAX_SHELL_TIMESTEP_SIZE(double interval, double& size, double& value_1
     return;
   }
   if (size > interval) {
-    if (setup_switch(393)) {  // 393: say when the model's step is cut
+    if (pipe_switch(PipeSwitch::kShellStepCutNote)) {
       zwk::fmt::FreeLine l;
       l << " wdrts returns tssize bigger than " << "interval to next report! tssize=" << size
         << " nri=" << interval;
@@ -383,7 +386,7 @@ void PIPE_WAX_SHELL_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, int32_t k, d
 void PIPE_WAX_SHELL_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& stream, double& h, int32_t& status) {
   static int32_t handle = -1;
   PipeTrace trace(handle, "pipe_wax_shell_hfi");
-  z.hx.t_inner_wall = z.hx.t_ambient_avg * setup_supp(87);
+  z.hx.t_inner_wall = z.hx.t_ambient_avg * supp(Supp::kShellInnerWallFactor);
   double film = h;
   PIPE_WAX_SHELL_SEG_INTERNAL(z, stream, 0, "calc", 1.0, film, status);
   if (status == 0) h = film;

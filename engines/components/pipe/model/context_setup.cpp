@@ -6,6 +6,7 @@
 #include "engines/components/pipe/model/context.h"
 #include "engines/components/pipe/model/flash_cache.h"
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -65,14 +66,14 @@ void PIPE_MAIN_MOD_SETUP(PIPE_MAIN_CONTEXT& z, PIPE_SECTOR& sector, PIPE_SECTION
   for (int k = 0; k < 7; ++k) {
     int32_t& unit = pipe_setup_state().io_units[static_cast<int>(kUnits[k].unit)];
     z.ref.units[k] = &unit;
-    if (setup_switch(886) || unit <= 0) continue;
+    if (pipe_switch(PipeSwitch::kNoUnitOpenCheck) || unit <= 0) continue;
     zwk::uio::UnitInquiry q;
     zwk::uio::inquire_unit(unit, q);
     if (q.opened) continue;
     zwk::fmt::FreeLine line;
     line << " PIPE: unit " << unit << " in " << kUnits[k].name << " is not open...";
     zwk::uio::standard_output(line.str());
-    if (!setup_switch(877)) unit = -1;
+    if (!pipe_switch(PipeSwitch::kKeepUnopenedUnits)) unit = -1;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/components/pipe/model/sector_driver_internal.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/unit_io.h"
@@ -172,7 +173,7 @@ TrialOutcome iteration_trial(SectorCall& c, InletSearch& s, int32_t trial,
     s.ended = true;
     return TrialOutcome::ended;
   }
-  if (setup_switch(882) && context_unit(z, kUnitNterm) > 0) {  // 882: trace every trial
+  if (pipe_switch(PipeSwitch::kInletIterationLines) && context_unit(z, kUnitNterm) > 0) {
     const int32_t nterm = context_unit(z, kUnitNterm);
     zwk::fmt::FreeLine line;
     line << " pipe_sector_iterative: trial" << trial << " inlet" << s.guess << " outlet"

@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/march_services.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/prescribed_profile.h"
 #include "engines/components/pipe/model/records.h"
@@ -19,6 +21,7 @@
 #include "engines/components/pipe/model/scatter.h"
 #include "engines/components/pipe/model/sector_driver_internal.h"
 #include "engines/components/pipe/model/sector_driver_steps.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/termination.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fatal.h"
@@ -30,8 +33,6 @@
 namespace pipe_eng {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979;
 
 using SectorStartFn = void (*)(PIPE_SECTOR*, int32_t*);
 using SectionFn = void (*)(PIPE_SECTION*, double*, double*, int32_t*);
@@ -80,7 +81,7 @@ void driver_error(PIPE_MAIN_CONTEXT& z, std::string_view text, int32_t& status) 
 int32_t section_segment_count(double L, int32_t m, double s, bool end_segments) {
   if (!std::isfinite(L) || L < 0.0 || !(s > 0.0) || std::isnan(s)) return 0;
   double q;
-  if (setup_switch(986)) {
+  if (pipe_switch(PipeSwitch::kSegmentCountRuleAndBlankLine)) {
     q = std::max(static_cast<double>(m), L / s + 0.9999);
     if (q > kMaxSectionSegments) return 0;
     return std::max(1, static_cast<int32_t>(q));
@@ -135,7 +136,7 @@ Inclination section_inclination(double rise, double L) noexcept {
   if (L <= 0.0) return inc;
   inc.sine = std::clamp(rise / L, -1.0, 1.0);
   inc.arad = std::asin(inc.sine);
-  inc.angle_deg = inc.arad * 180.0 / kPi;
+  inc.angle_deg = inc.arad * 180.0 / kPi15;
   return inc;
 }
 
@@ -161,8 +162,8 @@ WellEnds cullender_smith_well(const SectorCall& c) {
   return w;
 }
 
-// The Cullender-Smith gas-well integration in place of the march (switch
-// 749): the outlet pressure it gives, at the far end's temperature.
+// The Cullender-Smith gas-well integration in place of the march
+// (kCullenderSmithMarch): the outlet pressure it gives, at the far end's temperature.
 void march_by_cullender_smith(SectorCall& c, int32_t& status) {
   PIPE_MAIN_CONTEXT& z = *c.z;
   const PIPE_SECTOR& s = c.sector;
@@ -187,7 +188,7 @@ struct MarchStart {
 };
 
 // The Cullender-Smith integration down the well and back, beside the march
-// (switch 752); neither pressure replaces the march's.
+// (kCullenderSmithAlso); neither pressure replaces the march's.
 void cullender_smith_beside(SectorCall& c, const MarchStart& in) {
   PIPE_MAIN_CONTEXT& z = *c.z;
   const PIPE_SECTOR& s = c.sector;
@@ -267,7 +268,7 @@ bool section_geometry(SectorCall& c, int32_t d, int32_t e, SectionGeometry& g,
     L = std::sqrt((g.xe - g.xd) * (g.xe - g.xd) + (g.ze - g.zd) * (g.ze - g.zd));
     rise = g.ze - g.zd;
   } else {
-    const int32_t n = 1145;
+    const int32_t n = msg::kBadGeometryMode;
     TORV_ERROR_JOB_ABORT(&n, &status);
     return false;
   }
@@ -486,7 +487,7 @@ void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
   z.march.record_count = 0;
   c.last_marched = false;
 
-  if (setup_switch(749)) {  // 749: the Cullender-Smith integration in place of the march
+  if (pipe_switch(PipeSwitch::kCullenderSmithMarch)) {
     march_by_cullender_smith(c, status);
     return;
   }
@@ -506,7 +507,7 @@ void PIPE_SECTOR_INTERNAL(SectorCall& c, int32_t& status) {
     if (o == SectionOutcome::stop) break;
   }
 
-  if (setup_switch(752)) cullender_smith_beside(c, start);  // 752: Cullender-Smith beside it
+  if (pipe_switch(PipeSwitch::kCullenderSmithAlso)) cullender_smith_beside(c, start);
   sector_end_events(c, status);
 }
 
@@ -727,7 +728,7 @@ bool march_setup(SectorCall& c, int32_t direction, SectorMode& mode, int32_t& st
   const bool reversed = mode == SectorMode::backwards;
   z.seg.reversed = reversed ? PIPE_TRUE : PIPE_FALSE;
   if (!valid_direction(direction)) {
-    const int32_t n = 1146;
+    const int32_t n = msg::kBadMarchDirection;
     TORV_ERR_JOB_ABORT(&n, &status);
     return false;
   }

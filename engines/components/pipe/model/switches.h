@@ -233,7 +233,9 @@ enum class PipeSwitch : int {
   kPluginStatusPreset = 842,  // external correlation adapters: status preset -9999
   // Hagedorn and Brown: liquid friction in Orkiszewski bubble flow
   kHagedornBrownBubbleFriction = 846,
-  kKazComponentCount = 857,  // KAZ wax: component count read from the data file
+  // KAZ wax: the single-component model reads the component count of the data file;
+  // the multi-component model skips the data file's version check
+  kKazComponentCount = 857,
   // Hagedorn and Brown: the Orkiszewski map decides bubble flow
   kHagedornBrownOrkiszewskiMap = 866,
   kHorizontalWellNoSkinLimit = 867,    // horizontal well: partial skin terms not limited

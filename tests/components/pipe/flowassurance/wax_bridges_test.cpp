@@ -6,6 +6,7 @@
 // so the inner wall is 100 - 60 x 2/50 = 97.6 F = 36.44444 C = 309.60444 K.
 #include <string>
 
+#include "engines/components/pipe/model/message_numbers.h"
 #include "tests/components/pipe/flowassurance/wax_fixture.h"
 
 namespace pipe_eng::wax_test {
@@ -156,7 +157,7 @@ TEST_F(WaxBp, LoadFailuresAndNanOutputsAreErrors) {
   EXPECT_TRUE(wax_bp_state().first_call);
   EXPECT_EQ(partial.calls_of("READDCDT"), 0);
   std::string item;
-  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgWaxUnusable, &item), 1);
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", msg::kRequiredDataMissing, &item), 1);
   EXPECT_NE(item.find("HTPOSU"), std::string::npos) << item;
   partial.close();
   // The full library is found at the next call.
@@ -322,7 +323,7 @@ TEST_F(WaxShell, FailuresAreErrorsOfTheSegment) {
   shell_model();
   shell.fail("WDRSA", WAX_STAND_IN_ERROR);
   EXPECT_EQ(segment(), kWaxShellFailed);
-  EXPECT_EQ(reports("ERRNUM", kMsgWaxPluginError), 1);
+  EXPECT_EQ(reports("ERRNUM", msg::kWaxPluginError), 1);
   shell.fail("WDRSA", WAX_STAND_IN_NAN);
   EXPECT_EQ(segment(), kWaxShellFailed);
   // An initialisation error of the model aborts.
@@ -331,7 +332,7 @@ TEST_F(WaxShell, FailuresAreErrorsOfTheSegment) {
   int32_t st = 0;
   PIPE_WAX_SHELL_INITIALIZE(*data, *results, st);
   EXPECT_GT(st, 0);
-  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgWaxPluginError), 1);
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", msg::kWaxPluginError), 1);
   // A table count beyond the 30 slots.
   shell.fail("", WAX_STAND_IN_OK);
   data->table_count[2] = 31;

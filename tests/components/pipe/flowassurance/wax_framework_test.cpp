@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "engines/components/pipe/model/message_numbers.h"
 #include "tests/components/pipe/flowassurance/wax_fixture.h"
 
 namespace pipe_eng::wax_test {
@@ -172,7 +173,7 @@ TEST_F(WaxFramework, ADepositAtTheRadiusClosesThePipeWithAnError) {
     PIPE_WAX_SEGMENT_START(*z, st);
     EXPECT_GT(st, 0) << t;
     std::string item;
-    EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgWaxUnusable, &item), 1) << t;
+    EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", msg::kRequiredDataMissing, &item), 1) << t;
     EXPECT_NE(item.find("closes the pipe"), std::string::npos) << item;
     // Nothing negative was left in the bore.
     EXPECT_GT(z->conduit.d_conduit, 0.0) << t;

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/unit_io.h"
@@ -358,7 +359,7 @@ TEST_F(WaxKaz, RefusalsReachTheMessageUnitAndTheErrorLibrary) {
             std::string::npos)
       << out;
   std::string item;
-  ASSERT_EQ(reports("ERRNUM", kMsgWaxPluginError, &item), 1);
+  ASSERT_EQ(reports("ERRNUM", msg::kWaxPluginError, &item), 1);
   EXPECT_EQ(item,
             "Validation Error in WAX_CONTROL_1_PARAM routine; The current value of LIQDENS is "
             "16.2 and it is out of range; The minimum & maximum values are: 25.0 and 74.9");
@@ -372,7 +373,7 @@ TEST_F(WaxKaz, RefusalsReachTheMessageUnitAndTheErrorLibrary) {
   EXPECT_GT(segment(), 0);
   out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("stand-in refused the segment"), std::string::npos) << out;
-  ASSERT_EQ(reports("ERRNUM", kMsgWaxPluginError, &item), 2);
+  ASSERT_EQ(reports("ERRNUM", msg::kWaxPluginError, &item), 2);
   EXPECT_EQ(item, "non-zero status from kaz-wax-segment: 5; stand-in refused the segment");
   zwk::uio::close(77);
   const std::string file = slurp_text(messages);
@@ -416,19 +417,19 @@ TEST_F(WaxKaz, VersionTextAnywhereInTheFirstLine) {
   EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_INITIALIZE"), 1);
   std::ofstream(dir / "kaz.dat") << "version 2.0\n";
   EXPECT_GT(initialise(), 0);
-  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazVersion), 1);
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", msg::kDataFileVersion), 1);
   EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_INITIALIZE"), 1);
   // Only the first line counts: a version on the second does not pass.
   std::ofstream(dir / "kaz.dat") << "KAZ wax data\nversion 1.2\n";
   EXPECT_GT(initialise(), 0);
-  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazVersion), 2);
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", msg::kDataFileVersion), 2);
   // Switch 857 skips the version test, not the file: the model reads it.
   pipe_setup_state().switches[857 - 1] = PIPE_TRUE;
   EXPECT_EQ(initialise(), 0);
   fs::remove(dir / "kaz.dat");
   std::string item;
   EXPECT_GT(initialise(), 0);
-  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgWaxUnusable, &item), 1);
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", msg::kRequiredDataMissing, &item), 1);
   EXPECT_NE(item.find((dir / "kaz.dat").string()), std::string::npos) << item;
   EXPECT_EQ(stand_in.calls_of("KAZ_WAXM_INITIALIZE"), 2);
 }
@@ -443,7 +444,7 @@ TEST_F(WaxKaz, VersionTestReadsABoundedFirstLine) {
     std::ofstream(dir / "kaz.dat") << line << "\n";
     EXPECT_EQ(initialise() == 0, at + 3 <= kWaxFirstLineLimit) << at;
   }
-  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazVersion), 1);
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", msg::kDataFileVersion), 1);
 }
 
 // A data file that cannot be one is an error of each model that reads one,
@@ -493,7 +494,8 @@ TEST_F(WaxKaz, DataFilesThatCannotBeReadAreErrorsOfEveryModel) {
         st = initialise();
       EXPECT_GT(st, 0) << model << " " << c.name;
       std::string item;
-      EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgWaxUnusable, &item), 1) << model << " " << c.name;
+      EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", msg::kRequiredDataMissing, &item), 1)
+          << model << " " << c.name;
       EXPECT_EQ(item.rfind(std::string(model) + " wax model: data file ", 0), 0u) << item;
       EXPECT_NE(item.find(c.said), std::string::npos) << item;
       if (is_bp) {
@@ -622,7 +624,7 @@ TEST_F(WaxKaz, ModelAndControlFailures) {
   stand_in.fail("", WAX_STAND_IN_OK);
   std::ofstream(dir / "kaz.dat") << "KAZ data 1.2\n 101 Number of Components\n";
   EXPECT_GT(initialise(), 0);
-  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", kMsgKazComponents), 1);
+  EXPECT_EQ(reports("TORV_ERR_JOB_ABORT", msg::kTooManyComponents), 1);
   std::ofstream(dir / "kaz.dat") << "KAZ data 1.2\n  12 Number of Components\n";
   EXPECT_EQ(initialise(), 0);
 }
