@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engines/zwklib/common/blank_pack.h"
+#include "engines/zwklib/common/debug_switches.h"
 #include "engines/zwklib/common/file_utils.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -188,7 +189,7 @@ bool macopen1_letters(OpenCall& c, MacopenState& s, std::string_view name_in, in
 
 // Steps 3 to 6: the name, left-justified and in the file-name case, with the
 // working directory before a relative one, or a fresh temporary name for a
-// scratch open that asks for one; under switch 24 what became of it.
+// scratch open that asks for one; under kOpenedNameLine what became of it.
 void macopen1_name(OpenCall& c, MacopenState& s, int32_t unit, std::string_view name_in) {
   std::string buf(kNameWidth, ' ');
   ftext::assign(buf, rtrim(name_in));
@@ -210,7 +211,7 @@ void macopen1_name(OpenCall& c, MacopenState& s, int32_t unit, std::string_view 
   (void)uio::inquire_unit(unit, busy);
   const bool unit_busy = busy.opened && !busy.preconnected;
   if (!unit_busy) s.named_scratch.erase(unit);
-  if (c.L.l[0] == 'S' && (c.received == "*" || zwk_switch(15))) {
+  if (c.L.l[0] == 'S' && (c.received == "*" || zwk_switch(ZwkSwitch::kScratchAsNamedFile))) {
     c.fname = macnewfn(c.wd);
     c.L.l[0] = 'U';
     c.made_temp = true;
@@ -221,7 +222,7 @@ void macopen1_name(OpenCall& c, MacopenState& s, int32_t unit, std::string_view 
     changed = true;
   }
 
-  if (zwk_switch(24)) {
+  if (zwk_switch(ZwkSwitch::kOpenedNameLine)) {
     if (changed)
       std_line(fmt::FreeLine() << " MACOPEN1: " << c.received << " becomes " << c.fname);
     else
@@ -260,7 +261,7 @@ bool macopen1_arguments(OpenCall& c, int32_t recl, int32_t& ierr) {
 // Step 10: a new file replaces an old one of the same name (that name only).
 void macopen1_delete_first(const OpenCall& c, int32_t& unit) {
   if (c.L.l[0] != 'C' && c.L.l[0] != 'V' && c.L.l[0] != 'F') return;
-  if (!zwk_switch(42)) {
+  if (!zwk_switch(ZwkSwitch::kDeleteByOpenClose)) {
     delete_file_literal(c.fname);
   } else if (QFEXISTS(c.fname)) {
     uio::OpenRequest del;
@@ -305,7 +306,7 @@ bool macopen1_open(OpenCall& c, MacopenState& s, int32_t& unit, int32_t recl, in
         opened = false;
         break;
       case OpenAttempt::kLastFailedBusy:
-        if (zwk_switch(22))
+        if (zwk_switch(ZwkSwitch::kRetryProgressLines))
           std_line(fmt::FreeLine() << "received last error 30, please check this directory, "
                                       "you have a real problem!");
         opened = false;
@@ -318,20 +319,23 @@ bool macopen1_open(OpenCall& c, MacopenState& s, int32_t& unit, int32_t recl, in
       }
       case OpenAttempt::kRetryAfterWait:
       case OpenAttempt::kRetryWithNewName:
-        if (zwk_switch(22))
+        if (zwk_switch(ZwkSwitch::kRetryProgressLines))
           std_line(fmt::FreeLine() << "30 error opening " << "\"" << req.file << "\""
                                    << ", count = " << c.attempts);
         if (next == OpenAttempt::kRetryAfterWait) {
-          if (zwk_switch(22)) std_line(fmt::FreeLine() << "waiting for 10 seconds...");
+          if (zwk_switch(ZwkSwitch::kRetryProgressLines))
+            std_line(fmt::FreeLine() << "waiting for 10 seconds...");
           WAIT_SECONDS(10);
-          if (zwk_switch(22)) std_line(fmt::FreeLine() << "trying again");
+          if (zwk_switch(ZwkSwitch::kRetryProgressLines))
+            std_line(fmt::FreeLine() << "trying again");
         } else {
-          if (zwk_switch(22)) std_line(fmt::FreeLine() << "named scratch file");
+          if (zwk_switch(ZwkSwitch::kRetryProgressLines))
+            std_line(fmt::FreeLine() << "named scratch file");
           // The empty file made for the failed name is ours to remove.
           ::unlink(req.file.c_str());
           c.fname = macnewfn(c.wd);
           req.file = c.fname;
-          if (zwk_switch(22))
+          if (zwk_switch(ZwkSwitch::kRetryProgressLines))
             std_line(fmt::FreeLine() << "changed it to " << "\"" << c.fname << "\""
                                      << ", trying again");
         }
@@ -411,7 +415,7 @@ void MACOPEN2(int32_t& unit, std::string_view name_in, std::string_view code, in
 
   std::string platform(12, ' ');
   RUNTIME_PLATFORM_NAME(platform);
-  if (rtrim(platform) != "POWERSTN" || zwk_switch(46)) {
+  if (rtrim(platform) != "POWERSTN" || zwk_switch(ZwkSwitch::kOpenCheckEverywhere)) {
     ierr = -6666;
     uio::FileInquiry f;
     ierr = uio::inquire_file(name, f);
@@ -477,7 +481,7 @@ void macopen_impl(int32_t& unit, std::string_view name, std::string_view code, i
   std::string buf(kNameWidth, ' ');
   ftext::assign(buf, rtrim(name));
   APPLY_FILE_NAME_CASE(buf);
-  if (zwk_switch(43)) USERMSG1("MACOPEN: filename is:" + buf);
+  if (zwk_switch(ZwkSwitch::kOpenNameMessage)) USERMSG1("MACOPEN: filename is:" + buf);
 
   if (s.one_shot_unit > -1000 && s.one_shot_unit == unit) {
     MACOPEN1(unit, buf, code, recl, ierr);
@@ -490,7 +494,7 @@ void macopen_impl(int32_t& unit, std::string_view name, std::string_view code, i
     MACOPEN1(unit, buf, code, recl, ierr);
   }
   s.one_shot_unit = -1000;
-  if (zwk_switch(23))
+  if (zwk_switch(ZwkSwitch::kOpenCloseLines))
     terminal_line(
         (fmt::FreeLine() << " MACOPEN: unit= " << unit << " fnam=" << buf << " ierr=" << ierr)
             .str());
@@ -563,17 +567,17 @@ void macclose_impl(int32_t& unit, std::string_view code, int32_t& ierr) {
       h.add(" MACCLOSE: cannot close -ve unit " + i_col(unit, 3) + " with stat=DELETE");
       h.send();
     }
-    if (zwk_switch(23))
+    if (zwk_switch(ZwkSwitch::kOpenCloseLines))
       std_line(fmt::FreeLine() << " MACCLOSE: unit already negative: " << unit);
     status = 0;
     skip_close = true;
-  } else if (zwk_switch(14) || zwk_switch(23)) {
+  } else if (zwk_switch(ZwkSwitch::kInquireBeforeClose) || zwk_switch(ZwkSwitch::kOpenCloseLines)) {
     uio::UnitInquiry q;
     const int32_t st = uio::inquire_unit(unit, q);
     fname = q.named ? q.name : std::string("...not named.");
     if (fname.size() > 128) fname.resize(128);
     ustate = q.opened ? "was open" : "was closed";
-    if (zwk_switch(14) && !q.opened) {
+    if (zwk_switch(ZwkSwitch::kInquireBeforeClose) && !q.opened) {
       status = st;
       skip_close = true;
     }
@@ -592,7 +596,7 @@ void macclose_impl(int32_t& unit, std::string_view code, int32_t& ierr) {
     if (in_unit_table(unit)) s.from_macopen[static_cast<std::size_t>(unit)] = false;
     MACOPEN_RELEASE_UNIT(unit);
   }
-  if (zwk_switch(23))
+  if (zwk_switch(ZwkSwitch::kOpenCloseLines))
     std_line(fmt::FreeLine() << " MACCLOSE: unit= " << unit << " fnam=" << fname
                              << " ierr=" << status);
 }

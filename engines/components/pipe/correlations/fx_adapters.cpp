@@ -10,6 +10,7 @@
 #include "engines/components/pipe/correlations/code_text.h"
 #include "engines/components/pipe/correlations/corr_env.h"
 #include "engines/components/pipe/correlations/regime_table.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -158,10 +159,11 @@ void FX_TYPE3(USERCORR_BLOCK& u, void* routine) {
 void FX_TYPE4(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& status) {
   PIPE_TRACE("fx_type4");
   if (!may_call(u)) return;
-  const bool s842 = pipe_switch(842), corr = accel_by_correlation(z);
-  if (s842 && corr) u.ISTAT = -9997;
+  const bool preset = pipe_switch(PipeSwitch::kPluginStatusPreset);
+  const bool corr = accel_by_correlation(z);
+  if (preset && corr) u.ISTAT = -9997;
   else if (corr) u.ISTAT = -9998;
-  else if (s842) u.ISTAT = -9999;
+  else if (preset) u.ISTAT = -9999;
   int16_t id = to_i2(u.id), ii = to_i2(u.ii), st = to_i2(u.ISTAT);
   reinterpret_cast<FxType4Fn>(routine)(&u.RFIRST, &u.USL, &u.USG, &u.ROL, &u.ROG, &u.VISL, &u.VISG,
                                        &u.EPS, &u.SIGMA, &u.DIAM, &u.FI, &u.P, &u.DP, &u.H, &id,
@@ -174,10 +176,11 @@ void FX_TYPE4(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& s
     l << " insane friction gradient from (tira?)";
     zwk::uio::standard_output(l.str());
   }
-  if (!pipe_switch(282)) {
+  if (!pipe_switch(PipeSwitch::kPluginReportsHere)) {
     if (u.ISTAT != 0 || !zwk::ftext::is_blank_text(std::string_view(u.MSG, 150))) {
       report_status(u.ISTAT, u.MSG, plugin_message_number(u.ISTAT));
-      if (!pipe_switch(154) && !(z.quiet & 1) && g_fx.type4_dumps < kMaxPluginDumps) {
+      if (!pipe_switch(PipeSwitch::kNoPluginDumps) && !(z.quiet & 1) &&
+          g_fx.type4_dumps < kMaxPluginDumps) {
         ++g_fx.type4_dumps;
         const int32_t unit = dump_unit();
         const int32_t n = write_pairs(
@@ -290,9 +293,10 @@ void FX_TYPE7(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& s
   int32_t iacc = accel_by_correlation(z) ? 1 : 0;
   for (int32_t& k : g_fx.idwh) k = 0;
   double row = u.ROW;
-  if (supp(30) > 0.0) row = std::min(u.ROW, supp(29));
+  if (supp(Supp::kAdapterWaterDensityCapOn) > 0.0)
+    row = std::min(u.ROW, supp(Supp::kXiaoMinimumVelocityAndWaterDensityCap));
   double* tau = g_fx.tau7;
-  if (pipe_switch(842)) {
+  if (pipe_switch(PipeSwitch::kPluginStatusPreset)) {
     const int32_t unit = debug_unit(0);
     ++g_fx.lib_calls[0];
     unit_write(unit_nmain(), "ic: " + zwk::fmt::I(g_fx.lib_calls[0], 5));
@@ -314,9 +318,12 @@ void FX_TYPE7(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& s
       &u.P, &u.SIGHG, &u.SIGWH, &u.SIGWG, &u.DIAM, &u.FI, &u.EPS, &iduoilw, &duoilw, &ivoidf,
       &iviscl, &iwater, &iacc, &u.H, &u.WAT, &u.DP, &u.fricgrad, &u.accgrad, &tau[0], &tau[1],
       &tau[2], &u.id, g_fx.idwh, u.MSG, 150, &u.ISTAT, u.LIBTEXT, 12);
-  if (!pipe_switch(282) && u.ISTAT != 0) {
-    report_status(u.ISTAT, u.MSG, (u.ISTAT >= 1 && u.ISTAT <= 3) ? 1900 + u.ISTAT : 1909);
-    if (!pipe_switch(154) && !(z.quiet & 1) && g_fx.lib_dumps[0] < kMaxPluginDumps) {
+  if (!pipe_switch(PipeSwitch::kPluginReportsHere) && u.ISTAT != 0) {
+    report_status(u.ISTAT, u.MSG,
+                  (u.ISTAT >= 1 && u.ISTAT <= 3) ? msg::kPluginStatusBase + u.ISTAT
+                                                 : msg::kPluginOtherStatus);
+    if (!pipe_switch(PipeSwitch::kNoPluginDumps) && !(z.quiet & 1) &&
+        g_fx.lib_dumps[0] < kMaxPluginDumps) {
       ++g_fx.lib_dumps[0];
       const int32_t unit = dump_unit();
       g_fx.lib_unit[0] = unit;
@@ -364,7 +371,7 @@ void FX_TYPE8(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& s
                                      unit);
     if (!rest.empty()) unit_write(unit, rest);
   };
-  const bool debug = pipe_switch(842);
+  const bool debug = pipe_switch(PipeSwitch::kPluginStatusPreset);
   int32_t dunit = -1;
   if (debug) {
     dunit = debug_unit(1);
@@ -377,9 +384,10 @@ void FX_TYPE8(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& s
                                        &u.DP, &u.fricgrad, &u.accgrad, &tau[0], &tau[1], &u.id,
                                        u.MSG, 150, &u.ISTAT, u.LIBTEXT, 12);
   if (debug && dunit > 0) debug_list(dunit, -1.0);
-  if (!pipe_switch(282) && u.ISTAT != 0) {
+  if (!pipe_switch(PipeSwitch::kPluginReportsHere) && u.ISTAT != 0) {
     report_status(u.ISTAT, u.MSG, plugin_message_number(u.ISTAT));
-    if (!pipe_switch(154) && !(z.quiet & 1) && g_fx.lib_dumps[1] < kMaxPluginDumps) {
+    if (!pipe_switch(PipeSwitch::kNoPluginDumps) && !(z.quiet & 1) &&
+        g_fx.lib_dumps[1] < kMaxPluginDumps) {
       ++g_fx.lib_dumps[1];
       const int32_t unit = dump_unit();
       g_fx.lib_unit[1] = unit;

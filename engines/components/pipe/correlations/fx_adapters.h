@@ -107,9 +107,9 @@ int32_t TIRA_REGIME_MAP(int32_t index) noexcept;
 // VISG 1e-7..0.01 Pa s; SIGMA, SIGHG, SIGWG 0.001..0.1 N/m; DIAM 1e-4..10 m;
 // FI -89.99..89.99 deg; EPS 0..0.1 m. The routines differ in the smallest
 // gas velocity they take, in whether the two velocities may be passed as
-// they are (slug tracking under switch 269) and in whether the oil and
-// water densities are held to the liquid density's range (link 5) or left
-// to the caller (slug tracking orders them after the clamp).
+// they are (slug tracking under kSlugTrackingNoVelocityClamp) and in whether
+// the oil and water densities are held to the liquid density's range (link
+// 5) or left to the caller (slug tracking orders them after the clamp).
 struct PluginInputRanges {
   double usg_min;            // m/s
   bool velocities;           // USL and USG held to their ranges
@@ -133,7 +133,8 @@ void FX_TYPE2(USERCORR_BLOCK& u, void* routine);
 // Kind 3: kind 2 with 8-byte reals, in place in the block.
 void FX_TYPE3(USERCORR_BLOCK& u, void* routine);
 // Kind 4: kind 3 plus the three gradients (Pa/m) and 16-bit integers; reports
-// a status or message (switch 282 off) and sets the plug-in regime text of id.
+// a status or message (kPluginReportsHere off) and sets the plug-in regime
+// text of id.
 void FX_TYPE4(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, int32_t& status);
 // Kind 5: inputs clamped to the routine's ranges, options from the context;
 // out H (-), the three gradients and DP (Pa/m), id mapped from its pattern.

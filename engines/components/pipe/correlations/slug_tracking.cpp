@@ -12,6 +12,7 @@
 #include "engines/components/pipe/correlations/corr_report.h"
 #include "engines/components/pipe/correlations/fx_adapters.h"
 #include "engines/components/pipe/correlations/usercorr.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fatal.h"
 #include "engines/zwklib/common/file_utils.h"
@@ -30,9 +31,6 @@ namespace {
 using zwk::ftext::assign;
 
 SlugTrackingState g_slug;
-
-constexpr int32_t kMsgMissing = 1971;
-constexpr int32_t kDiagnosticMessage = 10;
 
 constexpr int32_t kBuiltInSwitches[20] = {1, 2, 1, 1, 4, 0, 0, 0, 2, 0,
                                           2, 0, 0, 0, 0, 0, 0, 1, 0, 0};
@@ -193,7 +191,7 @@ constexpr const char* kPlotHeaders[135] = {
 bool active() noexcept { return (g_slug.job_active & 1) != 0; }
 
 void trace_line(std::string_view what, std::string_view name) {
-  if (!pipe_switch(189)) return;
+  if (!pipe_switch(PipeSwitch::kSlugTrackingEntryLines)) return;
   zwk::uio::standard_output(std::string(what) + std::string(name));
 }
 
@@ -211,7 +209,7 @@ void set_cell(SlugTrackingState& s, int k, std::string_view text) noexcept {
   assign(std::span<char>(s.cpar[k - 1], 256), text);
 }
 
-// The input file of the routine's arrays (switch 156).
+// The input file of the routine's arrays (kSlugTrackingInputFile).
 void write_inputs(const SlugTrackingState& s) {
   int32_t unit = -1, ierr = 0;
   zwk::MACOPEN(unit, "zwkslart.inp", "U??F", 0, ierr);
@@ -343,7 +341,8 @@ int32_t kslart_options(SlugTrackingState& s, std::string_view opt) {
   kslart_i(s, 5) = mode;
   kslart_i(s, 6) = 20;
   for (int k = 7; k <= 26; ++k)
-    kslart_i(s, k) = pipe_switch(173) ? kBuiltInSwitches[k - 7] : -1;
+    kslart_i(s, k) =
+        pipe_switch(PipeSwitch::kSlugTrackingBuiltInSwitches) ? kBuiltInSwitches[k - 7] : -1;
   if (const std::size_t at = opt.find("ISW="); at != std::string_view::npos) {
     const std::string_view after = opt.substr(at + 4, 50);
     char word[50];
@@ -445,7 +444,7 @@ KslartErrorFiles zwkslart_error_cells(const PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK
   if (!files.why.empty()) {
     if (!s.directory_note_given) {
       s.directory_note_given = true;
-      report_texts(kMsgMissing, files.why);
+      report_texts(msg::kRequiredDataMissing, files.why);
     }
   } else {
     set_cell(s, 1, files.first);
@@ -469,8 +468,10 @@ int32_t zwkslart_fill_arrays(PIPE_MAIN_CONTEXT& z, const USERCORR_BLOCK& u, Slug
   kslart_r(s, 8) = u.DIAM;
   kslart_r(s, 9) = z.seg.arad;
   kslart_r(s, 10) = u.EPS;
-  for (int k = 0; k < 10; ++k)  // 385: tuning constants from supp(131..140)
-    kslart_r(s, 11 + k) = pipe_switch(385) ? supp(131 + k) : kTuning[k];
+  for (int k = 0; k < 10; ++k)  // the ten tuning constants
+    kslart_r(s, 11 + k) = pipe_switch(PipeSwitch::kSlugTrackingTuningFromSupp)
+                              ? supp(Supp::kSlugTrackingTuningFirst, k)
+                              : kTuning[k];
   kslart_r(s, 21) = u.DXSEG;
   kslart_r(s, 22) = u.DLSEG;
   kslart_r(s, 23) = u.DZSEG;
@@ -504,17 +505,19 @@ void zwkslart_mark_unfilled(SlugTrackingState& s) {
   for (int k = 3; k <= 10; ++k) set_cell(s, k, "--------");
 }
 
-// Step 10: the routine called supp(82) times (at least once).
+// Step 10: the routine called kSlugTrackingCalls times (at least once).
 void zwkslart_calls(const USERCORR_BLOCK& u, void* routine, SlugTrackingState& s) {
-  const int32_t n = kslart_call_count(supp(82));
-  if (pipe_switch(189))
+  const int32_t n = kslart_call_count(supp(Supp::kSlugTrackingCalls));
+  if (pipe_switch(PipeSwitch::kSlugTrackingEntryLines))
     zwk::uio::standard_output("about to call I_KSLART in Shell DLL " + zwk::fmt::free_item(n) +
                               " times...");
   for (int32_t k = 0; k < n; ++k) {
     FX_TYPE11(u, routine, s.ipar, s.rpar, &s.cpar[0][0]);
-    if (pipe_switch(189)) zwk::uio::standard_output("...returned from I_KSLART.");
+    if (pipe_switch(PipeSwitch::kSlugTrackingEntryLines))
+      zwk::uio::standard_output("...returned from I_KSLART.");
   }
-  if (pipe_switch(189)) zwk::uio::standard_output(" finished loop.");
+  if (pipe_switch(PipeSwitch::kSlugTrackingEntryLines))
+    zwk::uio::standard_output(" finished loop.");
 }
 
 // Step 11: a fatal indicator of the routine gives status 2.
@@ -539,7 +542,8 @@ int32_t zwkslart_diagnostics(SlugTrackingState& s, int32_t& status) {
     char t128[128];
     assign(t128, kslart_diagnostic_text(code));
     int32_t flag = 0, st = 0;
-    TORV_ERR_MODULE("I_KSLART", &kDiagnosticMessage, &code, &severity, t128, &flag, &st, 8, 128);
+    TORV_ERR_MODULE("I_KSLART", &msg::kSlugTrackingDiagnostic, &code, &severity, t128, &flag, &st,
+                    8, 128);
     if (flag & 1) list_flag = flag;
     status = kslart_combined_status(status, st);
   }
@@ -564,10 +568,11 @@ void zwkslart_block_results(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, SlugTrackin
   u.H = kslart_r(s, 131);
 
   // A segment without length (a map call) takes the routine's gradients
-  // instead of dividing its pressure drops; 178 asks for them always.
+  // instead of dividing its pressure drops; kSlugTrackingOwnGradients asks for
+  // them always.
   z.slug.cur_index = kslart_i(s, 64);
   u.RFIRST = kslart_r(s, 96);
-  if (kslart_takes_gradients(pipe_switch(178), u.DLSEG)) {
+  if (kslart_takes_gradients(pipe_switch(PipeSwitch::kSlugTrackingOwnGradients), u.DLSEG)) {
     u.fricgrad = kslart_r(s, 28);
     u.elevgrad = kslart_r(s, 29);
     u.accgrad = kslart_r(s, 30);
@@ -578,8 +583,8 @@ void zwkslart_block_results(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, SlugTrackin
     u.accgrad = kslart_r(s, 129) / u.DLSEG;
     u.DP = kslart_r(s, 130) / u.DLSEG;
   }
-  u.WAT = pipe_switch(614) ? kslart_r(s, 102) : kslart_r(s, 85);  // 614: water-in-oil holdup
-  if (pipe_switch(208))  // 208: check line of the elevation gradient
+  u.WAT = pipe_switch(PipeSwitch::kSlugTrackingWaterHoldup102) ? kslart_r(s, 102) : kslart_r(s, 85);
+  if (pipe_switch(PipeSwitch::kSlugTrackingCheckLine))
     unit_write(unit_nprim(), zwk::fmt::G(u.FI, 14, 6) + zwk::fmt::G(u.DZSEG, 14, 6) +
                                  zwk::fmt::G(kslart_r(s, 29), 14, 6) + zwk::fmt::G(u.elevgrad, 14, 6) +
                                  zwk::fmt::G(kslart_r(s, 128), 14, 6) + zwk::fmt::G(u.DLSEG, 14, 6));
@@ -646,14 +651,15 @@ void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<
   const KslartErrorFiles files = zwkslart_error_cells(z, u, s);
 
   // Step 2: a single phase, from the block's values before clamping
-  // (367: no single-phase test).
+  // (unless kSlugTrackingNoPhaseTest).
   std::memset(s.phase_text, ' ', sizeof s.phase_text);
-  if (!pipe_switch(367)) assign(s.phase_text, kslart_single_phase(u.USL, u.USG, u.WCUT));
+  if (!pipe_switch(PipeSwitch::kSlugTrackingNoPhaseTest))
+    assign(s.phase_text, kslart_single_phase(u.USL, u.USG, u.WCUT));
 
-  kslart_clamp_inputs(u, pipe_switch(269));  // 269: velocities passed as they are
+  kslart_clamp_inputs(u, pipe_switch(PipeSwitch::kSlugTrackingNoVelocityClamp));
   const int32_t mode = zwkslart_fill_arrays(z, u, s);
-  if (pipe_switch(176)) zwkslart_mark_unfilled(s);
-  if (pipe_switch(156)) write_inputs(s);  // 156: the arrays to "zwkslart.inp"
+  if (pipe_switch(PipeSwitch::kSlugTrackingMarkUnfilled)) zwkslart_mark_unfilled(s);
+  if (pipe_switch(PipeSwitch::kSlugTrackingInputFile)) write_inputs(s);
   zwkslart_calls(u, routine, s);
   zwkslart_fatal(z, s, files, status);
   const int32_t list_flag = zwkslart_diagnostics(s, status);
@@ -711,7 +717,7 @@ extern "C" PIPE_API void PIPE_ZWKSLART_INITIALIZE_PLOT_HEADERS(void) {
   zwk::c_entry_guard([&] {
     using namespace pipe_eng;
     PIPE_TRACE("pipe_zwkslart_initialize_plot_headers");
-    if (pipe_switch(189))
+    if (pipe_switch(PipeSwitch::kSlugTrackingEntryLines))
       zwk::uio::standard_output(" entered pipe_zwkslart_initialize_plot_headers.");
     SlugTrackingState& s = slug_tracking_state();
     std::memset(s.plot_block, 0, sizeof s.plot_block);
@@ -727,7 +733,7 @@ extern "C" PIPE_API void PIPE_ZWKSLART_INITIALIZE_PLOT_HEADERS(void) {
                                   static_cast<int64_t>(h.size()));
       }
     }
-    if (pipe_switch(189))
+    if (pipe_switch(PipeSwitch::kSlugTrackingEntryLines))
       zwk::uio::standard_output(" leaving pipe_zwkslart_initialize_plot_headers.");
     s.header_pending = PIPE_TRUE;
   });

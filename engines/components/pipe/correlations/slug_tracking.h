@@ -81,8 +81,9 @@ KslartErrorFiles kslart_error_files(std::string_view case_directory);
 // "liquid." without gas ("Mixed water/oil." with a water cut strictly
 // between 0 and 1), "" for two phases or none.
 std::string_view kslart_single_phase(double usl, double usg, double wcut) noexcept;
-// The number of calls of the routine asked by the setting times (supp(82)):
-// truncated, at most 1e6; 1 below 2 or when not finite.
+// The number of calls of the routine asked by the setting times
+// (Supp::kSlugTrackingCalls): truncated, at most 1e6; 1 below 2 or when not
+// finite.
 int32_t kslart_call_count(double times) noexcept;
 // The text of the routine's diagnostic code: its own text for 0 to 5, else
 // "Diagnostic " and the number.
@@ -92,8 +93,8 @@ std::string kslart_diagnostic_text(int32_t code);
 int32_t kslart_combined_status(int32_t status, int32_t reported) noexcept;
 // True when the segment takes the routine's gradients (reals 28 to 30,
 // Pa/m) rather than its pressure drops (reals 127 to 130, Pa) over the
-// segment length dlseg_m (m): under switch 178, or when the segment has no
-// length (a map call).
+// segment length dlseg_m (m): under kSlugTrackingOwnGradients, or when the
+// segment has no length (a map call).
 bool kslart_takes_gradients(bool gradients_switch, double dlseg_m) noexcept;
 
 struct USERCORR_BLOCK;
@@ -105,10 +106,10 @@ struct USERCORR_BLOCK;
 // water density the greater of the liquid and water densities (kg/m3).
 void kslart_clamp_inputs(USERCORR_BLOCK& u, bool keep_velocities) noexcept;
 
-// The slug-tracking correlation of link number 11: one call (or supp(82)
-// calls) of the routine at routine for the segment in the block. status
-// is set positive by the routine's fatal flags (2) and by its diagnostics
-// of error severity; no results are then written.
+// The slug-tracking correlation of link number 11: one call (or
+// Supp::kSlugTrackingCalls calls) of the routine at routine for the segment
+// in the block. status is set positive by the routine's fatal flags (2) and
+// by its diagnostics of error severity; no results are then written.
 void ZWKSLART(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, void* routine, std::span<char> name,
               int32_t& status);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <string>
 
 #include "engines/components/pipe/correlations/code_text.h"
@@ -12,6 +11,8 @@
 #include "engines/components/pipe/correlations/fx_adapters.h"
 #include "engines/components/pipe/correlations/regime_table.h"
 #include "engines/components/pipe/correlations/slug_tracking.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -32,9 +33,6 @@ constexpr double kFtPerM = 3.2808399;
 constexpr double kLbFt3PerKgM3 = 0.0624286;
 constexpr double kPaPerPsi = 6895.0;
 constexpr double kFtPerMGradient = 3.2808;  // the gradients' own conversion
-constexpr int32_t kMsgPluginWarning = 1910;
-constexpr int32_t kMsgPluginError = 1905;
-constexpr int32_t kMsgMissing = 1971;
 
 // Module state: the four message lines of the reports and the regime name.
 struct UsercorrState {
@@ -62,7 +60,7 @@ void report_istat(PIPE_MAIN_CONTEXT& z, const USERCORR_BLOCK& u, std::string_vie
   assign(g_uc.lines[1], "");
   if (u.ISTAT < 0) {
     EMAN_DATA_C1(g_uc.lines[0], 80);
-    TORV_ERR_NB(&kMsgPluginWarning);
+    TORV_ERR_NB(&msg::kPluginWarning);
     z.mch.plugin_warning = u.ISTAT;
     return;
   }
@@ -77,12 +75,12 @@ void report_istat(PIPE_MAIN_CONTEXT& z, const USERCORR_BLOCK& u, std::string_vie
   EMAN_DATA_C2(g_uc.lines[0], g_uc.lines[1], 80, 80);
   EMAN_DATA_C2(g_uc.lines[2], g_uc.lines[3], 80, 80);
   EMAN_DATA_I(&u.ISTAT);
-  TORV_ERR_NB(&kMsgPluginError);
+  TORV_ERR_NB(&msg::kPluginNonCritical);
 }
 
 // A result the routine should have written but did not.
 void missing_result(std::string_view what, int32_t& status) {
-  report_texts(kMsgMissing, what);
+  report_texts(msg::kRequiredDataMissing, what);
   status = std::max<int32_t>(status, kStatusInputError);
 }
 
@@ -109,9 +107,11 @@ USERCORR_BLOCK usercorr_block_image() noexcept {
 
 int32_t plugin_message_number(int32_t istat) noexcept {
   // The numbers the message table holds for plug-in statuses.
-  const int64_t n = 1900 + static_cast<int64_t>(istat);
-  if ((n >= 1896 && n <= 1903) || n == 1905) return static_cast<int32_t>(n);
-  return 1909;
+  const int64_t n = msg::kPluginStatusBase + static_cast<int64_t>(istat);
+  if ((n >= msg::kPluginLowestStatusMessage && n <= msg::kPluginHighestStatusMessage) ||
+      n == msg::kPluginNonCritical)
+    return static_cast<int32_t>(n);
+  return msg::kPluginOtherStatus;
 }
 
 void set_plugin_regime_text(PIPE_MAIN_CONTEXT& z, std::string_view prefix, int32_t n) {
@@ -177,7 +177,7 @@ void usercorr_inputs(const PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const LI
   u.VISW = lv.mu_w() / 1000.0;
   u.EPS = z.conduit.ruff * 0.0254;
   u.DIAM = g.ehdft / kFtPerM;
-  u.FI = std::clamp(g.arad * 180.0 / 3.14159265358979, -90.0, 90.0);
+  u.FI = std::clamp(g.arad * 180.0 / kPi15, -90.0, 90.0);
   // 14.7 psia is taken as 100000 Pa here (the routines expect this scale).
   u.P = g.pave / 14.7 * 100000.0;
   u.WCUT = s.water_cut / 100.0;
@@ -224,11 +224,11 @@ void usercorr_call_adapter(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, int32_t numb
   }
 }
 
-// Steps 8 and 9: the routine's status reported (355: every call reported
-// as a non-critical error).
+// Steps 8 and 9: the routine's status reported (under kPluginStatus55
+// every call is reported as a non-critical error).
 void usercorr_status(PIPE_MAIN_CONTEXT& z, USERCORR_BLOCK& u, std::string_view shown_name,
                      int32_t& status) {
-  if (pipe_switch(355)) u.ISTAT = 55;
+  if (pipe_switch(PipeSwitch::kPluginStatus55)) u.ISTAT = 55;
   z.mch.plugin_warning = 0;
   if (u.ISTAT != 0) {
     report_istat(z, u, shown_name);
@@ -264,7 +264,7 @@ double usercorr_gradients(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const USE
   const double rho_m = s.liquid_density * u.H + s.gas_density * (1.0 - u.H);
 
   const double sin_t = std::sin(g.arad);
-  const double elev_from_density = sin_t * rho_m / 144.0;
+  const double elev_from_density = sin_t * rho_m / kIn2PerFt2;
   PluginGradients d;
   if (total_only) {
     d.total = psi_per_ft(u.DP);
@@ -276,10 +276,12 @@ double usercorr_gradients(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const USE
     d.acc = psi_per_ft(u.accgrad);
     d.total = d.fric + d.elev + d.acc;
   }
-  // 687: elevation from the density first; 688: |friction|; 689: |friction|
-  // and elevation as the rest.
+  // A negative friction mended: elevation from the density first, or
+  // |friction|, or |friction| and elevation as the rest.
   d = mend_negative_friction(d, elev_from_density,
-                             {pipe_switch(687), pipe_switch(688), pipe_switch(689)});
+                             {pipe_switch(PipeSwitch::kPluginElevationRecomputed),
+                              pipe_switch(PipeSwitch::kPluginFrictionAbsolute),
+                              pipe_switch(PipeSwitch::kPluginFrictionAbsoluteElevation)});
   g.dpfg = d.fric;
   g.dpeg = d.elev;
   g.dpag = d.acc;
@@ -303,9 +305,11 @@ void usercorr_regime(PIPE_MAIN_CONTEXT& z, const USERCORR_BLOCK& u) {
     assign(g_uc.regime_name, t);
   }
   z.corr.regime = plugin_regime_number(u.id);
-  // 36: the regime name after the set's initial regime text.
-  if (pipe_switch(36)) zwk::QCONCAT(g.floreg, zwk::ftext::view(g_uc.regime_name), 1);
-  else std::memcpy(g.floreg, g_uc.regime_name, 30);
+  // The regime name after the set's initial regime text, when asked.
+  if (pipe_switch(PipeSwitch::kPluginRegimeNameAppended))
+    zwk::QCONCAT(g.floreg, zwk::ftext::view(g_uc.regime_name), 1);
+  else
+    std::memcpy(g.floreg, g_uc.regime_name, 30);
 
   if (plugin_slug_marked(u.ii, u.id)) {
     const std::size_t pos =
@@ -321,8 +325,8 @@ void usercorr_flow_numbers(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, const US
   auto& g = z.seg;
   g.vm = g.vsl + g.vsg;
   const double mu_m = s.liquid_viscosity * u.H + s.gas_viscosity * (1.0 - u.H);
-  g.reynolds = mu_m > 0.0 ? 1488.0 * rho_m * g.vm * g.ehdft / mu_m : kUnset;
-  const double denom = rho_m * g.vm * g.vm / (64.348 * g.alt_diameter) / 144.0;
+  g.reynolds = mu_m > 0.0 ? kReynoldsFactor * rho_m * g.vm * g.ehdft / mu_m : kUnset;
+  const double denom = rho_m * g.vm * g.vm / (kTwoGc * g.alt_diameter) / kIn2PerFt2;
   g.fric = (denom > 0.0 && std::isfinite(denom)) ? g.dpfg / denom : kUnset;
 }
 

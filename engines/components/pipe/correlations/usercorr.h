@@ -76,8 +76,9 @@ inline bool plugin_status_failed(int32_t istat) noexcept {
   return istat > 0 && !(istat >= 51 && istat <= 99);
 }
 
-// The message number 1900 + status of a plug-in report, or the general one
-// (1909) when the message table has no text for that status.
+// The message number msg::kPluginStatusBase + status of a plug-in report, or
+// the general one (msg::kPluginOtherStatus) when the message table has no
+// text for that status.
 int32_t plugin_message_number(int32_t istat) noexcept;
 
 // The plug-in regime text of the context := prefix followed by the name of

@@ -9,12 +9,12 @@
 // take f/4.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "engines/components/pipe/correlations/friction.h"
 #include "engines/components/pipe/heat/heat.h"
 #include "engines/components/pipe/heat/si_catalogue_steps.h"
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/unit_io.h"
@@ -22,8 +22,6 @@
 namespace pipe_eng {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 bool gas_carries(int32_t regime) noexcept { return regime == 17 || regime == 19 || regime == 33; }
 
@@ -319,7 +317,7 @@ void film_two_phase(const InsideFilmInputs& in, const FilmFlow& q, const FilmTre
 
 double PIPE_GROLMAN_IFC(double inclination, double d, double rho_l, double rho_g, double vsl,
                         double vsg, double holdup, double sigma) {
-  const double cosv = std::cos(inclination * 3.1415926535897 / 180.0);
+  const double cosv = std::cos(inclination * kPi14 / 180.0);
   const double g_term = vsg * vsg / (9.80665 * d * (1.0 - holdup) * (1.0 - holdup));
   return 0.624 * std::pow(holdup, 0.374) * std::pow(0.072 / sigma, 0.15) +
          (1.0 / cosv) * (rho_g / (rho_l - rho_g)) * std::pow(rho_l * d * vsl * vsl / sigma, 0.25) *

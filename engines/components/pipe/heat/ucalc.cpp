@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -13,6 +12,9 @@
 #include "engines/components/pipe/heat/heat_access.h"
 #include "engines/components/pipe/heat/ucalc_steps.h"
 #include "engines/components/pipe/model/array_view.h"
+#include "engines/components/pipe/model/constants.h"
+#include "engines/components/pipe/model/message_numbers.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/setup_state.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fixed_text.h"
@@ -27,7 +29,6 @@ namespace pipe_eng {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr std::string_view kLogicTrap =
     "Logic trap in routine UCALC: This combination of burial method and burial "
     "configuration is not possible!";
@@ -176,12 +177,16 @@ void BURIED_KREITH(PIPE_MAIN_CONTEXT& z, Chain& c, double inclination) {
   double h_g = 0.0;
   HGRNDH(z, x.shape_offset, c.d_s, depth, c.d_coated, k_s, h_g);
   c.r_g = gr(h_g);
-  const double dt = setup_switch(557) ? x.t_soil_surface - x.t_ambient_avg : c.dt_s;
+  const double dt = pipe_switch(PipeSwitch::kFilmDifferenceFromSoilSurface)
+                        ? x.t_soil_surface - x.t_ambient_avg
+                        : c.dt_s;
   double h_a = 0.0;
   HFILMA(z, c.d_s, c.d_coated, x.ambient_velocity_work, inclination, dt, h_a);
-  if (setup_switch(58)) h_a = z.heat.buried_film_factor * depth / c.d_coated * h_a;
+  if (pipe_switch(PipeSwitch::kBuriedAmbientFilmScaled))
+    h_a = z.heat.buried_film_factor * depth / c.d_coated * h_a;
   const double r_a = gr(h_a);
-  x.shape_offset = setup_switch(630) ? 1.0 - c.r_g / (c.r_in + c.r_g + r_a) : 1.0;
+  x.shape_offset =
+      pipe_switch(PipeSwitch::kGroundShapeOffset) ? 1.0 - c.r_g / (c.r_in + c.r_g + r_a) : 1.0;
   HGRNDH(z, x.shape_offset, c.d_s, depth, c.d_coated, k_s, h_g);
   buried_tail(z, c, h_a, h_g);
 }
@@ -279,9 +284,9 @@ void model_partial_1983(PIPE_MAIN_CONTEXT& z, Chain& c, double inclination) {
   x.buried_percent = 100.0 * p_b / p;
   double l_e = p_e / kPi;
   double l_b = 2.0 * c.r_c - l_e;
-  if (setup_switch(556)) l_e = l_b = c.d_coated;
+  if (pipe_switch(PipeSwitch::kBuriedLengthsAreDiameter)) l_e = l_b = c.d_coated;
   medium_word(z);
-  if (setup_switch(400)) {
+  if (pipe_switch(PipeSwitch::kGivenUForEveryKind)) {
     set_description(z, "Part buried under" + medium_text());
   } else {
     set_description(z, percent_description(x.buried_percent, "% buried under"));
@@ -295,19 +300,23 @@ void model_partial_1983(PIPE_MAIN_CONTEXT& z, Chain& c, double inclination) {
   double h_g = 0.0;
   HGRNDH(z, x.shape_offset, c.d_s, l_b / 2.0, l_b, k_s, h_g);
   c.r_g = gr(h_g);
-  const double dt = setup_switch(557) ? x.t_soil_surface - x.t_ambient_avg : c.dt_s;
+  const double dt = pipe_switch(PipeSwitch::kFilmDifferenceFromSoilSurface)
+                        ? x.t_soil_surface - x.t_ambient_avg
+                        : c.dt_s;
   double h_ab = 0.0;
   HFILMA(z, c.d_s, l_b, x.ambient_velocity_work, inclination, dt, h_ab);
-  if (setup_switch(58)) h_ab = z.heat.buried_film_factor * (l_b / 2.0) / l_b * h_ab;
+  if (pipe_switch(PipeSwitch::kBuriedAmbientFilmScaled))
+    h_ab = z.heat.buried_film_factor * (l_b / 2.0) / l_b * h_ab;
   x.h_buried_film = h_ab;
   const double r_ab = gr(h_ab);
   c.r_gb = r_ab + c.r_g;
   const double c_b = gr(c.r_gb);
-  if (setup_switch(553)) {
+  if (pipe_switch(PipeSwitch::kOutsideResistanceWeighted)) {
     c.r_out = f_b * c.r_gb + f_e * r_ae;
     x.h_outside = gr(c.r_out);
   } else {
-    x.h_outside = setup_switch(559) ? c_b + h_ae : f_b * c_b + f_e * h_ae;
+    x.h_outside = pipe_switch(PipeSwitch::kOutsideCoefficientUnweighted) ? c_b + h_ae
+                                                                         : f_b * c_b + f_e * h_ae;
     c.r_out = gr(x.h_outside);
   }
   x.h_ambient_film = f_e * h_ae + f_b * h_ab;
@@ -317,9 +326,9 @@ void model_partial_1983(PIPE_MAIN_CONTEXT& z, Chain& c, double inclination) {
   x.r_exposed_part = c.r_in + r_ae;
   x.u_buried_part = gr(x.r_buried_part);
   x.u_exposed_part = gr(x.r_exposed_part);
-  if (setup_switch(554)) {
+  if (pipe_switch(PipeSwitch::kUFromWeightedResistances)) {
     z.heat.u = gr(f_b * x.r_buried_part + f_e * x.r_exposed_part);
-  } else if (setup_switch(555)) {
+  } else if (pipe_switch(PipeSwitch::kUFromWeightedCoefficients)) {
     z.heat.u = f_b * x.u_buried_part + f_e * x.u_exposed_part;
   } else {
     z.heat.u = gr(c.r_in + c.r_out);
@@ -503,10 +512,10 @@ void ucalc_first_guess(PIPE_MAIN_CONTEXT& z, double t_fluid, double t_amb) {
   }
 }
 
-// Under switch 302 (the "ucalc.txt" dump): the unit opened on first use,
-// the header and the starting row.
+// Under kOverallCoefficientDump (the "ucalc.txt" dump): the unit opened on
+// first use, the header and the starting row.
 void ucalc_dump_start(PIPE_MAIN_CONTEXT& z) {
-  if (!setup_switch(302)) return;
+  if (!pipe_switch(PipeSwitch::kOverallCoefficientDump)) return;
   HeatState& s = heat_state();
   if (s.dump_unit < 0) {
     int32_t unit = -1;
@@ -580,10 +589,12 @@ PassOutcome ucalc_pass(PIPE_MAIN_CONTEXT& z, Chain& c, OutsideModel model, doubl
       layer_pass_error(prev, x.t_layer, prev_deposit, x.t_deposit_wall, u_now, lp.u_prev);
   lp.u_prev = u_now;
   lp.error_t = e.error_t;
-  const double tol_t = setup_switch(324) ? 0.001 : setup_supp(69);  // 324: fixed temperature tolerance
-  const bool settled = layer_pass_settled(e, tol_t, setup_supp(93));
+  const double tol_t = pipe_switch(PipeSwitch::kOverallTemperatureToleranceFixed)
+                           ? 0.001
+                           : supp(Supp::kOverallTemperatureTolerance);
+  const bool settled = layer_pass_settled(e, tol_t, supp(Supp::kOverallUTolerance));
 
-  if (setup_switch(302) && s.dump_unit >= 0) {
+  if (pipe_switch(PipeSwitch::kOverallCoefficientDump) && s.dump_unit >= 0) {
     s.dump_mark = settled ? '*' : ' ';
     dump_row(z, s.dump_mark, j, e.error_t, u_now);
   }
@@ -593,7 +604,7 @@ PassOutcome ucalc_pass(PIPE_MAIN_CONTEXT& z, Chain& c, OutsideModel model, doubl
     // segment fails with a report rather than passing its NaN on.
     x.layer_iteration_status = kLayerNonFinite;
     x.layer_iteration_error = e.error_t;
-    report_texts(kMsgNonFinite, "UCALC", "layer temperatures or overall coefficient U");
+    report_texts(msg::kResultNotANumber, "UCALC", "layer temperatures or overall coefficient U");
     outcome = PassOutcome::NonFinite;
   } else if (settled) {
     x.layer_iteration_status = 0;
@@ -794,7 +805,7 @@ void TGRAD(PIPE_MAIN_CONTEXT& z, double r_wax, double r_inside, double r_wall,
   }
   if (keyword_is(zwk::ftext::view(z.extra.key), "TGRAD")) {
     const HeatState& s = heat_state();
-    int b = setup_switch(531) ? 4 : std::max(4, s.printed_coats);
+    int b = pipe_switch(PipeSwitch::kFourPrintedCoats) ? 4 : std::max(4, s.printed_coats);
     if (b > 19) b = 19;  // the 26 values hold 4 + B + 3
     double* v = z.extra.values;
     int i = 0;

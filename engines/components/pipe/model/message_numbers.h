@@ -88,6 +88,9 @@ inline constexpr int32_t kWaxPluginError = 1135;         // items: the plug-in's
 inline constexpr int32_t kTooManyComponents = 1959;      // KAZ data file above 100 components
 inline constexpr int32_t kDataFileVersion = 1960;        // KAZ data file neither 1.1 nor 1.2
 inline constexpr int32_t kSlugPluginUnavailable = 5062;  // the slug plug-in could not be loaded
+// A diagnostic of the slug-tracking routine, reported as its module's;
+// items: code, severity, text.
+inline constexpr int32_t kSlugTrackingDiagnostic = 10;
 
 // ---- The march --------------------------------------------------------------
 // Slip density too small; items: slip density, pressure, reference pressure

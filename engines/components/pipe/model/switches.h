@@ -149,7 +149,7 @@ enum class PipeSwitch : int {
   kLaminarNusseltFloor = 381,         // inside film: laminar Nusselt number exactly 4.0
   kTurbulentNoEntrance = 382,         // inside film: turbulent forms without the entrance factor
   kLaminarAtSegmentEnd = 383,         // inside film: laminar value at the segment end only
-  kSlugTrackingTuningFromSupp = 385,  // slug tracking: tuning values from supp(132..141)
+  kSlugTrackingTuningFromSupp = 385,  // slug tracking: tuning values from supp(131..140)
   kEnergyBalanceAverageFlash = 387,   // energy balance: flash at the average state each iteration
   kKeepOutletTemperatureEstimate = 388,  // section march: keep the outlet temperature estimate
   // section march: outlet temperature estimate from the inlet temperature
@@ -230,7 +230,8 @@ enum class PipeSwitch : int {
   kKazTestAnswers = 818,      // KAZ wax: built-in test answers, no plug-in
   kNoBlending = 831,          // flow step: no blending near single phase
   kIterationLines = 839,      // segment iteration and energy balance: iteration lines on NMAIN
-  kPluginStatusPreset = 842,  // external correlation adapters: status preset -9999
+  // external correlation adapters: status preset -9999 (link 4); the debug dumps of links 7 and 8
+  kPluginStatusPreset = 842,
   // Hagedorn and Brown: liquid friction in Orkiszewski bubble flow
   kHagedornBrownBubbleFriction = 846,
   // KAZ wax: the single-component model reads the component count of the data file;

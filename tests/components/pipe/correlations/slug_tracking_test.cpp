@@ -279,7 +279,10 @@ TEST_F(SlugTrackingTest, DiagnosticsAboveSeverityOneAreReported) {
   EXPECT_EQ(run(), 1);  // severities 3 and above are errors
   std::vector<std::string> module;
   for (const auto& r : reports())
-    if (std::string(r.routine) == "TORV_ERR_MODULE") module.emplace_back(r.text);
+    if (std::string(r.routine) == "TORV_ERR_MODULE") {
+      module.emplace_back(r.text);
+      EXPECT_EQ(r.number, 10);  // the one message of the routine's diagnostics
+    }
   ASSERT_EQ(module.size(), 6u);
   EXPECT_NE(module[0].find("flat film approximation"), std::string::npos);
   EXPECT_NE(module[5].find("Diagnostic 6"), std::string::npos);

@@ -352,7 +352,8 @@ TEST_F(UcalcTest, NonFiniteLayerIterationIsAnErrorOfTheSegment) {
     const kvo_testing_report* r = kvo_testing_reports(&n);
     bool named = false;
     for (int32_t i = 0; i < n; ++i)
-      named = named || (r[i].number == kMsgNonFinite && std::string(r[i].items.texts[0]) == "UCALC");
+      named = named || (r[i].number == msg::kResultNotANumber &&
+                        std::string(r[i].items.texts[0]) == "UCALC");
     EXPECT_TRUE(named) << what;
   }
 }
