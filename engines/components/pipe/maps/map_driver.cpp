@@ -8,6 +8,7 @@
 #include "engines/components/pipe/maps/trace.h"
 #include "engines/components/pipe/model/report_lines.h"
 #include "engines/components/pipe/model/scatter.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/messages.h"
 
@@ -48,10 +49,10 @@ bool node_state(const PIPE_MAIN_CONTEXT& z, std::string_view which, double& p, d
   return false;
 }
 
-// Evaluate flag: false when switch 612 fixes a single-phase regime for the
-// whole map.
+// Evaluate flag: false when kMapsNoSinglePhaseEvaluation fixes a single-phase
+// regime for the whole map.
 bool evaluate_flag(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s) {
-  if (!setup_switch(612)) return true;  // 612: single-phase maps without evaluation
+  if (!pipe_switch(PipeSwitch::kMapsNoSinglePhaseEvaluation)) return true;
   if (s.ptfrnl <= 0.0) {
     z.corr.regime = 19;  // gas
     return false;
@@ -158,8 +159,8 @@ void MAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, std::string_view whic
   static int32_t handle = -1;
   PipeTrace trace(handle, "map");
   status = 0;
-  if (setup_switch(453) || unit_of(z, kUnitNreport) <= 0) return;  // 453: no maps
-  if (!setup_switch(377)) {  // 377: draw maps of single-phase fluids too
+  if (pipe_switch(PipeSwitch::kNoMaps) || unit_of(z, kUnitNreport) <= 0) return;
+  if (!pipe_switch(PipeSwitch::kMapsOfSinglePhase)) {
     const std::string_view regime = ft::view(z.seg.floreg);
     const bool liquid = ft::keyword_equal(regime, "LIQUID") || stream.ptfrnl >= 1.0;
     if (liquid || ft::keyword_equal(regime, "GAS") || stream.ptfrnl <= 0.0) {
@@ -170,8 +171,8 @@ void MAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, std::string_view whic
   }
   std::string word = padded(method.substr(0, std::min<std::size_t>(method.size(), 8)), 8);
   if (ft::keyword_equal(word, "1")) {
-    // 22: the map code of the segment's code set; otherwise its own correlation.
-    if (setup_switch(22)) {
+    // The map code of the segment's code set under the switch; otherwise its own correlation.
+    if (pipe_switch(PipeSwitch::kAtmosphericPressureTextAndMapCode)) {
       const bool vertical = std::fabs(z.seg.angle_deg) > z.unp.vertical_angle;
       word = padded(ft::view(vertical ? z.unp.vcodes.map_code : z.unp.hcodes.map_code), 8);
     } else {
@@ -186,7 +187,7 @@ void MAP(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& stream, std::string_view whic
   const PIPE_MAIN_CONTEXT saved = z;
   PIPE_SEGMENT_RESULTS saved_psr{};
   if (z.ref.psr) saved_psr = *z.ref.psr;
-  if (setup_switch(993)) {  // 993: the older printed map only
+  if (pipe_switch(PipeSwitch::kLowResolutionMap)) {
     LOWRES_MAPDRAW(z, map_stream, word, which, title, status);
   } else {
     ft::assign(map_state().title, title);
@@ -247,8 +248,9 @@ void LOWRES_MAPDRAW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream, std::string_
   }
   const bool evaluate = evaluate_flag(z, map_stream);
   char heading[132];
-  // 986: no title in the heading of the older map.
-  map_heading(z, map_stream, heading, method, which, setup_switch(986) ? std::string_view{} : title);
+  // No title in the heading of the older map under kSegmentCountRuleAndBlankLine.
+  const bool no_title = pipe_switch(PipeSwitch::kSegmentCountRuleAndBlankLine);
+  map_heading(z, map_stream, heading, method, which, no_title ? std::string_view{} : title);
   printed_map_pass(z, map_stream, method, evaluate, vsg0, vsl0, ft::view(heading), status);
   if (status == kMapMethodStatus) refuse_method(z, method);
   if (status == 0) {

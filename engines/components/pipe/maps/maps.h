@@ -105,7 +105,7 @@ void HIGHRES_MAPDRAW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream, std::string
 void MAPDRAW_WITH_RESOLUTION(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream,
                              bool high_resolution, std::string_view method,
                              std::string_view which, int32_t& status);
-// The older printed map alone (switch 993).
+// The older printed map alone (kLowResolutionMap).
 void LOWRES_MAPDRAW(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& map_stream, std::string_view method,
                     std::string_view which, std::string_view title, int32_t& status);
 // Heading of a map (132 characters): method, node and node state.

@@ -1,6 +1,6 @@
 // Plot output of traced flow-regime maps: the keyword plot file of the case
 // (".map": boundary curves, the operating point's cross and the region
-// labels), or under switch 994 a gnuplot script and data file. Every file is
+// labels), or under kGnuplotMaps a gnuplot script and data file. Every file is
 // written in the case directory (the working directory when it is blank), on
 // a unit from the unit reservation.
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "engines/components/pipe/maps/trace.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/report_lines.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
 #include "engines/zwklib/common/macopen.h"
@@ -153,14 +154,14 @@ void MAP_WRITE_TRPLOT_FILE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, 
     return fail(z, "the case base name \"" + base + "\" is not a plain file name", status);
   if (!x.map_file_counter) return fail(z, "the host gave no map file counter", status);
   std::string name = dir + base;
-  if (setup_switch(996)) {  // 996: one file per map
+  if (pipe_switch(PipeSwitch::kMapFilePerMap)) {
     char number[12];
     zwk::INT2ASC(number, x.case_number);
     name += "_" + trimmed(ft::view(number).substr(0, 6)) + "_" + file_piece(title);
   }
   name += ".map";
   int32_t& counter = *x.map_file_counter;
-  const bool create = counter <= 1 || setup_switch(996);
+  const bool create = counter <= 1 || pipe_switch(PipeSwitch::kMapFilePerMap);
   int32_t unit = -1;
   if (!open_map_file(z, name, create, unit, status)) return;
   auto put = [&](const std::string& record) { zwk::uio::write_record(unit, record); };
@@ -180,13 +181,13 @@ void MAP_WRITE_TRPLOT_FILE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, 
   // file again: after a map it is at least 2.
   counter = std::max(counter, 1);
   zwk::PLUS1S(counter);
-  if (!setup_switch(995)) {  // 995: transition records instead of the case record
+  if (!pipe_switch(PipeSwitch::kMapTransitionRecords)) {
     put("*NEWLINE,SCALE,CONT, case " + std::to_string(x.case_number) + " " +
         std::string(ft::view(map_state().title)));
   }
   for (int32_t i = 0; i < poly.count; ++i) {
     const BOUNDARY_LINE& l = poly.lines[i];
-    if (setup_switch(995) && l.count > 0)
+    if (pipe_switch(PipeSwitch::kMapTransitionRecords) && l.count > 0)
       put("*NEWLINE,SCALE,CONT, transition " + fmt::I(l.points.front().id, 7));
     for (int32_t k = 0; k < l.count; ++k) put(point_record(l.points[k].vsg, l.points[k].vsl));
     put(point_record(PIPE_UNSET_REAL, PIPE_UNSET_REAL));  // pen up
@@ -200,7 +201,7 @@ void MAP_WRITE_TRPLOT_FILE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, 
   put(point_record(1.02 * vsg0, vsl0 / 1.04));
   for (int32_t j = 0; j < labels.count; ++j) {
     const std::string label = trimmed(labels.name[j]);
-    if (setup_switch(998)) {  // 998: labels as label records
+    if (pipe_switch(PipeSwitch::kMapLabelRecords)) {
       put("*LABELTEXT " + label);
       put("*LABELPARM 1, 0, 0, 0 ");
       put("*LABELPOSN " + g14_7(labels.vsg[j]) + "," + g14_7(labels.vsl[j]));
@@ -243,7 +244,8 @@ void GNUPLOT_POLYLINE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, doubl
                       double vsl0, const REGIME_LABELS& labels, int32_t map_counter,
                       int32_t& status) {
   status = 0;
-  if (!setup_switch(994)) return MAP_WRITE_TRPLOT_FILE(z, poly, vsg0, vsl0, labels, status);
+  if (!pipe_switch(PipeSwitch::kGnuplotMaps))
+    return MAP_WRITE_TRPLOT_FILE(z, poly, vsg0, vsl0, labels, status);
   const std::string dir = case_directory(z);
   const std::string stem = "all" + trimmed(I_2_S(map_counter));
   const std::string data_name = stem + ".dat";

@@ -54,7 +54,7 @@ void DO_POINT_APP(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t spare, int32_t&
                   int32_t& status);
 
 // Plot output of a trace: the keyword plot file of the case, or under
-// switch 994 a gnuplot script and data file in the case directory.
+// kGnuplotMaps a gnuplot script and data file in the case directory.
 void GNUPLOT_POLYLINE(PIPE_MAIN_CONTEXT& z, const BOUNDARY_POLYLINE& poly, double left, double top,
                       double right, double bottom, std::string_view heading,
                       std::string_view x_label, std::string_view y_label, double vsg0,

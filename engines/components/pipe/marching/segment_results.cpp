@@ -7,8 +7,10 @@
 #include "engines/components/pipe/marching/march_slots.h"
 #include "engines/components/pipe/marching/march.h"
 #include "engines/components/pipe/marching/march_util.h"
+#include "engines/components/pipe/model/constants.h"
 #include "engines/components/pipe/model/pipe.h"
 #include "engines/components/pipe/model/results_output.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/numeric.h"
 
@@ -21,9 +23,6 @@ static_assert(offsetof(PIPE_SEGMENT_RESULTS, slug_tracking.water_fraction_flag) 
 namespace {
 
 using namespace march_detail;
-
-constexpr double kFt3PerBbl = 5.6145833;
-constexpr double kGc = 32.174;
 
 using Pout1Callback = void (*)(int32_t*, PIPE_SECTION*, FLUID_STREAM*, PIPE_SEGMENT_RESULTS*,
                                const char*, int64_t);
@@ -64,7 +63,7 @@ void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass, bool la
   ContextSegment& g = z.seg;
   MarchContext& m = z.mch;
   PIPE_SEGMENT_RESULTS* psr = z.ref.psr;
-  if (g.section_no <= 1 && !sw(792)) return;
+  if (g.section_no <= 1 && !pipe_switch(PipeSwitch::kFirstSectionResults)) return;
 
   const bool printsr = pass == "printsr";
   double liquid = 0.0, gas = 0.0, water = 0.0, oil = 0.0;

@@ -1,17 +1,18 @@
 #pragma once
 // Sub-records of the calculation context that the sector driver, the input
 // unpacking, the result population and the prescribed profile fill. Each
-// sub-record starts as its default image (unset reals -1e31, unset integers
-// -17777, sums and counts 0, references null, texts as noted).
+// sub-record starts as its default image (unset reals kUnset, unset integers
+// kUnsetInt, sums and counts 0, references null, texts as noted).
 #include <cstdint>
 #include <cstring>
 
 #include "engines/components/pipe/model/pipe_c_api.h"
+#include "engines/components/pipe/model/unset.h"
 
 namespace pipe_eng {
 
-inline constexpr double kCtxUnset = -1.0e31;
-inline constexpr int32_t kCtxUnsetInt = -17777;
+// Being retired: the unset real under its former name (kUnset of unset.h).
+inline constexpr double kCtxUnset = kUnset;
 
 // The unset text of the context: a byte of value 1 followed by blanks.
 template <std::size_t N>
@@ -58,20 +59,19 @@ enum ContextUnit : int { kUnitNterm = 0, kUnitNmain, kUnitNsum, kUnitNprim, kUni
 struct ContextSums {
   // Floor additions of the segment, the section and the sector, psi.
   double floor_add[3] = {0.0, 0.0, 0.0};
-  double pressure_floor = kCtxUnset;  // psia
+  double pressure_floor = kUnset;      // psia
   double inflow[3] = {0.0, 0.0, 0.0};  // segment value, section sum, sector sum
   // Friction, elevation, acceleration and stream-density elevation pressure
   // change of the segment, psi.
-  double segment_dp[4] = {kCtxUnset, kCtxUnset, kCtxUnset, kCtxUnset};
+  double segment_dp[4] = {kUnset, kUnset, kUnset, kUnset};
   // Section sums of the four pressure changes, then of the liquid, gas, oil
   // and water contents.
-  double section[8] = {kCtxUnset, kCtxUnset, kCtxUnset, kCtxUnset,
-                       kCtxUnset, kCtxUnset, kCtxUnset, kCtxUnset};
+  double section[8] = {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset};
   int32_t section_count = 0;
   // Sector sums of the four pressure changes, the four contents and the
   // pipe volume, bbl.
   double sector[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-  int32_t temperature_iterations = kCtxUnsetInt;
+  int32_t temperature_iterations = kUnsetInt;
 };
 
 // A correlation's codes as the unpacking copies them.
@@ -83,8 +83,8 @@ struct ContextCodeSet {
   char options[100];
   char accel_method[8];
   int32_t marker = 0;
-  double hl_tuning = kCtxUnset;
-  double fric_tuning = kCtxUnset;
+  double hl_tuning = kUnset;
+  double fric_tuning = kUnset;
   ContextCodeSet() noexcept {
     context_unset_text(loss_code);
     context_unset_text(holdup_code);
@@ -96,9 +96,9 @@ struct ContextCodeSet {
 };
 
 struct ContextToleranceGroup {
-  double absolute = kCtxUnset;
-  double relative = kCtxUnset;
-  int32_t mode = kCtxUnsetInt;
+  double absolute = kUnset;
+  double relative = kUnset;
+  int32_t mode = kUnsetInt;
 };
 
 // What the input unpacking copies from the section and its records beyond
@@ -106,22 +106,22 @@ struct ContextToleranceGroup {
 struct ContextUnpacked {
   ContextCodeSet hcodes;
   ContextCodeSet vcodes;
-  double vertical_angle = kCtxUnset;  // degrees
-  double downhill_angle = kCtxUnset;  // degrees
-  int32_t enthalpy_option = kCtxUnsetInt;
+  double vertical_angle = kUnset;  // degrees
+  double downhill_angle = kUnset;  // degrees
+  int32_t enthalpy_option = kUnsetInt;
   pipe_logical ambient_profile = PIPE_FALSE;
   char sp_spare[4];                  // the 4 bytes after the single-phase method
   ContextToleranceGroup tolerance[3];
-  double plugin_value = kCtxUnset;
+  double plugin_value = kUnset;
   char plugin_option[80];
   // Conduit values beyond the flow diameter.
-  double d_third = kCtxUnset;         // in
-  double d_inner_string = kCtxUnset;  // in
-  double outside_diameter_in = kCtxUnset;
-  double outside_diameter_ft = kCtxUnset;
+  double d_third = kUnset;         // in
+  double d_inner_string = kUnset;  // in
+  double outside_diameter_in = kUnset;
+  double outside_diameter_ft = kUnset;
   // Layer pressure at the segment start and end, sonic velocity at the
   // segment outlet.
-  double layer[3] = {kCtxUnset, kCtxUnset, kCtxUnset};
+  double layer[3] = {kUnset, kUnset, kUnset};
   ContextUnpacked() noexcept {
     context_unset_text(sp_spare);
     context_blank_text(plugin_option);
@@ -130,47 +130,46 @@ struct ContextUnpacked {
 
 // Copies of the detailed heat-transfer values and the overall coefficient.
 struct ContextHeatCopies {
-  double u = kCtxUnset;  // overall heat-transfer coefficient
-  double film = kCtxUnset;
-  double burial_depth = kCtxUnset;
-  double buried_film_factor = kCtxUnset;
-  double ambient_velocity = kCtxUnset;
-  int32_t ambient_medium = kCtxUnsetInt;
-  double wax_conductivity = kCtxUnset;
-  double wall_conductivity = kCtxUnset;
-  double earth_conductivity = kCtxUnset;
-  double film_laminar_limit = kCtxUnset;
-  double film_turbulent_limit = kCtxUnset;
+  double u = kUnset;  // overall heat-transfer coefficient
+  double film = kUnset;
+  double burial_depth = kUnset;
+  double buried_film_factor = kUnset;
+  double ambient_velocity = kUnset;
+  int32_t ambient_medium = kUnsetInt;
+  double wax_conductivity = kUnset;
+  double wall_conductivity = kUnset;
+  double earth_conductivity = kUnset;
+  double film_laminar_limit = kUnset;
+  double film_turbulent_limit = kUnset;
   pipe_logical holdup_velocities = PIPE_FALSE;
-  int32_t given_u_film_mode = kCtxUnsetInt;
-  int32_t film_method_1 = kCtxUnsetInt;
-  int32_t film_method_2 = kCtxUnsetInt;
-  int32_t energy_option = kCtxUnsetInt;
-  int32_t wax_layer_mode = kCtxUnsetInt;
-  double reference_diameter = kCtxUnset;
+  int32_t given_u_film_mode = kUnsetInt;
+  int32_t film_method_1 = kUnsetInt;
+  int32_t film_method_2 = kUnsetInt;
+  int32_t energy_option = kUnsetInt;
+  int32_t wax_layer_mode = kUnsetInt;
+  double reference_diameter = kUnset;
   double nusselt_floor = 4.0;
-  int32_t model_year = kCtxUnsetInt;
+  int32_t model_year = kUnsetInt;
   char burial_reference[12];
   pipe_logical burial_flag = PIPE_FALSE;
-  double water_properties[5] = {kCtxUnset, kCtxUnset, kCtxUnset, kCtxUnset, kCtxUnset};
-  double air_properties[5] = {kCtxUnset, kCtxUnset, kCtxUnset, kCtxUnset, kCtxUnset};
+  double water_properties[5] = {kUnset, kUnset, kUnset, kUnset, kUnset};
+  double air_properties[5] = {kUnset, kUnset, kUnset, kUnset, kUnset};
   ContextHeatCopies() noexcept { context_unset_text(burial_reference); }
 };
 
 // Segment control values the unpacking copies from the further options.
 struct ContextSegControl {
-  double substep_tolerance = kCtxUnset;
+  double substep_tolerance = kUnset;
   char key[4];  // "OFF": every segment a single solve
-  double start_length = kCtxUnset;           // ft
-  double entrance_start_length = kCtxUnset;  // ft
+  double start_length = kUnset;           // ft
+  double entrance_start_length = kUnset;  // ft
   // Horizontal distance, elevation, TVD and MD at the segment start, then at
   // its end, ft.
-  double positions[8] = {kCtxUnset, kCtxUnset, kCtxUnset, kCtxUnset,
-                         kCtxUnset, kCtxUnset, kCtxUnset, kCtxUnset};
+  double positions[8] = {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset};
   // Five reals of the segment loop; the second is the length marched so far
   // in the current section.
-  double loop[5] = {kCtxUnset, kCtxUnset, kCtxUnset, kCtxUnset, kCtxUnset};
-  int32_t segment_count = kCtxUnsetInt;  // segments of the current section
+  double loop[5] = {kUnset, kUnset, kUnset, kUnset, kUnset};
+  int32_t segment_count = kUnsetInt;  // segments of the current section
   ContextSegControl() noexcept { context_unset_text(key); }
 };
 
@@ -179,7 +178,7 @@ struct ContextMarch {
   char march_mode[8];                 // "PQT" when everything is computed
   pipe_logical march_active = PIPE_FALSE;
   int32_t direction = 0;              // +1 or -1 through the node numbers
-  double ratei = kCtxUnset;
+  double ratei = kUnset;
   char rate_type[4];
   char fluid_keyword[8];
   int32_t fluid_id = 0;

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "engines/components/pipe/model/message_numbers.h"
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/setup_services.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -84,7 +86,7 @@ void SCATTER_POINT_DATA(PIPE_MAIN_CONTEXT& z, const PIPE_POINT_DATA& point, int3
       if (point.flow_type == 3) z.unp.d_third = point.tubing_inner_diameter;
       break;
     default:
-      geometry_error(1144, 1159, nullptr, nullptr, status);
+      geometry_error(msg::kBadFlowType, msg::kSectionGeometryUnusable, nullptr, nullptr, status);
       return;
   }
   const double deposit = point.deposit_thickness > 0.0 ? point.deposit_thickness : 0.0;
@@ -99,17 +101,20 @@ void SCATTER_POINT_DATA(PIPE_MAIN_CONTEXT& z, const PIPE_POINT_DATA& point, int3
   }
   // A diameter that is not a number fails the same check as a tiny one.
   if (!(c.d_flow >= 0.001)) {
-    geometry_error(1110, 1936, nullptr, nullptr, status);
+    geometry_error(msg::kFlowDiameterTooSmall, msg::kSectionDiameterTooSmall, nullptr, nullptr,
+                   status);
     return;
   }
   if (point.flow_type != 1 && !(c.d_tubing_od < c.d_flow)) {
-    geometry_error(1111, 1159, &c.d_tubing_od, &c.d_flow, status);
+    geometry_error(msg::kTubingNotInsideCasing, msg::kSectionGeometryUnusable, &c.d_tubing_od,
+                   &c.d_flow, status);
     return;
   }
   SET_EHD(z);
   if (!(z.seg.axid > 0.0)) {
     double thickness = point.deposit_thickness;
-    geometry_error(1112, 1159, &c.d_flow, &thickness, status);
+    geometry_error(msg::kFlowAreaNotPositive, msg::kSectionGeometryUnusable, &c.d_flow, &thickness,
+                   status);
   }
 }
 
@@ -158,7 +163,7 @@ void SCATTER_METHODS_DATA(PIPE_MAIN_CONTEXT& z, const PIPE_METHODS_DATA& m, int3
   u.plugin_value = m.plugin_value;
   z.sums.pressure_floor = m.pressure_floor;
   if (m.enthalpy_option < 0 || m.enthalpy_option > 2) status = 2;
-  if (!setup_switch(935))
+  if (!pipe_switch(PipeSwitch::kEnthalpyFlagKept))
     z.march.enthalpy_flag =
         (m.enthalpy_option == 1 || m.enthalpy_option == 2) ? PIPE_TRUE : PIPE_FALSE;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engines/components/pipe/model/pipe.h"
+#include "engines/components/pipe/model/settings_env.h"
 #include "engines/components/pipe/model/setup_services.h"
 #include "engines/components/units/units.h"
 #include "engines/zwklib/common/fatal.h"
@@ -75,12 +76,12 @@ void common_report_units_step() {
   zwk::BPSINI(-5, io_unit(PipeUnit::nterm), io_unit(PipeUnit::NMAIN), io_unit(PipeUnit::NPRIM),
               io_unit(PipeUnit::NMAIN));
 }
-// Steps 3 and 4: the settings block to the units library, supp(147) to the
-// slug statistics.
+// Steps 3 and 4: the settings block to the units library, the segregated
+// regime's slug-statistics parameter to the slug statistics.
 void common_settings_step() {
   const HOST_SETTINGS& s = pipe_setup_state().settings;
   units::SETUP_UNITS_LIB(std::bit_cast<units::UNITS_SETTINGS>(s));
-  setup_services().segregated_slug_setting(s.supp[147 - 1]);
+  setup_services().segregated_slug_setting(supp(Supp::kSegregatedSlugStatistics));
 }
 void common_steps() {
   common_units_step();

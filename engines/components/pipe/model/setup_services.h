@@ -24,8 +24,8 @@ struct SetupServices {
   zwk::Slot<void(std::string_view, int32_t, int32_t, std::string_view, std::span<char[30]>,
                  int32_t&)>
       extra_headings{"setup_services().extra_headings (PIPE_EXHEAD)"};
-  // apply_segregated_slug_setting: supp(147) to the slug-statistics flag of
-  // the segregated regime.
+  // apply_segregated_slug_setting: supp(Supp::kSegregatedSlugStatistics) to
+  // the slug-statistics flag of the segregated regime.
   zwk::Slot<void(double)> segregated_slug_setting{
       "setup_services().segregated_slug_setting (apply_segregated_slug_setting)"};
   // slug_growth_restore: the slug growth state back from the six reals a

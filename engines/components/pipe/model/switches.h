@@ -179,7 +179,8 @@ enum class PipeSwitch : int {
   kCoatEquivalentConductivity = 603,  // coats: equivalent conductivity of a film coat
   // Mukherjee and Brill: the written bubble-slug friction rule
   kMukherjeeBrillBubbleSlugRule = 609,
-  kMapsNoSinglePhaseEvaluation = 612,  // maps: a dry gas stream not evaluated
+  // maps: a single-phase stream takes the gas or liquid regime without evaluation
+  kMapsNoSinglePhaseEvaluation = 612,
   kSlugTrackingWaterHoldup102 = 614,   // slug tracking: water holdup from position 102
   kGroundShapeOffset = 630,            // ground coefficient with the shape-factor offset
   kHorizontalWellUnsetSkin = 632,      // horizontal-well inflow: skin and non-Darcy left unset
@@ -267,7 +268,8 @@ enum class PipeSwitch : int {
   kWallConductivity55 = 980,         // wall conductivity 55 on existing heat-transfer records
   kMukherjeeBrillFlopat = 982,       // Mukherjee and Brill: the FLOPAT map
   kShellClockAtZero = 983,           // Shell wax model: clock starts at 0
-  // segment count from the length; a blank line before termination lines
+  // segment count from the length; a blank line before termination lines; the older printed
+  // map's heading without the title
   kSegmentCountRuleAndBlankLine = 986,
   kLowResolutionMap = 993,      // flow-regime maps: the older printed map only
   kGnuplotMaps = 994,           // flow-regime maps: gnuplot files
