@@ -24,7 +24,10 @@ struct ZwkMessagesState {
 ZwkMessagesState& zwk_messages_state();
 void zwk_messages_state_reset();
 
-// True when library switch k (1..100) is set; any other k is false.
+// True when library switch k (1..100) is set, by the number the host sets it
+// with; any other k is false. Library routines read their switches by name
+// (zwk_switch(ZwkSwitch), debug_switches.h); this is for ZWKDBSET's own
+// bookkeeping and the tests of it.
 bool zwk_switch(int k) noexcept;
 // Sets or clears switch k without tracing (k outside 1..100: ignored).
 void zwk_set_switch(int k, bool on) noexcept;

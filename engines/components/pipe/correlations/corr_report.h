@@ -10,10 +10,6 @@ namespace pipe_eng {
 
 inline constexpr int32_t kStatusInputError = 2;  // status of a refused input
 
-// Being retired: msg::kResultNotANumber of model/message_numbers.h (read by files still to
-// convert).
-inline constexpr int32_t kMsgNonFinite = msg::kResultNotANumber;
-
 // Message by number with up to three text items set just before.
 void report_texts(int32_t number, std::string_view t1, std::string_view t2 = {},
                   std::string_view t3 = {});

@@ -21,14 +21,6 @@
 
 namespace pipe_eng {
 
-// Message of every wax failure the engine reports itself (bad data, a
-// closed pipe, a plug-in that could not be bound): "Required data missing
-// or unusable", with the text as its item.
-// Being retired, with the two below and kMsgKazComponents, kMsgKazVersion:
-// the names of model/message_numbers.h (no file reads these any more).
-inline constexpr int32_t kMsgWaxUnusable = msg::kRequiredDataMissing;
-inline constexpr int32_t kMsgWaxPluginWarning = msg::kWaxPluginWarning;
-inline constexpr int32_t kMsgWaxPluginError = msg::kWaxPluginError;
 // Status of PIPE_WAX_SEGMENT after a Shell failure (the framework's own
 // code for a Shell status of 1000 or more).
 inline constexpr int32_t kWaxShellFailed = 2;
@@ -199,10 +191,6 @@ void wax_shell_state_reset();
 
 // ---- KAZ library interface ("kazsolids2torvean.dll") --------------------
 
-// Message of too many components in a KAZ data file, and of a data file of
-// another version than 1.1 or 1.2.
-inline constexpr int32_t kMsgKazComponents = msg::kTooManyComponents;
-inline constexpr int32_t kMsgKazVersion = msg::kDataFileVersion;
 // Status of a KAZ segment whose model call reported a failure.
 inline constexpr int32_t kKazModelFailed = 2;
 

@@ -35,7 +35,6 @@ constexpr double kHtc = 5.6783;                // W/(m2 K) per Btu/(h ft2 F)
 constexpr double kKelvin = 273.16;             // K at 0 degC, as the model takes it
 constexpr double kInPerMm = 0.03937008;
 constexpr double kLbFt3PerKgM3 = 0.0624286;
-constexpr double kCm3PerFt3 = 28316.57935721365;
 
 enum Routine { kReaddcdt = 0, kThermo, kDeposit, kWrapper, kHtposu };
 // Looked up under names blank-padded to 14 characters.

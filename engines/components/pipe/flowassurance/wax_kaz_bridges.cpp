@@ -34,7 +34,6 @@ using units::UNITCONV_WSSI2P;
 constexpr int32_t kConsole = 6;
 constexpr double kNoWaxDensity = 55.0000001;  // the record's "no density given"
 constexpr int32_t kSinglePhaseRegime = 16;
-constexpr double kCm3PerFt3 = 28316.57935721365;
 
 using SegmentFn = void (*)(int32_t*, double*, double*, double*, double*, double*, double*,
                            double*, double*, double*, double*, double*, double*, double*,

@@ -31,10 +31,8 @@ inline bool backward(const PIPE_MAIN_CONTEXT& z) noexcept {
   return (z.seg.reversed & 1) != 0 || z.march.ratei < 0.0;
 }
 
-// Pipe switch k, engine parameter supp(k) and the host settings of the
-// set-up state; is_set a logical's low bit, unset a value at or below -1e30.
-inline bool sw(int k) noexcept { return setup_switch(k); }
-inline double supp(int k) noexcept { return setup_supp(k); }
+// The host settings of the set-up state; is_set a logical's low bit, unset a
+// value at or below -1e30.
 inline HOST_SETTINGS& settings() noexcept { return pipe_setup_state().settings; }
 inline bool pressure_limits_off() noexcept {
   return (settings().pressure_limits_off & 1) != 0;

@@ -96,8 +96,8 @@ void gradient_steps(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) {
       // The drop is kept from the step before; one that no step has set
       // yet (the first step of a march) is no acceleration at all, never
       // the unset value subtracted from the pressure.
-      if (!(dp[2] > kCtxUnset)) dp[2] = 0.0;
-      if (!(g.dpag > kCtxUnset)) g.dpag = 0.0;
+      if (!(dp[2] > kUnset)) dp[2] = 0.0;
+      if (!(g.dpag > kUnset)) g.dpag = 0.0;
     } else {
       dp[2] = 0.0;
       const double c7 = (z.ref.constants && z.ref.constants_count >= 7) ? z.ref.constants[6] : 1.0;

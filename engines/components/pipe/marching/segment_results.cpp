@@ -68,7 +68,7 @@ void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass, bool la
   const bool printsr = pass == "printsr";
   double liquid = 0.0, gas = 0.0, water = 0.0, oil = 0.0;
   if (printsr) {
-    if (psr) psr->froude_gas = psr->froude_liquid = MarchContext::kUnsetValue;
+    if (psr) psr->froude_gas = psr->froude_liquid = kUnset;
   } else {
     const double v = g.segmtl * g.axid;
     const double hl = g.hl;
@@ -91,7 +91,7 @@ void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass, bool la
         psr->froude_gas = g.vsg * std::sqrt(rg / (rl - rg)) / std::sqrt(kGc * d);
         psr->froude_liquid = g.vsl * std::sqrt(rl / (rl - rg)) / std::sqrt(kGc * d);
       } else {
-        psr->froude_gas = psr->froude_liquid = MarchContext::kUnsetValue;
+        psr->froude_gas = psr->froude_liquid = kUnset;
       }
     }
   }
@@ -190,7 +190,7 @@ void PSRES(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, std::string_view pass, bool la
   PIPE_POUT1(z, s, pass, status);
   if (status != 0) return;
   if (z.ref.sector && psr) draw_requested_maps(z, s, last_segment);
-  for (double& v : z.extra.values) v = MarchContext::kUnsetValue;
+  for (double& v : z.extra.values) v = kUnset;
 }
 
 }  // namespace pipe_eng

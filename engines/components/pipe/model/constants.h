@@ -57,6 +57,8 @@ inline constexpr double kPsiFromRhoV2G322 = 9273.6;
 
 // ft3 per barrel (5.6145833 ft3 = 42 US gal).
 inline constexpr double kFt3PerBbl = 5.6145833;
+// Cubic centimetres per cubic foot (30.48^3): the wax models' deposit rates.
+inline constexpr double kCm3PerFt3 = 28316.57935721365;
 
 // --- pi ---------------------------------------------------------------------
 

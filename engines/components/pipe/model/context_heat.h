@@ -30,9 +30,6 @@ struct HeatCase {
 };
 
 struct HeatContext {
-  // Being retired: kUnset of model/unset.h (read by files still to convert).
-  static constexpr double kUnsetValue = kUnset;
-
   // ---- Segment values of the march that heat transfer reads and that the
   // context has no general field for (the march sets them).
   double d_pipe_in = kUnset;              // pipe inner diameter, in

@@ -23,9 +23,6 @@ struct ExplicitGradients {
 };
 
 struct MarchContext {
-  // Being retired: kUnset of model/unset.h (read by files still to convert).
-  static constexpr double kUnsetValue = kUnset;
-
   // Outlet pressure estimate on which the pressure step is computed.
   double poute = kUnset;
   // Start values of the segment solve (outlet temperature and enthalpy

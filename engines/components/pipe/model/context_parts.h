@@ -11,9 +11,6 @@
 
 namespace pipe_eng {
 
-// Being retired: the unset real under its former name (kUnset of unset.h).
-inline constexpr double kCtxUnset = kUnset;
-
 // The unset text of the context: a byte of value 1 followed by blanks.
 template <std::size_t N>
 inline void context_unset_text(char (&t)[N]) noexcept {

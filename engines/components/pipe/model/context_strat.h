@@ -15,16 +15,16 @@ struct ContextStrat {
   // Geometry of the last momentum-balance evaluation at liquid level h = hL/D:
   // interface width / D, gas area / D^2, liquid and gas velocity ratios
   // (pipe area over phase area), liquid hydraulic diameter / D.
-  double si_t = kCtxUnset, ag_t = kCtxUnset, ul_t = kCtxUnset, ug_t = kCtxUnset,
-         dl_t = kCtxUnset;
+  double si_t = kUnset, ag_t = kUnset, ul_t = kUnset, ug_t = kUnset,
+         dl_t = kUnset;
   // Stratified layer of the holdup in use (ft): interface chord width, gas
   // wetted perimeter, liquid wetted perimeter, liquid height.
-  double si = kCtxUnset, sg = kCtxUnset, sl = kCtxUnset, h_liquid = kCtxUnset;
+  double si = kUnset, sg = kUnset, sl = kUnset, h_liquid = kUnset;
   // True once a holdup routine of the current segment has written the layer;
   // the holdup dispatch clears it before every holdup.
   pipe_logical layer_set = PIPE_FALSE;
   // Mixture velocity of the Mukherjee and Brill correlation, ft/s.
-  double mb_vm = kCtxUnset;
+  double mb_vm = kUnset;
   // The Taitel-Dukler level of the last map call came from X < 0.001 under
   // switch 52: the regime text is marked once the segment's holdup and
   // gradient have read it.

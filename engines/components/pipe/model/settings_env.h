@@ -29,25 +29,31 @@ struct CorrEnv {
 CorrEnv& corr_env();
 void corr_env_reset();
 
-// Being retired: pipe switch k (1..1000) by number; false for any other k.
-inline bool pipe_switch(int k) noexcept {
+namespace settings_detail {
+// Pipe switch k (1..1000) by number; false for any other k.
+inline bool switch_by_number(int k) noexcept {
   const CorrEnv& e = corr_env();
   if (!e.switches) return setup_switch(k);
   if (k < 1 || k > PIPE_SWITCH_COUNT) return false;
   return (e.switches[k - 1] & 1) != 0;
 }
-// True when the pipe switch is set.
-inline bool pipe_switch(PipeSwitch s) noexcept { return pipe_switch(static_cast<int>(s)); }
-
-// Being retired: supp(k) by number, k = 1..200 (0 outside).
-inline double supp(int k) noexcept {
+// supp(k) by number, k = 1..200 (0 outside).
+inline double supp_by_number(int k) noexcept {
   const CorrEnv& e = corr_env();
   if (!e.supp) return setup_supp(k);
   if (k < 1 || k > 200) return 0.0;
   return e.supp[k - 1];
 }
+}  // namespace settings_detail
+
+// True when the pipe switch is set.
+inline bool pipe_switch(PipeSwitch s) noexcept {
+  return settings_detail::switch_by_number(static_cast<int>(s));
+}
 // The engine parameter; offset reaches the later entries of a run of
 // parameters (kSlugTrackingTuningFirst + 0..9).
-inline double supp(Supp k, int offset = 0) noexcept { return supp(static_cast<int>(k) + offset); }
+inline double supp(Supp k, int offset = 0) noexcept {
+  return settings_detail::supp_by_number(static_cast<int>(k) + offset);
+}
 
 }  // namespace pipe_eng

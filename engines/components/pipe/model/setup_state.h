@@ -30,15 +30,16 @@ void pipe_setup_state_reset();
 // The built-in settings block (columns 1 and 1, flags false, supp defaults).
 const HOST_SETTINGS& host_settings_image();
 
-// The set-up state's own switch k (1..1000); false for any other k. Being
-// retired as a caller's accessor: callers read pipe_switch(PipeSwitch) of
-// settings_env.h, which also honours switches a test binds.
+// The stored switch k (1..1000) as the host set it by number; false for any
+// other k. Engine routines do not read this: they read pipe_switch(PipeSwitch)
+// of settings_env.h, which also honours switches a test binds; this is what
+// that accessor and the tests of the set-up entry points look at.
 inline bool setup_switch(int k) noexcept {
   if (k < 1 || k > PIPE_SWITCH_COUNT) return false;
   return (pipe_setup_state().switches[k - 1] & 1) != 0;
 }
-// The set-up state's supp(k), k = 1..200 (0 outside). Being retired as a
-// caller's accessor: callers read supp(Supp) of settings_env.h.
+// The stored supp(k), k = 1..200 (0 outside); engine routines read supp(Supp)
+// of settings_env.h instead.
 inline double setup_supp(int k) noexcept {
   if (k < 1 || k > 200) return 0.0;
   return pipe_setup_state().settings.supp[k - 1];

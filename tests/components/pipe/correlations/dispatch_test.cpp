@@ -244,7 +244,7 @@ TEST_F(DispatchTest, NanHoldupIsAnError) {
   int32_t ierr = 0;
   HOLDUP(z, s, lv, name, ierr);
   EXPECT_EQ(ierr, kStatusInputError);
-  EXPECT_TRUE(reported("TORV_ERR_NB", kMsgNonFinite));
+  EXPECT_TRUE(reported("TORV_ERR_NB", msg::kResultNotANumber));
 }
 
 TEST_F(DispatchTest, HoldupTuning) {
