@@ -26,7 +26,7 @@ constexpr double kMinDiameterIn = 1.1;
 constexpr double kGuardedTransitionFt = 2.0;
 double growth_transition(double xt) noexcept { return xt > 1.0 ? xt : kGuardedTransitionFt; }
 
-double or_zero(double x) noexcept { return x > -1.0e30 && std::isfinite(x) ? x : 0.0; }
+double or_zero(double x) noexcept { return x > kUnsetBound && std::isfinite(x) ? x : 0.0; }
 
 }  // namespace
 

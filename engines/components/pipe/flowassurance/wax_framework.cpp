@@ -32,7 +32,7 @@ namespace {
 
 constexpr int32_t kConsole = 6;
 
-bool unset_value(double x) noexcept { return !(x > -1.0e30); }
+bool unset_value(double x) noexcept { return !(x > kUnsetBound); }  // a NaN too
 
 std::string number_text(double v) {
   zwk::fmt::FreeLine l;

@@ -108,7 +108,7 @@ void PIPE_WAX_KAZM_LOAD_DLL(int32_t& status) {
 void PIPE_WAX_KAZM_LIMITS(std::string_view keyword, double& lower, double& upper, int32_t* code) {
   const std::string_view k = zwk::ftext::trimmed(keyword);
   lower = kUnset;
-  upper = 1.0e31;
+  upper = kNone;
   if (code) *code = -1;
   for (const Limit& l : kLimits) {
     if (l.keyword != k) continue;

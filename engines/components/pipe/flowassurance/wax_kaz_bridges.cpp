@@ -76,10 +76,10 @@ struct KazArgs {
 double wax_conductivity(PIPE_MAIN_CONTEXT& z, int32_t& status) {
   status = 0;
   double k = z.ref.dhtd ? z.ref.dhtd->wax_conductivity : z.heat.wax_conductivity;
-  if (k > -1.0e30) return k;
+  if (k > kUnsetBound) return k;
   double si = kUnset;
   PIPE_WAX_INQUIRE_1_PARAM("WAXCOND", si, status);
-  k = si > -1.0e30 ? UNITCONV_WSSI2P(si, 10) : kUnset;
+  k = si > kUnsetBound ? UNITCONV_WSSI2P(si, 10) : kUnset;
   if (status == 0) {
     if (z.ref.dhtd) z.ref.dhtd->wax_conductivity = k;
     z.heat.wax_conductivity = k;
@@ -101,7 +101,7 @@ void common_arguments(PIPE_MAIN_CONTEXT& z, const FLUID_STREAM& s, double k_wax,
   a.at(17) = UNITCONV_P2WSSI(z.conduit.d_conduit, 11);
   a.at(18) = z.seg.angle_deg;
   a.at(19) = UNITCONV_P2WSSI(z.ref.wax_results->segment_thickness, 11);
-  a.at(20) = k_wax > -1.0e30 ? UNITCONV_P2WSSI(k_wax, 10) : kUnset;
+  a.at(20) = k_wax > kUnsetBound ? UNITCONV_P2WSSI(k_wax, 10) : kUnset;
   a.at(21) = UNITCONV_P2WSSI(d.wax_density, 16);
   a.at(23) = UNITCONV_P2WSSI(s.ptstnl, 49);
   a.deposit_density = a.at(21);
@@ -326,7 +326,7 @@ void PIPE_WAX_KAZS_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k, int32_
     return;
   }
   const double k_given = z.ref.dhtd ? z.ref.dhtd->wax_conductivity : z.heat.wax_conductivity;
-  if (test_mode && !(k_given > -1.0e30)) {
+  if (test_mode && !(k_given > kUnsetBound)) {
     PIPE_WAX_KAZM_LOAD_DLL(status);
     if (status != 0) return;
   }
@@ -398,8 +398,8 @@ void PIPE_WAX_KAZM_SEG(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t k, int32_
   common_arguments(z, st, k_wax, a);
   const double hl = z.seg.hl;
   a.regime = z.corr.regime;
-  const double v_l = z.hx.v_liquid_insitu > -1.0e30 ? z.hx.v_liquid_insitu : insitu(z.seg.vsl, hl);
-  const double v_g = z.hx.v_gas_insitu > -1.0e30 ? z.hx.v_gas_insitu : insitu(z.seg.vsg, 1.0 - hl);
+  const double v_l = z.hx.v_liquid_insitu > kUnsetBound ? z.hx.v_liquid_insitu : insitu(z.seg.vsl, hl);
+  const double v_g = z.hx.v_gas_insitu > kUnsetBound ? z.hx.v_gas_insitu : insitu(z.seg.vsg, 1.0 - hl);
   a.at(6) = UNITCONV_P2WSSI(v_l, 31);
   a.at(7) = UNITCONV_P2WSSI(v_g, 31);
   a.at(8) = UNITCONV_P2WSSI(st.gas_density, 16);
@@ -459,8 +459,8 @@ void PIPE_WAX_KAZM_HFI(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& st, int32_t& status) 
   int32_t method_a = (m >= 101 && m <= 200) ? m - 100 : -999;
   int32_t method_b = (m >= 201 && m <= 300) ? m - 200 : -999;
   const double hl = z.seg.hl;
-  const double v_l = z.hx.v_liquid_insitu > -1.0e30 ? z.hx.v_liquid_insitu : insitu(z.seg.vsl, hl);
-  const double v_g = z.hx.v_gas_insitu > -1.0e30 ? z.hx.v_gas_insitu : insitu(z.seg.vsg, 1.0 - hl);
+  const double v_l = z.hx.v_liquid_insitu > kUnsetBound ? z.hx.v_liquid_insitu : insitu(z.seg.vsl, hl);
+  const double v_g = z.hx.v_gas_insitu > kUnsetBound ? z.hx.v_gas_insitu : insitu(z.seg.vsg, 1.0 - hl);
   double x[23] = {UNITCONV_P2WSSI(z.conduit.d_conduit, 11),
                   UNITCONV_P2WSSI(heat_entrance_distance(z), 12),
                   z.seg.angle_deg,

@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 4> kNames = {"WDRSA", "WDRTS", "WDRERR", 
 constexpr std::string_view kLibrary = "wdrs.dll";
 constexpr int32_t kConsole = 6;
 constexpr int32_t kTableSlots = 30;
-constexpr double kTableUnset = -1.0e30;
+constexpr double kTableUnset = kUnsetTableValue;
 constexpr double kAbsoluteZeroF = -459.67;
 constexpr int32_t kModeEnd = 2, kModeCalc = 3;
 

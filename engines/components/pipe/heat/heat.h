@@ -21,7 +21,7 @@ namespace pipe_eng {
 
 // A link without resistance and a link that does not conduct.
 inline constexpr double kNoResistanceCoefficient = 1.0e23;
-inline constexpr double kNoConductionResistance = 1.0e31;
+inline constexpr double kNoConductionResistance = kNone;
 
 // Layer-iteration state of a pass series that did not settle in its 101
 // passes (the values are those of the last pass; not an error).

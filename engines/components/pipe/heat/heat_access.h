@@ -23,7 +23,7 @@ inline double heat_od_ft(const PIPE_MAIN_CONTEXT& z) noexcept {
 }
 // Distance from the present thermal entrance (ft).
 inline double heat_entrance_distance(const PIPE_MAIN_CONTEXT& z) noexcept {
-  const double start = z.ctl.entrance_start_length > -1.0e30 ? z.ctl.entrance_start_length : 0.0;
+  const double start = z.ctl.entrance_start_length > kUnsetBound ? z.ctl.entrance_start_length : 0.0;
   return z.hx.cumulative_length - start;
 }
 

@@ -72,11 +72,11 @@ double nu_floor(const PIPE_MAIN_CONTEXT& z) noexcept { return z.heat.nusselt_flo
 
 // In-situ velocities: the march's values, else from the superficial ones.
 double insitu_liquid(const PIPE_MAIN_CONTEXT& z) noexcept {
-  if (z.hx.v_liquid_insitu > -1.0e30) return z.hx.v_liquid_insitu;
+  if (z.hx.v_liquid_insitu > kUnsetBound) return z.hx.v_liquid_insitu;
   return z.seg.hl > 0.0 ? z.seg.vsl / z.seg.hl : 0.0;
 }
 double insitu_gas(const PIPE_MAIN_CONTEXT& z) noexcept {
-  if (z.hx.v_gas_insitu > -1.0e30) return z.hx.v_gas_insitu;
+  if (z.hx.v_gas_insitu > kUnsetBound) return z.hx.v_gas_insitu;
   return z.seg.hl < 1.0 ? z.seg.vsg / (1.0 - z.seg.hl) : 0.0;
 }
 

@@ -37,7 +37,6 @@ constexpr std::string_view kLogicTrap =
 // form).
 constexpr double kMinRameyFunction = 0.05;
 
-bool is_unset(double v) noexcept { return v <= -1.0e30; }
 
 double gr(double x) noexcept { return guarded_reciprocal(x); }
 
@@ -388,7 +387,7 @@ double ucalc_w_coated_radius(PIPE_MAIN_CONTEXT& z) {
 
   const std::string_view reference = zwk::ftext::view(z.heat.burial_reference);
   const double depth_in = z.heat.burial_depth;
-  if (!is_unset(depth_in)) {
+  if (!unset(depth_in)) {
     if (keyword_is(reference, "CENTRELINE")) x.burial_depth_cl = depth_in / 12.0;
     else if (keyword_is(reference, "TOP")) x.burial_depth_cl = r_c + depth_in / 12.0;
   }
@@ -765,7 +764,7 @@ bool layer_pass_settled(const LayerPassError& e, double tol_t, double tol_u) noe
 BurialMode ucalc_burial_mode(bool tubing_with_transient, bool riser, bool ambient_film,
                              double depth_cl, double r_c) noexcept {
   if (tubing_with_transient) return BurialMode::Ramey;
-  if (depth_cl + r_c <= 0.001 || riser || is_unset(depth_cl) || !ambient_film)
+  if (depth_cl + r_c <= 0.001 || riser || unset(depth_cl) || !ambient_film)
     return BurialMode::Exposed;
   if (r_c - depth_cl <= 0.001) return BurialMode::Buried;
   return BurialMode::Partial;

@@ -279,7 +279,7 @@ bool pstemp2_coefficient(Balance& b) {
 // The heat lost through the pipe's outer surface and the part of it the
 // balance uses.
 void pstemp2_heat_loss(Balance& b) {
-  const double u = b.z.heat.u > -1e30 ? b.z.heat.u : 0.0;
+  const double u = b.z.heat.u > kUnsetBound ? b.z.heat.u : 0.0;
   b.q = u * kPi15 * b.d_out * b.length * b.dt / 3600.0;
   const double cap =
       energy_loss_cap(b.q_max, b.x_cap, pipe_switch(PipeSwitch::kEnergyBalanceMaximumCap));

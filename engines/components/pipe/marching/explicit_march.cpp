@@ -29,7 +29,7 @@ namespace {
 
 using namespace march_detail;
 
-constexpr double kNoLimit = 1.0e31;
+constexpr double kNoLimit = kNone;
 constexpr double kGradientFloor = 1.0e-10;
 constexpr int kPasses = 5;
 constexpr double kSettled = 0.001;  // relative change of the step
@@ -39,7 +39,7 @@ constexpr int32_t kStatusExplicitNoConvergence = 5057;
 constexpr int32_t kStatusExplicitTooManySegments = 5058;
 
 // A change limit of 0 (or unset) sets no limit.
-double limit(double x) noexcept { return (x > 0.0 && x < 1.0e30) ? x : kNoLimit; }
+double limit(double x) noexcept { return (x > 0.0 && x < kNoneBound) ? x : kNoLimit; }
 
 void fail(PIPE_MAIN_CONTEXT& z, std::string_view text, int32_t code, int32_t& status) {
   line(nmain(z), text);
@@ -111,7 +111,7 @@ EnergyGradient energy_gradient(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& s
   else
     PSTEMP_GET_HTC(z, s, ratio, status);
   if (status != 0) return out;
-  const double u = z.heat.u > -1e30 ? z.heat.u : 0.0;
+  const double u = z.heat.u > kUnsetBound ? z.heat.u : 0.0;
   const double dt = g.tave - z.hx.t_ambient_avg;
   const double loss = kPi15 * z.unp.outside_diameter_ft * u * dt / 3600.0;  // Btu/(s ft)
   const double q_line = z.ref.sector ? sector_extra(*z.ref.sector).heat_input_per_length : 0.0;
@@ -144,7 +144,7 @@ void DO_SEGMENT_GRADIENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& la
   MarchContext& m = z.mch;
   Gradients& gr = m.explicit_gradients;
   const double L = g.section_length;
-  const double distance = z.ctl.loop[1] > -1e30 ? z.ctl.loop[1] : 0.0;
+  const double distance = z.ctl.loop[1] > kUnsetBound ? z.ctl.loop[1] : 0.0;
   const double remaining = std::max(L - distance, 0.0);
   const Limits lim = limits_of(z);
   const double t0 = z.ref.section ? z.ref.section->ambient_start : z.hx.t_ambient_avg;
@@ -154,7 +154,7 @@ void DO_SEGMENT_GRADIENT(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, pipe_logical& la
   bool settled = false;
   double step = 0.0;
   for (int k = 1; k <= kPasses; ++k) {
-    if (gr.pressure > -1e30) {
+    if (gr.pressure > kUnsetBound) {
       step = step_length(lim, gr, remaining);
       g.pout = g.pin - sign * gr.pressure * step;
       g.tout = g.tin - gr.temperature * step;

@@ -26,7 +26,7 @@ namespace {
 
 using namespace march_detail;
 
-constexpr double kNotGiven = 1.0e30;
+constexpr double kNotGiven = kNoneBound;
 
 bool given(double x) noexcept { return std::isfinite(x) && x < kNotGiven && x > -kNotGiven; }
 double or_default(double x, double d) noexcept { return given(x) && x != 0.0 ? x : d; }

@@ -24,7 +24,7 @@ namespace {
 
 using namespace march_detail;
 
-constexpr double kNotGiven = 1.0e30;  // fields at or above hold "unset" (1e31)
+constexpr double kNotGiven = kNoneBound;  // fields at or above hold "unset" (1e31)
 constexpr double kDarcyOil = 0.007078;  // stb/d per (md ft psi / cP)
 constexpr double kDarcyGas = 7.027e-7;  // MMscf/d per (md ft psia^2 / (cP R))
 constexpr double kRankine = 460.0;

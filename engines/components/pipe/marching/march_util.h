@@ -44,7 +44,7 @@ inline void set_freeze_properties(bool on) noexcept {
   settings().freeze_segment_properties = on ? PIPE_TRUE : PIPE_FALSE;
 }
 inline bool is_set(pipe_logical f) noexcept { return (f & 1) != 0; }
-inline bool unset(double x) noexcept { return x <= -1.0e30; }
+using pipe_eng::unset;
 
 // The segment-control key is "OFF".
 bool control_off(const PIPE_MAIN_CONTEXT& z) noexcept;

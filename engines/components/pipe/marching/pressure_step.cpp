@@ -119,7 +119,7 @@ void closing_steps(PIPE_MAIN_CONTEXT& z) {
   const double d = dp[0] + dp[1] + dp[2];
   g.pout = backward(z) ? g.pin + d : g.pin - d;
   const double floor = z.sums.pressure_floor;
-  if (floor > -1e30 && g.pout < floor) {
+  if (floor > kUnsetBound && g.pout < floor) {
     z.sums.floor_add[0] = floor - g.pout;
     g.pout = floor;
   } else {

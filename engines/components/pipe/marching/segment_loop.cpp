@@ -293,7 +293,7 @@ void segment_end_checks(PIPE_MAIN_CONTEXT& z, FLUID_STREAM& s, int32_t& status) 
     // Without gas (or a gas of no density) there is no gas sonic limit.
     const double sonic = (rho > 0.0 && k > 0.0 && g.pout > 0.0)
                              ? std::sqrt(kIn2PerFt2 * k * g.pout * kGc / rho)
-                             : 1.0e31;
+                             : kNone;
     z.unp.layer[2] = sonic;
     if (!pipe_switch(PipeSwitch::kNoSonicVelocityCheck)) {
       PIPE_CHECKV(z, g.vm, sonic, status);

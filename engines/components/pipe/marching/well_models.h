@@ -79,10 +79,10 @@ using Gradients = ExplicitGradients;
 // Largest change per segment: length ft, pressure psi, temperature F,
 // enthalpy Btu/lb (1e31: no limit).
 struct Limits {
-  double length = 1.0e31;
-  double pressure = 1.0e31;
-  double temperature = 1.0e31;
-  double enthalpy = 1.0e31;
+  double length = kNone;
+  double pressure = kNone;
+  double temperature = kNone;
+  double enthalpy = kNone;
 };
 // The sector's limits; a limit of 0 or unset is no limit.
 Limits limits_of(const PIPE_MAIN_CONTEXT& z) noexcept;

@@ -80,7 +80,7 @@ struct ContextMethodOptions {
   pipe_logical sp_reference = PIPE_FALSE;  // always compute the single-phase reference
   double hazen_c = 100.0;
   // friction upper, friction lower, elevation upper, elevation lower
-  double gradient_limits[4] = {1e31, 0.1, 1e31, 0.0};
+  double gradient_limits[4] = {kNone, 0.1, kNone, 0.0};
 };
 
 // Geometry of the conduit of the current section.

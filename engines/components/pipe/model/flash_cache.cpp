@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engines/components/pipe/model/unset.h"
 #include "platform/nesfield/nesfield.h"
 
 namespace pipe_eng {
@@ -11,7 +12,6 @@ namespace pipe_eng {
 namespace {
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool unset(double x) { return x <= -1e30; }
 
 // A kept result of the same fluid and rate that ended at pressure p and
 // temperature t.

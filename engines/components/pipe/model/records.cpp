@@ -2,6 +2,7 @@
 
 #include "engines/components/pipe/model/array_view.h"
 #include "engines/components/pipe/model/message_numbers.h"
+#include "engines/components/pipe/model/unset.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "platform/kvo/kvo.h"
 #include "platform/zwkq/zwkq.h"
@@ -9,6 +10,9 @@
 namespace pipe_eng {
 
 namespace ft = zwk::ftext;
+
+// The engine's unset and none values are the C records' own.
+static_assert(kUnset == PIPE_UNSET_REAL && kNone == PIPE_NONE_REAL);
 
 namespace {
 
@@ -302,7 +306,7 @@ PIPE_WAX_DEPOSITION_DATA* make_wax_data() {
   w->maximum_yield = U;
   w->model_parameter_152 = U;
   w->shell_integer_2 = 1;
-  fill(w->model_tables, -1e30);
+  fill(w->model_tables, kUnsetTableValue);
   w->model_option_3780 = 1;
   w->roughness_option = 1;
   ft::assign(w->model_keyword, "****");

@@ -574,7 +574,7 @@ void copy_text_out(char* dst, int64_t len, std::string_view src) {
 }  // namespace
 
 bool has_specified_rate(double spec_rate) noexcept {
-  return std::isfinite(spec_rate) && spec_rate > -1.0e30;
+  return std::isfinite(spec_rate) && spec_rate > kUnsetBound;
 }
 
 ProfileArguments profile_arguments(const SectorOptional& opt) noexcept {
