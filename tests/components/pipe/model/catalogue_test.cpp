@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,6 +33,38 @@ std::string read_source(const std::string& rel) {
   return s.str();
 }
 
+// Each line of text, without its leading blanks.
+std::vector<std::string> trimmed_lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t b = line.find_first_not_of(" \t");
+    out.push_back(b == std::string::npos ? std::string() : line.substr(b));
+  }
+  return out;
+}
+
+bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// After "<lead>" at the start of line: the word (identifier or number) and the
+// rest of the line behind it; false when line does not start so.
+bool word_after(const std::string& line, const std::string& lead, std::string& word,
+                std::string& rest) {
+  if (line.compare(0, lead.size(), lead) != 0) return false;
+  std::size_t i = lead.size();
+  while (i < line.size() && word_char(line[i])) ++i;
+  word = line.substr(lead.size(), i - lead.size());
+  rest = line.substr(i);
+  return !word.empty();
+}
+
+// "<name> = <value><end>..." at the start of line, name beginning with k.
+bool name_value(const std::string& line, char end, std::string& name, std::string& value) {
+  std::string rest, tail;
+  if (line.empty() || line[0] != 'k' || !word_after(line, "", name, rest)) return false;
+  return word_after(rest, " = ", value, tail) && !tail.empty() && tail[0] == end;
+}
+
 // The entries "kName = value," of the enum named enum_name in text.
 std::vector<Entry> enum_entries(const std::string& text, const std::string& enum_name) {
   std::vector<Entry> out;
@@ -41,9 +72,10 @@ std::vector<Entry> enum_entries(const std::string& text, const std::string& enum
   if (start == std::string::npos) return out;
   const std::size_t end = text.find("};", start);
   const std::string body = text.substr(start, end - start);
-  const std::regex entry(R"(\n\s*(k\w+) = (\d+),)");
-  for (std::sregex_iterator it(body.begin(), body.end(), entry), e; it != e; ++it)
-    out.push_back({(*it)[1].str(), std::stol((*it)[2].str())});
+  std::string name, value;
+  for (const std::string& line : trimmed_lines(body))
+    if (name_value(line, ',', name, value) && std::isdigit(static_cast<unsigned char>(value[0])))
+      out.push_back({name, std::stol(value)});
   return out;
 }
 
@@ -115,16 +147,20 @@ TEST_F(NumberCatalogueTest, MessageNumbersShareAValueOnlyWhereTheCatalogueSaysSo
   const std::string text = read_source("engines/components/pipe/model/message_numbers.h");
   const std::string c_api = read_source("engines/components/pipe/model/pipe_c_api.h");
   std::map<std::string, long> macros;
-  const std::regex define(R"(#define (PIPE_ERR_\w+) (\d+))");
-  for (std::sregex_iterator it(c_api.begin(), c_api.end(), define), e; it != e; ++it)
-    macros[(*it)[1].str()] = std::stol((*it)[2].str());
+  for (const std::string& line : trimmed_lines(c_api)) {
+    std::string macro, rest, value, tail;
+    if (word_after(line, "#define PIPE_ERR_", macro, rest) && word_after(rest, " ", value, tail) &&
+        std::isdigit(static_cast<unsigned char>(value[0])))
+      macros["PIPE_ERR_" + macro] = std::stol(value);
+  }
   std::vector<Entry> numbers;
-  const std::regex entry(R"(constexpr int32_t (k\w+) = (\d+|PIPE_ERR_\w+);)");
-  for (std::sregex_iterator it(text.begin(), text.end(), entry), e; it != e; ++it) {
-    const std::string v = (*it)[2].str();
+  for (const std::string& line : trimmed_lines(text)) {
+    std::string rest, name, v;
+    const std::string lead = "inline constexpr int32_t ";
+    if (line.compare(0, lead.size(), lead) != 0) continue;
+    if (!name_value(line.substr(lead.size()), ';', name, v)) continue;
     ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(v[0])) || macros.count(v)) << v;
-    numbers.push_back({(*it)[1].str(),
-                       std::isdigit(static_cast<unsigned char>(v[0])) ? std::stol(v) : macros[v]});
+    numbers.push_back({name, std::isdigit(static_cast<unsigned char>(v[0])) ? std::stol(v) : macros[v]});
   }
   ASSERT_GT(numbers.size(), 40u);
   // The two numbers the header's opening comment names as two reports each.
