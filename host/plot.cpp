@@ -14,8 +14,10 @@
 #include <iomanip>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "host/output_files.h"
+#include "host/plot_steps.h"
 
 extern char** environ;
 
@@ -493,12 +495,77 @@ std::string write_profile_plot(const std::filesystem::path& out_dir, const std::
   return run_gnuplot(out_dir / "profile.gp");
 }
 
+namespace plot_steps {
+
+bool drawable(const MapPoint& p) noexcept {
+  return p.vsg > 0.0 && p.vsl > 0.0 && std::isfinite(p.vsg) && std::isfinite(p.vsl);
+}
+
+std::optional<MapAxes> map_axes(const MapFrame& f) noexcept {
+  const int w = f.width / kCell, h = f.height / kCell;
+  if (w <= 0 || h <= 0 || !(f.hi_g > f.lo_g) || !(f.hi_l > f.lo_l) || !(f.lo_g > 0.0) ||
+      !(f.lo_l > 0.0))
+    return std::nullopt;
+  return MapAxes{w, h, std::log10(f.hi_g / f.lo_g) / w, std::log10(f.hi_l / f.lo_l) / h, f.lo_g,
+                 f.lo_l};
+}
+
+bool to_cell(const MapAxes& a, const MapPoint& p, double& u, double& v) noexcept {
+  if (!drawable(p)) return false;
+  u = std::log10(p.vsg / a.lo_g) / a.du;
+  v = std::log10(p.vsl / a.lo_l) / a.dv;
+  return true;
+}
+
+MapPoint to_point(const MapAxes& a, double u, double v) noexcept {
+  return MapPoint{a.lo_g * std::pow(10.0, u * a.du), a.lo_l * std::pow(10.0, v * a.dv)};
+}
+
+HalfBox label_half_box(std::size_t chars, double char_px, double line_px) noexcept {
+  return HalfBox{
+      static_cast<int>(std::ceil((0.5 * char_px * static_cast<double>(chars) + 2.0) / kCell)),
+      static_cast<int>(std::ceil((0.5 * line_px + 1.0) / kCell))};
+}
+
+Box label_box(int cu, int cv, HalfBox half) noexcept {
+  return {cu - half.hw, cv - half.hh, cu + half.hw, cv + half.hh};
+}
+
+bool box_in_axes(const Box& b, int w, int h) noexcept {
+  return b[0] >= 0 && b[2] <= w && b[1] >= 0 && b[3] <= h;
+}
+
+bool boxes_overlap(const Box& a, const Box& b) noexcept {
+  return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
+Box marker_box(double u, double v) noexcept {
+  const int r = 9 / kCell + 1;
+  return {static_cast<int>(u) - r, static_cast<int>(v) - r, static_cast<int>(u) + r,
+          static_cast<int>(v) + r};
+}
+
+int segment_steps(double pu, double pv, double u, double v) noexcept {
+  return 1 + static_cast<int>(std::max(std::fabs(u - pu), std::fabs(v - pv)) * 2.0);
+}
+
+CellArrow arrow_cells(double u, double v, int cu, int cv, HalfBox half, int w, int h) noexcept {
+  CellArrow a;
+  a.to_u = std::clamp(u, 0.5, w - 0.5);
+  a.to_v = std::clamp(v, 0.5, h - 0.5);
+  a.from_u = std::clamp(a.to_u, double(cu - half.hw), double(cu + half.hw));
+  a.from_v = std::clamp(a.to_v, double(cv - half.hh), double(cv + half.hh));
+  return a;
+}
+
+}  // namespace plot_steps
+
 namespace {
 
-// The map's axes in cells of kCell x kCell pixels, each marked with the
-// region it belongs to (0 on a boundary).
-constexpr int kCell = 2;
+using namespace plot_steps;
 
+// The map's axes in cells, each marked with the region it belongs to (0 on
+// a boundary, -1 not yet reached).
 struct CellGrid {
   int w = 0, h = 0;
   std::vector<int> region;
@@ -518,35 +585,17 @@ struct CellSums {
         sum[(v + 1) * (w + 1) + u + 1] = (kind(g.at(u, v)) ? 1 : 0) + sum[v * (w + 1) + u + 1] +
                                          sum[(v + 1) * (w + 1) + u] - sum[v * (w + 1) + u];
   }
-  // Cells of the kind in the box [u0, u1) x [v0, v1).
-  int count(int u0, int v0, int u1, int v1) const {
-    return sum[v1 * (w + 1) + u1] - sum[v0 * (w + 1) + u1] - sum[v1 * (w + 1) + u0] +
-           sum[v0 * (w + 1) + u0];
+  // Cells of the kind in the box.
+  int count(const Box& b) const {
+    return sum[b[3] * (w + 1) + b[2]] - sum[b[1] * (w + 1) + b[2]] - sum[b[3] * (w + 1) + b[0]] +
+           sum[b[1] * (w + 1) + b[0]];
   }
 };
 
-}  // namespace
-
-std::vector<std::optional<PlacedLabel>> place_map_labels(const TracedMap& map,
-                                                         const MapFrame& f) {
-  std::vector<std::optional<PlacedLabel>> placed(map.labels.size());
-  const int w = f.width / kCell, h = f.height / kCell;
-  if (w <= 0 || h <= 0 || !(f.hi_g > f.lo_g) || !(f.hi_l > f.lo_l) || !(f.lo_g > 0.0) ||
-      !(f.lo_l > 0.0))
-    return placed;
-  // Cell coordinates on the log axes, v upward.
-  const double du = std::log10(f.hi_g / f.lo_g) / w, dv = std::log10(f.hi_l / f.lo_l) / h;
-  auto cell = [&](const MapPoint& p, double& u, double& v) {
-    if (!(p.vsg > 0.0) || !(p.vsl > 0.0) || !std::isfinite(p.vsg) || !std::isfinite(p.vsl))
-      return false;
-    u = std::log10(p.vsg / f.lo_g) / du;
-    v = std::log10(p.vsl / f.lo_l) / dv;
-    return true;
-  };
-  auto point = [&](double u, double v) {
-    return MapPoint{f.lo_g * std::pow(10.0, u * du), f.lo_l * std::pow(10.0, v * dv)};
-  };
-  // The boundaries, drawn three cells wide: no name may touch them.
+// The grid with the boundaries drawn three cells wide (no name may touch
+// them); every other cell unreached.
+CellGrid boundary_grid(const TracedMap& map, const MapAxes& a) {
+  const int w = a.w, h = a.h;
   CellGrid grid{w, h, std::vector<int>(static_cast<std::size_t>(w) * h, -1)};
   auto mark = [&](double u, double v) {
     const int iu = static_cast<int>(std::floor(u)), iv = static_cast<int>(std::floor(v));
@@ -559,20 +608,25 @@ std::vector<std::optional<PlacedLabel>> place_map_labels(const TracedMap& map,
     double pu = 0.0, pv = 0.0;
     for (const MapPoint& p : curve) {
       double u, v;
-      if (!cell(p, u, v)) {
+      if (!to_cell(a, p, u, v)) {
         have = false;
         continue;
       }
       if (have) {
-        const int n = 1 + static_cast<int>(std::max(std::fabs(u - pu), std::fabs(v - pv)) * 2.0);
+        const int n = segment_steps(pu, pv, u, v);
         if (n < 100000)
           for (int k = 0; k <= n; ++k) mark(pu + (u - pu) * k / n, pv + (v - pv) * k / n);
       }
       pu = u, pv = v, have = true;
     }
   }
-  // The regions: cells reached from one another without crossing a
-  // boundary, numbered from 1.
+  return grid;
+}
+
+// Numbers the regions from 1: cells reached from one another without
+// crossing a boundary.
+void number_regions(CellGrid& grid) {
+  const int w = grid.w, h = grid.h;
   int regions = 0;
   for (int y0 = 0; y0 < h; ++y0)
     for (int x0 = 0; x0 < w; ++x0) {
@@ -592,79 +646,105 @@ std::vector<std::optional<PlacedLabel>> place_map_labels(const TracedMap& map,
         }
       }
     }
-  const CellSums open(grid, [](int r) { return r > 0; });
+}
+
+// A centre found for a name: its squared distance from the label's point
+// (0 on the point's own cell, -1 when none was found) and its cell.
+struct Spot {
+  double distance = -1.0;
+  int cu = 0, cv = 0;
+};
+
+// The nearest centre to (u, v) whose whole box lies in the cells counted by
+// sums, inside the axes and clear of the boxes taken.
+Spot nearest_spot(const CellSums& sums, double u, double v, HalfBox half,
+                  const std::vector<Box>& taken) {
+  const int w = sums.w, h = sums.h;
+  const int area = (2 * half.hw) * (2 * half.hh);
+  Spot best;
+  auto consider = [&](int cu, int cv) {
+    const Box b = label_box(cu, cv, half);
+    if (!box_in_axes(b, w, h)) return;
+    const double d = (cu - u) * (cu - u) + (cv - v) * (cv - v);
+    if (best.distance >= 0.0 && d >= best.distance) return;
+    if (sums.count(b) != area) return;
+    for (const Box& t : taken)
+      if (boxes_overlap(b, t)) return;
+    best = Spot{d, cu, cv};
+  };
+  // The cell of the label's point itself counts as no distance.
+  consider(static_cast<int>(std::lround(u)), static_cast<int>(std::lround(v)));
+  if (best.distance >= 0.0) {
+    best.distance = 0.0;
+    return best;
+  }
+  for (int cv = half.hh; cv <= h - half.hh; ++cv)
+    for (int cu = half.hw; cu <= w - half.hw; ++cu) consider(cu, cv);
+  return best;
+}
+
+// The grid's regions and what the names placed so far have taken.
+struct LabelRoom {
+  CellGrid grid;
+  CellSums open;                     // the cells of any region
   std::map<int, CellSums> own_sums;  // per region, made when first asked
-  // Boxes no later name may overlap: the operating point's marker first.
-  std::vector<std::array<int, 4>> taken;
-  if (!map.cross.empty()) {
-    double u, v;
-    if (cell(map.cross.front(), u, v)) {
-      const int r = 9 / kCell + 1;
-      taken.push_back({static_cast<int>(u) - r, static_cast<int>(v) - r, static_cast<int>(u) + r,
-                       static_cast<int>(v) + r});
-    }
+  std::vector<Box> taken;            // boxes no later name may overlap
+};
+
+// Where a name goes: inside its own region, else anywhere in a region with
+// an arrow to its point; none when there is no room at all. A placed name
+// takes its box.
+std::optional<PlacedLabel> place_label(const MapLabel& l, const MapAxes& a, const MapFrame& f,
+                                       LabelRoom& room) {
+  double u, v;
+  if (!to_cell(a, l.at, u, v)) return std::nullopt;
+  // A point outside the axes starts from the nearest cell inside them.
+  const int su = std::clamp(static_cast<int>(u), 0, a.w - 1);
+  const int sv = std::clamp(static_cast<int>(v), 0, a.h - 1);
+  const int id = room.grid.at(su, sv);
+  const HalfBox half = label_half_box(plot_safe_title(l.text).size(), f.char_px, f.line_px);
+  Spot spot;
+  if (id > 0) {
+    auto it = room.own_sums.find(id);
+    if (it == room.own_sums.end())
+      it = room.own_sums.emplace(id, CellSums(room.grid, [id](int r) { return r == id; })).first;
+    spot = nearest_spot(it->second, u, v, half, room.taken);
   }
-  for (std::size_t k = 0; k < map.labels.size(); ++k) {
-    const MapLabel& l = map.labels[k];
-    double u, v;
-    if (!cell(l.at, u, v)) continue;
-    // A point outside the axes starts from the nearest cell inside them.
-    const int su = std::clamp(static_cast<int>(u), 0, w - 1);
-    const int sv = std::clamp(static_cast<int>(v), 0, h - 1);
-    const int id = grid.at(su, sv);
-    const std::string text = plot_safe_title(l.text);
-    const int hw = static_cast<int>(std::ceil(
-        (0.5 * f.char_px * static_cast<double>(text.size()) + 2.0) / kCell));
-    const int hh = static_cast<int>(std::ceil((0.5 * f.line_px + 1.0) / kCell));
-    const int area = (2 * hw) * (2 * hh);
-    // The nearest centre whose whole box lies in the cells of the kind,
-    // clear of the boxes taken.
-    double best = -1.0;
-    int bu = 0, bv = 0;
-    auto search = [&](const CellSums& sums) {
-      best = -1.0;
-      auto consider = [&](int cu, int cv) {
-        if (cu - hw < 0 || cu + hw > w || cv - hh < 0 || cv + hh > h) return;
-        const double d = (cu - u) * (cu - u) + (cv - v) * (cv - v);
-        if (best >= 0.0 && d >= best) return;
-        if (sums.count(cu - hw, cv - hh, cu + hw, cv + hh) != area) return;
-        for (const auto& b : taken)
-          if (cu - hw < b[2] && b[0] < cu + hw && cv - hh < b[3] && b[1] < cv + hh) return;
-        best = d, bu = cu, bv = cv;
-      };
-      // The cell of the label's point itself counts as no distance.
-      consider(static_cast<int>(std::lround(u)), static_cast<int>(std::lround(v)));
-      if (best >= 0.0) {
-        best = 0.0;
-        return;
-      }
-      for (int cv = hh; cv <= h - hh; ++cv)
-        for (int cu = hw; cu <= w - hw; ++cu) consider(cu, cv);
-    };
-    if (id > 0) {
-      auto it = own_sums.find(id);
-      if (it == own_sums.end())
-        it = own_sums.emplace(id, CellSums(grid, [id](int r) { return r == id; })).first;
-      search(it->second);
-    }
-    const bool own = best >= 0.0;
-    if (!own) search(open);
-    if (best < 0.0) continue;
-    // The engine's own point where it fits, so that its value stays exact.
-    PlacedLabel p;
-    p.at = best == 0.0 ? l.at : point(bu, bv);
-    if (!own) {
-      // The arrow runs from the edge of the name to the region's point,
-      // held inside the axes.
-      p.pointer = true;
-      const double tu = std::clamp(u, 0.5, w - 0.5), tv = std::clamp(v, 0.5, h - 0.5);
-      p.to = point(tu, tv);
-      p.from = point(std::clamp(tu, double(bu - hw), double(bu + hw)),
-                     std::clamp(tv, double(bv - hh), double(bv + hh)));
-    }
-    placed[k] = p;
-    taken.push_back({bu - hw, bv - hh, bu + hw, bv + hh});
+  const bool own = spot.distance >= 0.0;
+  if (!own) spot = nearest_spot(room.open, u, v, half, room.taken);
+  if (spot.distance < 0.0) return std::nullopt;
+  // The engine's own point where it fits, so that its value stays exact.
+  PlacedLabel p;
+  p.at = spot.distance == 0.0 ? l.at : to_point(a, spot.cu, spot.cv);
+  if (!own) {
+    // The arrow runs from the edge of the name to the region's point,
+    // held inside the axes.
+    p.pointer = true;
+    const CellArrow arrow = arrow_cells(u, v, spot.cu, spot.cv, half, a.w, a.h);
+    p.to = to_point(a, arrow.to_u, arrow.to_v);
+    p.from = to_point(a, arrow.from_u, arrow.from_v);
   }
+  room.taken.push_back(label_box(spot.cu, spot.cv, half));
+  return p;
+}
+
+}  // namespace
+
+std::vector<std::optional<PlacedLabel>> place_map_labels(const TracedMap& map,
+                                                         const MapFrame& f) {
+  std::vector<std::optional<PlacedLabel>> placed(map.labels.size());
+  const std::optional<MapAxes> axes = map_axes(f);
+  if (!axes) return placed;
+  CellGrid grid = boundary_grid(map, *axes);
+  number_regions(grid);
+  CellSums open(grid, [](int r) { return r > 0; });
+  LabelRoom room{std::move(grid), std::move(open), {}, {}};
+  // The operating point's marker is taken first.
+  double u, v;
+  if (!map.cross.empty() && to_cell(*axes, map.cross.front(), u, v))
+    room.taken.push_back(marker_box(u, v));
+  for (std::size_t k = 0; k < map.labels.size(); ++k)
+    placed[k] = place_label(map.labels[k], *axes, f, room);
   return placed;
 }
 
@@ -673,9 +753,7 @@ std::string write_map_files(const std::filesystem::path& out_dir, const std::str
   // Log axes take positive values only; the window spans every point drawn.
   double lo_g = 0.0, hi_g = 0.0, lo_l = 0.0, hi_l = 0.0;
   bool any = false;
-  auto drawable = [](const MapPoint& p) {
-    return p.vsg > 0.0 && p.vsl > 0.0 && std::isfinite(p.vsg) && std::isfinite(p.vsl);
-  };
+  using plot_steps::drawable;
   auto take = [&](const MapPoint& p) {
     if (!drawable(p)) return;
     if (!any) {

@@ -7,11 +7,13 @@ if(TARGET tests_host_pipe_run_test AND TARGET pipe-run)
 endif()
 
 # The plot helpers are part of the host program, not of a library.
-if(TARGET tests_host_plot_test)
-  target_sources(tests_host_plot_test PRIVATE ${CMAKE_SOURCE_DIR}/host/plot.cpp
-                                             ${CMAKE_SOURCE_DIR}/host/output_files.cpp
-                                             ${CMAKE_SOURCE_DIR}/host/map_file.cpp)
-endif()
+foreach(_plot_test tests_host_plot_test tests_host_plot_steps_test)
+  if(TARGET ${_plot_test})
+    target_sources(${_plot_test} PRIVATE ${CMAKE_SOURCE_DIR}/host/plot.cpp
+                                         ${CMAKE_SOURCE_DIR}/host/output_files.cpp
+                                         ${CMAKE_SOURCE_DIR}/host/map_file.cpp)
+  endif()
+endforeach()
 
 # The example checks run the built pipe-run too.
 if(TARGET tests_host_examples_test AND TARGET pipe-run)

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engines/zwklib/common/blank_pack.h"
+#include "engines/zwklib/common/compact_steps.h"
 #include "engines/zwklib/common/debug_switches.h"
 #include "engines/zwklib/common/fixed_text.h"
 #include "engines/zwklib/common/fortran_format.h"
@@ -28,8 +29,8 @@ int32_t h_fcompact_r = 0;
 int32_t h_rcompact_d = 0;
 int32_t h_rcompact_r = 0;
 
-constexpr std::size_t kWork = 20;  // compaction looks at this many characters
-using Field = std::array<char, kWork>;
+using compact_steps::Field;
+using compact_steps::kWork;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -53,29 +54,13 @@ std::size_t find(const Field& f, char c, std::size_t from = 0) {
 
 std::string_view view(const Field& f) { return std::string_view(f.data(), f.size()); }
 
-// The value of an exponent part: an optional leading letter, then an
-// integer read with blanks ignored. The whole part is read, so exponents of
-// three digits and parts that keep a lower-case letter give their true
-// value. false when the rest is no integer.
-bool exponent_value(const Field& e, int& value) {
-  std::string_view s = view(e);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  if (!s.empty() && (s.front() == 'E' || s.front() == 'D' || s.front() == 'e' || s.front() == 'd'))
-    s.remove_prefix(1);
-  int64_t v = 0;
-  if (!fmt::read_I(s, v) || v > 100000 || v < -100000) return false;
-  value = static_cast<int>(v);
-  return true;
-}
-
-// e as an exponent part: nothing for 0, "-" and the digits below 0, "e"
-// and the digits above.
-void set_exponent(Field& e, int v) {
-  e.fill(' ');
-  if (v == 0) return;
-  char buf[16];
-  const int n = std::snprintf(buf, sizeof buf, v < 0 ? "%d" : "e%d", v);
-  for (int i = 0; i < n && static_cast<std::size_t>(i) < kWork; ++i) e[static_cast<std::size_t>(i)] = buf[i];
+// Moves f[from..] to the start of to (blank before) and blanks it in f.
+void move_tail(Field& f, std::size_t from, Field& to) {
+  to.fill(' ');
+  for (std::size_t i = from; i < kWork; ++i) {
+    to[i - from] = f[i];
+    f[i] = ' ';
+  }
 }
 
 // Runs of nines that the run time leaves unrounded, with the power of ten
@@ -101,148 +86,48 @@ void self_check(std::string_view input, std::string_view result) {
   uio::write_free(6, line);
 }
 
+// The work field: the first kWork characters of the text without blanks.
+Field packed_field(std::string_view input) {
+  Field n;
+  ftext::assign(std::span<char>(n), input.substr(0, std::min(kWork, input.size())));
+  int32_t len = 0;
+  PACKCS(n, len);
+  return n;
+}
+
+// The rebuilt number into the text (checked under the self-check switch);
+// its packed length.
+int32_t write_rebuilt(std::span<char> text, std::string_view input, std::string_view sign,
+                      const Field& n, const Field& f, const Field& e) {
+  compact_steps::Joined joined;
+  int32_t packed = 0;
+  const std::string_view result = compact_steps::joined_text(sign, n, f, e, joined, packed);
+  if (zwk_switch(ZwkSwitch::kCompactSelfCheck)) self_check(input, result);
+  ftext::assign(text, result);
+  return packed;
+}
+
 // The compaction itself; returns the length of the result (the packed length
 // when the text was rebuilt, otherwise LENCFQ1 of the result).
 int32_t compact(std::span<char> text) {
   const std::string_view input(text.data(), text.size());
-
-  // 1. The first 20 characters without blanks.
-  Field n_field;
-  ftext::assign(std::span<char>(n_field), input.substr(0, std::min(kWork, input.size())));
-  int32_t len = 0;
-  PACKCS(n_field, len);
+  Field n_field = packed_field(input);
   const Field s_copy = n_field;
   const bool had_point = find(n_field, '.') != kWork;
-  bool changed = false;
 
-  // 2. The exponent part: the first kind found decides, searched from the
-  // second character on so that a leading sign is never taken for it.
-  Field e_field;
-  e_field.fill(' ');
-  bool has_exponent = false;
-  for (const char kind : {'D', 'E', 'd', 'e', '+', '-'}) {
-    const std::size_t p = find(n_field, kind, 1);
-    if (p == kWork) continue;
-    for (std::size_t i = p; i < kWork; ++i) {
-      e_field[i - p] = n_field[i];
-      n_field[i] = ' ';
-    }
-    has_exponent = true;
-    break;
-  }
-  if (has_exponent) {
-    std::size_t digits = 1;
-    if ((e_field[0] == 'D' || e_field[0] == 'E') && (e_field[1] == '+' || e_field[1] == '-')) {
-      e_field[0] = ' ';
-      changed = true;
-      digits = 2;
-    }
-    for (; digits < kWork && e_field[digits] == '0'; ++digits) {
-      e_field[digits] = ' ';
-      changed = true;
-    }
-    // An exponent whose digits were all zeros is no exponent at all (this
-    // also covers a lone sign left after the letter went).
-    if (!has_digit(e_field)) e_field.fill(' ');
-  }
-
-  // 3. The fraction, without its trailing zeros.
-  Field f_field;
-  f_field.fill(' ');
-  const std::size_t q = find(n_field, '.');
-  if (q != kWork) {
-    for (std::size_t i = q; i < kWork; ++i) {
-      f_field[i - q] = n_field[i];
-      n_field[i] = ' ';
-    }
-    std::size_t last = kWork - 1;
-    while (last > 0 && f_field[last] == ' ') --last;
-    while (last > 0 && f_field[last] == '0') {
-      f_field[last--] = ' ';
-      changed = true;
-    }
-    if (all_blank(f_field, 1)) {
-      f_field.fill(' ');
-      changed = true;
-    }
-  }
-
-  // 4. A mantissa without a point gives its trailing zeros to the exponent.
-  if (!had_point && has_exponent) {
-    std::size_t end = kWork;
-    while (end > 0 && n_field[end - 1] == ' ') --end;
-    std::size_t start = end;
-    while (start > 0 && n_field[start - 1] == '0') --start;
-    const int zeros = static_cast<int>(end - start);
-    Field e_read = e_field;
-    if (e_read[0] == 'E' || e_read[0] == 'D') e_read[0] = '+';
-    int ev = 0;
-    if (zeros > 0 && exponent_value(e_read, ev)) {
-      for (std::size_t i = start; i < end; ++i) n_field[i] = ' ';
-      changed = true;
-      set_exponent(e_field, ev + zeros);
-    }
-  }
-
-  // 5. The sign, and zeros in front of the integer digits.
+  Field e_field, f_field;
+  const bool has_exponent = compact_steps::split_exponent(n_field, e_field);
+  bool changed = has_exponent && compact_steps::trim_exponent(e_field);
+  if (compact_steps::split_fraction(n_field, f_field)) changed = true;
+  if (!had_point && has_exponent && compact_steps::shift_mantissa_zeros(n_field, e_field))
+    changed = true;
   std::string_view sign;
-  std::size_t int_start = 0;
-  if (n_field[0] == '+' || n_field[0] == '-') {
-    if (n_field[0] == '-') sign = "-";
-    n_field[0] = ' ';
-    changed = true;
-    int_start = 1;
-  }
-  for (std::size_t i = int_start; i < kWork && n_field[i] == '0'; ++i) {
-    n_field[i] = ' ';
-    changed = true;
-  }
+  if (compact_steps::take_sign(n_field, sign)) changed = true;
+  compact_steps::single_fraction_digit(n_field, f_field, e_field);
 
-  // 6. '.d' with an exponent becomes 'd' with the exponent one lower.
-  if (all_blank(n_field) && f_field[0] == '.' && is_digit(f_field[1]) && all_blank(f_field, 2) &&
-      !all_blank(e_field)) {
-    int ev = 0;
-    if (exponent_value(e_field, ev)) {
-      set_exponent(e_field, ev - 1);
-      n_field[0] = f_field[1];
-      f_field.fill(' ');
-    }
-  }
-
-  if (changed) {
-    // 7. Sign, integer digits, fraction and exponent, without blanks. With
-    // no mantissa digit left the number is zero, whatever sign or exponent
-    // remained.
-    std::array<char, 80> joined;
-    joined.fill(' ');
-    std::size_t at = 0;
-    for (const std::string_view part : {sign, view(n_field), view(f_field), view(e_field)}) {
-      for (const char c : part) joined[at++] = c;
-    }
-    int32_t packed = 0;
-    PACKCS(joined, packed);
-    std::string_view result(joined.data(), static_cast<std::size_t>(packed));
-    if (all_blank(n_field) && all_blank(f_field)) {
-      result = "0";
-      packed = 1;
-    }
-    if (zwk_switch(ZwkSwitch::kCompactSelfCheck)) self_check(input, result);
-    ftext::assign(text, result);
-    return packed;
-  }
-
-  // 8. Nothing to shorten: the blank-free copy, or the power of ten that a
-  // run of nines stands for.
-  std::string_view result = ftext::trimmed(view(s_copy));
-  if (input.find("999") != std::string_view::npos) {
-    for (const NinesRow& row : kNines) {
-      if (result == row.run) {
-        result = row.power;
-        break;
-      }
-    }
-  }
-  ftext::assign(text, result);
+  if (changed) return write_rebuilt(text, input, sign, n_field, f_field, e_field);
+  // Nothing to shorten.
+  ftext::assign(text, compact_steps::unchanged_text(input, ftext::trimmed(view(s_copy))));
   return LENCFQ1(input);
 }
 
@@ -365,6 +250,144 @@ std::string sig10(double x) {
 }
 
 }  // namespace
+
+namespace compact_steps {
+
+// The whole part is read, so exponents of three digits and parts that keep
+// a lower-case letter give their true value.
+bool exponent_value(const Field& e, int& value) {
+  std::string_view s = view(e);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  if (!s.empty() && (s.front() == 'E' || s.front() == 'D' || s.front() == 'e' || s.front() == 'd'))
+    s.remove_prefix(1);
+  int64_t v = 0;
+  if (!fmt::read_I(s, v) || v > 100000 || v < -100000) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+void set_exponent(Field& e, int v) {
+  e.fill(' ');
+  if (v == 0) return;
+  char buf[16];
+  const int n = std::snprintf(buf, sizeof buf, v < 0 ? "%d" : "e%d", v);
+  for (int i = 0; i < n && static_cast<std::size_t>(i) < kWork; ++i) e[static_cast<std::size_t>(i)] = buf[i];
+}
+
+// The first kind found decides, searched from the second character on so
+// that a leading sign is never taken for it.
+bool split_exponent(Field& n, Field& e) {
+  e.fill(' ');
+  for (const char kind : {'D', 'E', 'd', 'e', '+', '-'}) {
+    const std::size_t p = find(n, kind, 1);
+    if (p == kWork) continue;
+    move_tail(n, p, e);
+    return true;
+  }
+  return false;
+}
+
+bool trim_exponent(Field& e) {
+  bool changed = false;
+  std::size_t digits = 1;
+  if ((e[0] == 'D' || e[0] == 'E') && (e[1] == '+' || e[1] == '-')) {
+    e[0] = ' ';
+    changed = true;
+    digits = 2;
+  }
+  for (; digits < kWork && e[digits] == '0'; ++digits) {
+    e[digits] = ' ';
+    changed = true;
+  }
+  // An exponent whose digits were all zeros is no exponent at all (this
+  // also covers a lone sign left after the letter went).
+  if (!has_digit(e)) e.fill(' ');
+  return changed;
+}
+
+bool split_fraction(Field& n, Field& f) {
+  f.fill(' ');
+  const std::size_t q = find(n, '.');
+  if (q == kWork) return false;
+  bool changed = false;
+  move_tail(n, q, f);
+  std::size_t last = kWork - 1;
+  while (last > 0 && f[last] == ' ') --last;
+  while (last > 0 && f[last] == '0') {
+    f[last--] = ' ';
+    changed = true;
+  }
+  if (all_blank(f, 1)) {
+    f.fill(' ');
+    changed = true;
+  }
+  return changed;
+}
+
+bool shift_mantissa_zeros(Field& n, Field& e) {
+  std::size_t end = kWork;
+  while (end > 0 && n[end - 1] == ' ') --end;
+  std::size_t start = end;
+  while (start > 0 && n[start - 1] == '0') --start;
+  const int zeros = static_cast<int>(end - start);
+  Field e_read = e;
+  if (e_read[0] == 'E' || e_read[0] == 'D') e_read[0] = '+';
+  int ev = 0;
+  if (zeros <= 0 || !exponent_value(e_read, ev)) return false;
+  for (std::size_t i = start; i < end; ++i) n[i] = ' ';
+  set_exponent(e, ev + zeros);
+  return true;
+}
+
+bool take_sign(Field& n, std::string_view& sign) {
+  bool changed = false;
+  sign = {};
+  std::size_t int_start = 0;
+  if (n[0] == '+' || n[0] == '-') {
+    if (n[0] == '-') sign = "-";
+    n[0] = ' ';
+    changed = true;
+    int_start = 1;
+  }
+  for (std::size_t i = int_start; i < kWork && n[i] == '0'; ++i) {
+    n[i] = ' ';
+    changed = true;
+  }
+  return changed;
+}
+
+void single_fraction_digit(Field& n, Field& f, Field& e) {
+  if (!all_blank(n) || f[0] != '.' || !is_digit(f[1]) || !all_blank(f, 2) || all_blank(e)) return;
+  int ev = 0;
+  if (!exponent_value(e, ev)) return;
+  set_exponent(e, ev - 1);
+  n[0] = f[1];
+  f.fill(' ');
+}
+
+std::string_view joined_text(std::string_view sign, const Field& n, const Field& f,
+                             const Field& e, Joined& joined, int32_t& packed) {
+  joined.fill(' ');
+  std::size_t at = 0;
+  for (const std::string_view part : {sign, view(n), view(f), view(e)}) {
+    for (const char c : part) joined[at++] = c;
+  }
+  PACKCS(joined, packed);
+  if (all_blank(n) && all_blank(f)) {
+    packed = 1;
+    return "0";
+  }
+  return std::string_view(joined.data(), static_cast<std::size_t>(packed));
+}
+
+std::string_view unchanged_text(std::string_view input, std::string_view s) {
+  if (input.find("999") == std::string_view::npos) return s;
+  for (const NinesRow& row : kNines)
+    if (s == row.run) return row.power;
+  return s;
+}
+
+}  // namespace compact_steps
 
 void RCOMPACT(std::span<char> text) {
   TraceScope trace(h_rcompact, "rcompact");
