@@ -79,10 +79,6 @@ double outlet_gas_density(const Gas& gas, double zf, double e) noexcept {
   return kIn2PerFt2 * e * gas.mw / std::max(gas.w, zf * gas.t2 * kGasConstant);
 }
 
-double noslip_density(double rho_gas, double rho_l, double lambda) noexcept {
-  return rho_gas * (1.0 - lambda) + rho_l * lambda;
-}
-
 FirstEstimate first_outlet_estimate(double p1, double pa, double dp_friction,
                                     double dp_elevation, bool termination_checks, bool no_flow,
                                     double vin, double sonic_velocity) noexcept {
@@ -178,7 +174,7 @@ void dpacc2_inlet(Accel& a, double pin, double tin, double tout, double pave) {
     a.zf = z_factor(a.gas, a.floors.pa);
     rho1 = inlet_gas_density(a.gas, a.zf, a.floors.p1);
   }
-  a.r1 = noslip_density(rho1, a.rho_l, a.lambda);
+  a.r1 = noslip_mixture(rho1, a.rho_l, a.lambda);
   // Zero mass rate (or a mixture without density): no velocity, no
   // acceleration, and no division by zero.
   a.no_flow = !(a.m > 0.0) || !(a.r1 > 0.0) || !(a.area > 0.0);
@@ -196,7 +192,7 @@ void dpacc2_iterate(Accel& a, double e, double& dpa) {
   double d0 = 0.0;
   for (int n = 1;; ++n) {
     const double rho2 = a.lambda < 1.0 ? outlet_gas_density(a.gas, a.zf, e) : 0.0;
-    const double r2 = noslip_density(rho2, a.rho_l, a.lambda);
+    const double r2 = noslip_mixture(rho2, a.rho_l, a.lambda);
     a.vout = r2 > 0.0 ? a.m / (a.area * r2) : a.vin;
     a.rm = 0.5 * (a.r1 + r2);
     const double d = evaluated_drop(a.rm, a.vin, a.vout, a.back);

@@ -48,10 +48,6 @@ double z_factor(const Gas& gas, double pa) noexcept;
 double inlet_gas_density(const Gas& gas, double zf, double p1) noexcept;
 double outlet_gas_density(const Gas& gas, double zf, double e) noexcept;
 
-// The no-slip density of gas rho_gas and liquid rho_l at no-slip liquid
-// fraction lambda.
-double noslip_density(double rho_gas, double rho_l, double lambda) noexcept;
-
 // The first outlet estimate e and whether the iteration is skipped: under
 // switch 365 on a forward march (termination_checks) e = p1 less the
 // friction and elevation drops, skipped below 14.7; else e = 2 pa - p1.

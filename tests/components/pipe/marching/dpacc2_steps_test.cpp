@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engines/components/pipe/marching/dpacc2_steps.h"
+#include "engines/components/pipe/marching/march.h"
 
 namespace {
 
@@ -113,13 +114,13 @@ TEST(Dpacc2Steps, DensityFloorKeepsTheZFactorFinite) {
   EXPECT_TRUE(std::isfinite(inlet_gas_density(g, zf, 100.0)));
 }
 
-TEST(Dpacc2Steps, NoslipDensity) {
+TEST(Dpacc2Steps, NoslipMixture) {
   const struct {
     double rho_gas, rho_l, lambda, want;
   } rows[] = {{0.3, 50.0, 0.0, 0.3}, {0.3, 50.0, 1.0, 50.0}, {0.3, 50.0, 0.5, 25.15},
               {0.0, 50.0, 0.2, 10.0}};
   for (const auto& r : rows)
-    EXPECT_NEAR(noslip_density(r.rho_gas, r.rho_l, r.lambda), r.want, 1e-12) << r.lambda;
+    EXPECT_NEAR(pipe_eng::noslip_mixture(r.rho_gas, r.rho_l, r.lambda), r.want, 1e-12) << r.lambda;
 }
 
 // Default e = 2 pa - p1; under switch 365 on a forward march e = p1 less
