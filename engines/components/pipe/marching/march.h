@@ -135,6 +135,12 @@ SubStepVerdict substep_verdict(double err, double tol, double ratio, double h, d
 // the step was the whole segment.
 double half_mode_next_step(double h, double length, double ratio) noexcept;
 
+// The no-slip mixture of a gas and a liquid property (densities, viscosities)
+// at no-slip liquid fraction lambda.
+inline double noslip_mixture(double gas, double liquid, double lambda) noexcept {
+  return gas * (1.0 - lambda) + liquid * lambda;
+}
+
 // ---- Pressure change at a diameter change ---------------------------------
 
 // Pressure change (psi) of a sudden expansion or contraction from the
