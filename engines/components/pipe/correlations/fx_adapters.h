@@ -88,6 +88,7 @@ struct FxAdapterState {
   float type11_reals[150];
   FxAdapterState() noexcept;
 };
+// The adapters' state of the loaded library and its reset to the state at load.
 FxAdapterState& fx_adapter_state();
 void fx_adapter_state_reset();
 
