@@ -33,7 +33,7 @@ void PIPE_OMOODY(double& re, double e, double& f);
 }  // namespace pipe_eng
 
 extern "C" {
-// The turbulent Moody friction factor f (-) at Reynolds number *re and
-// relative roughness *e (-), for C callers.
+// moody_turb for C callers: the Colebrook-White friction factor f (-) at
+// Reynolds number *re and relative roughness *e (-); a null pointer: no call.
 PIPE_API void MOODY_TURB(const double* re, const double* e, double* f);
 }
