@@ -1,10 +1,26 @@
+# pipe_run_test(<name> [SOURCE_DIR] [JSON]): the host test tests_host_<name>_test
+# runs the built pipe-run, which is built first; SOURCE_DIR tells it the
+# source tree (the bundled cases), JSON links the JSON library for the cases
+# it edits or writes.
+function(pipe_run_test name)
+  cmake_parse_arguments(A "SOURCE_DIR;JSON" "" "" ${ARGN})
+  set(_t tests_host_${name}_test)
+  if(NOT TARGET ${_t} OR NOT TARGET pipe-run)
+    return()
+  endif()
+  add_dependencies(${_t} pipe-run)
+  if(A_JSON)
+    find_package(nlohmann_json 3 REQUIRED)
+    target_link_libraries(${_t} PRIVATE nlohmann_json::nlohmann_json)
+  endif()
+  if(A_SOURCE_DIR)
+    target_compile_definitions(${_t} PRIVATE PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endif()
+endfunction()
+
 # The host tests run the built pipe-run program; they find it next to
 # themselves and the example cases in the source tree.
-if(TARGET tests_host_pipe_run_test AND TARGET pipe-run)
-  add_dependencies(tests_host_pipe_run_test pipe-run)
-  target_compile_definitions(tests_host_pipe_run_test PRIVATE
-    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-endif()
+pipe_run_test(pipe_run SOURCE_DIR)
 
 # The plot helpers are part of the host program, not of a library.
 foreach(_plot_test tests_host_plot_test tests_host_plot_steps_test)
@@ -16,34 +32,20 @@ foreach(_plot_test tests_host_plot_test tests_host_plot_steps_test)
 endforeach()
 
 # The example checks run the built pipe-run too.
-if(TARGET tests_host_examples_test AND TARGET pipe-run)
-  add_dependencies(tests_host_examples_test pipe-run)
-endif()
+pipe_run_test(examples)
 
 # The backward-march checks run the built pipe-run as well.
-if(TARGET tests_host_backward_test AND TARGET pipe-run)
-  add_dependencies(tests_host_backward_test pipe-run)
-endif()
+pipe_run_test(backward)
 
 # The vertical-well checks run the built pipe-run on the bundled oil well,
 # edited as JSON.
-if(TARGET tests_host_vertical_wells_test AND TARGET pipe-run)
-  add_dependencies(tests_host_vertical_wells_test pipe-run)
-  find_package(nlohmann_json 3 REQUIRED)
-  target_link_libraries(tests_host_vertical_wells_test PRIVATE nlohmann_json::nlohmann_json)
-endif()
+pipe_run_test(vertical_wells JSON)
 
 # The case-key checks run the built pipe-run on the bundled cases.
-if(TARGET tests_host_case_keys_test AND TARGET pipe-run)
-  add_dependencies(tests_host_case_keys_test pipe-run)
-  target_compile_definitions(tests_host_case_keys_test PRIVATE
-    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-endif()
+pipe_run_test(case_keys SOURCE_DIR)
 
 # So do the well-model cases.
-if(TARGET tests_host_well_models_test AND TARGET pipe-run)
-  add_dependencies(tests_host_well_models_test pipe-run)
-endif()
+pipe_run_test(well_models)
 
 # The map file reader is part of the host program too.
 if(TARGET tests_host_map_file_test)
@@ -51,9 +53,7 @@ if(TARGET tests_host_map_file_test)
 endif()
 
 # The map runs run the built pipe-run as well.
-if(TARGET tests_host_map_run_test AND TARGET pipe-run)
-  add_dependencies(tests_host_map_run_test pipe-run)
-endif()
+pipe_run_test(map_run)
 
 # The picture checks run the built pipe-run on the bundled examples.
 if(TARGET tests_host_pictures_test AND TARGET pipe-run)
@@ -81,43 +81,22 @@ endif()
 
 # The runs the engine ends with an error run the built pipe-run on the
 # bundled cases, edited as JSON.
-if(TARGET tests_host_engine_failures_test AND TARGET pipe-run)
-  add_dependencies(tests_host_engine_failures_test pipe-run)
-  find_package(nlohmann_json 3 REQUIRED)
-  target_link_libraries(tests_host_engine_failures_test PRIVATE nlohmann_json::nlohmann_json)
-  target_compile_definitions(tests_host_engine_failures_test PRIVATE
-    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-endif()
+pipe_run_test(engine_failures SOURCE_DIR JSON)
 
 # The heat-transfer checks run the built pipe-run on cases written as JSON,
 # and call the C entry of the library themselves.
+pipe_run_test(exposed_heat SOURCE_DIR JSON)
 if(TARGET tests_host_exposed_heat_test AND TARGET pipe-run)
-  add_dependencies(tests_host_exposed_heat_test pipe-run)
-  find_package(nlohmann_json 3 REQUIRED)
-  target_link_libraries(tests_host_exposed_heat_test PRIVATE nlohmann_json::nlohmann_json nesfield)
-  target_compile_definitions(tests_host_exposed_heat_test PRIVATE
-    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(tests_host_exposed_heat_test PRIVATE nesfield)
 endif()
 
 # The case-file checks run the built pipe-run on the bundled cases, edited
 # as JSON.
-if(TARGET tests_host_case_checks_test AND TARGET pipe-run)
-  add_dependencies(tests_host_case_checks_test pipe-run)
-  find_package(nlohmann_json 3 REQUIRED)
-  target_link_libraries(tests_host_case_checks_test PRIVATE nlohmann_json::nlohmann_json)
-  target_compile_definitions(tests_host_case_checks_test PRIVATE
-    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-endif()
+pipe_run_test(case_checks SOURCE_DIR JSON)
 
 # The engine options run the built pipe-run on the bundled flowline, edited
 # as JSON.
-if(TARGET tests_host_engine_options_test AND TARGET pipe-run)
-  add_dependencies(tests_host_engine_options_test pipe-run)
-  find_package(nlohmann_json 3 REQUIRED)
-  target_link_libraries(tests_host_engine_options_test PRIVATE nlohmann_json::nlohmann_json)
-  target_compile_definitions(tests_host_engine_options_test PRIVATE
-    PIPE_RUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-endif()
+pipe_run_test(engine_options SOURCE_DIR JSON)
 
 # The case-file document's keys are checked against the reader's, compiled
 # into the test; the help text is that of the built pipe-run.
